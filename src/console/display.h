@@ -1,0 +1,32 @@
+// What the text screen needs of the device that shows it. The screen keeps the cells; a display
+// only presents them: a terminal, or memory in the tests.
+#pragma once
+
+#include "console/screen_memory.h"
+
+namespace mapbrowser {
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // Takes the display over at the start of the run. Returns where its cursor stands and the
+  // shape it has, which the end of the run puts back.
+  virtual DisplayCursor open() = 0;
+
+  // Makes the display show these cells and this cursor; only what changed since the last flush
+  // needs to be sent.
+  virtual void flush(const ScreenMemory& memory, const DisplayCursor& cursor) = 0;
+
+  // Lends the display to a command, after a flush: the user's settings are back until reclaim.
+  virtual void release() = 0;
+
+  // Takes the display back after a command. Returns where the command left the cursor; the next
+  // flush redraws everything, since the command may have written anywhere.
+  virtual CursorPosition reclaim() = 0;
+
+  // Gives the display back for good at the end of the run, after a last flush.
+  virtual void restore() = 0;
+};
+
+}  // namespace mapbrowser

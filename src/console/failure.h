@@ -1,0 +1,32 @@
+// How a console operation that cannot do its job ends the run. The console knows nothing of the
+// error report: the system layer installs the handlers that write it and end the program. Without
+// them (in the console's own tests) the failure is thrown as a plain object.
+#pragma once
+
+#include <source_location>
+
+#include "console/error_codes.h"
+
+namespace mapbrowser {
+
+// Thrown when no error handler is installed, or when an installed one returns.
+struct ErrorRaised {
+  int code;
+  std::source_location where;
+};
+
+// Thrown when the end of the run is requested and no end handler is installed.
+struct EndRequested {};
+
+using ErrorHandler = void (*)(int code, std::source_location where);
+using EndHandler = void (*)();
+
+// Installs the handlers; nullptr puts back the throwing defaults. Returns the previous ones.
+ErrorHandler set_error_handler(ErrorHandler handler);
+EndHandler set_end_handler(EndHandler handler);
+
+[[noreturn]] void raise_error(int code,
+                              std::source_location where = std::source_location::current());
+[[noreturn]] void request_end();
+
+}  // namespace mapbrowser

@@ -1,0 +1,15 @@
+// poll_key: the next key as a keyString, without waiting. Everything drawn so far is shown
+// first, so the screen is complete whenever the program may wait for the user.
+#pragma once
+
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+#include "console/text_value.h"
+
+namespace mapbrowser {
+
+// An intermediate value: empty, one byte, or 0 and a scan code. At the end of redirected input
+// the run ends as end_program ends it.
+TextValue poll_key(TextScreen& screen, Keyboard& keyboard);
+
+}  // namespace mapbrowser

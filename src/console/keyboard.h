@@ -1,0 +1,30 @@
+// What poll_key needs of the keyboard: a look without waiting, a way to sleep until a key may
+// be there, and a way to throw away what was typed ahead. A key is the bytes of its keyString:
+// one byte for an ordinary key, 0 and the scan code for an extended key.
+#pragma once
+
+#include <string>
+
+namespace mapbrowser {
+
+enum class PollStatus {
+  key,           // `key` holds the next key
+  none,          // no key is waiting
+  end_of_input,  // redirected input has no more bytes
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+
+  // Never waits.
+  virtual PollStatus poll(std::string& key) = 0;
+
+  // Sleeps until a key may be waiting; returns at once when one is.
+  virtual void wait() = 0;
+
+  // Throws away every key typed so far.
+  virtual void discard_pending() = 0;
+};
+
+}  // namespace mapbrowser

@@ -1,0 +1,189 @@
+#include "console/text_screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/number_text.h"
+
+namespace mapbrowser {
+namespace {
+constexpr int last_window_row = 24;
+constexpr std::uint8_t blank = 32;
+}  // namespace
+
+TextScreen::TextScreen(Display& display) : display_(display) {
+  for (int offset = 0; offset < screen_memory_size; offset += 2) {
+    screenMemory_[offset] = blank;
+    screenMemory_[offset + 1] = 7;
+  }
+}
+
+void TextScreen::open_screen() {
+  const DisplayCursor found = display_.open();
+  outputRow_ = std::clamp(found.row, 1, screen_rows);
+  outputColumn_ = std::clamp(found.column, 1, screen_columns);
+  foregroundColor_ = 7;
+  backgroundColor_ = 0;
+  textAttribute_ = 7;
+  startShape_ = found.shape;
+  displayCursor_ = {outputRow_, outputColumn_, true, found.shape};
+}
+
+void TextScreen::show_cursor_at_output() {
+  // A full row (column 81) shows its cursor on the last cell.
+  displayCursor_.row = outputRow_;
+  displayCursor_.column = std::min(outputColumn_, screen_columns);
+  displayCursor_.visible = true;
+}
+
+void TextScreen::release_screen() {
+  show_cursor_at_output();
+  displayCursor_.shape = 0;
+  flush();
+  display_.release();
+}
+
+void TextScreen::reclaim_screen() {
+  const CursorPosition left = display_.reclaim();
+  outputRow_ = std::clamp(left.row, 1, screen_rows);
+  outputColumn_ = std::clamp(left.column, 1, screen_columns);
+  displayCursor_.visible = false;
+  if (outputRow_ == screen_rows) new_line();
+}
+
+void TextScreen::restore_screen() {
+  show_cursor_at_output();
+  displayCursor_.shape = startShape_;
+  flush();
+  display_.restore();
+}
+
+void TextScreen::flush() { display_.flush(screenMemory_, displayCursor_); }
+
+void TextScreen::set_output_position(int row, int column) {
+  outputRow_ = row;
+  outputColumn_ = column;
+  displayCursor_.visible = false;
+}
+
+void TextScreen::clear_screen() {
+  for (int offset = 0; offset < screen_memory_size; offset += 2) {
+    screenMemory_[offset] = blank;
+    screenMemory_[offset + 1] = textAttribute_;
+  }
+  set_output_position(1, 1);
+}
+
+void TextScreen::set_colors(int foreground, int background) {
+  foregroundColor_ = foreground;
+  backgroundColor_ = background;
+  int attribute = (background % 8) * 16 + (foreground % 16);
+  if (foreground >= 16) attribute += 128;
+  textAttribute_ = static_cast<std::uint8_t>(attribute);
+}
+
+void TextScreen::move_cursor(int row, int column) {
+  set_output_position(std::clamp(row, 1, screen_rows), std::clamp(column, 1, screen_columns));
+}
+
+void TextScreen::put_char(std::uint8_t character) {
+  if (outputColumn_ > screen_columns) new_line();
+  const int offset = cell_offset(outputRow_, outputColumn_);
+  screenMemory_[offset] = character;
+  screenMemory_[offset + 1] = textAttribute_;
+  ++outputColumn_;
+}
+
+void TextScreen::new_line() {
+  outputColumn_ = 1;
+  if (outputRow_ >= last_window_row) {
+    outputRow_ = last_window_row;
+    scroll_window();
+  } else {
+    ++outputRow_;
+  }
+  displayCursor_.visible = false;
+}
+
+void TextScreen::scroll_window() {
+  std::memmove(&screenMemory_[0], &screenMemory_[bytes_per_row],
+               static_cast<std::size_t>((last_window_row - 1) * bytes_per_row));
+  const int lastRow = cell_offset(last_window_row, 1);
+  for (int offset = lastRow; offset < lastRow + bytes_per_row; offset += 2) {
+    screenMemory_[offset] = blank;
+    screenMemory_[offset + 1] = textAttribute_;
+  }
+}
+
+void TextScreen::fit(std::size_t length) {
+  const std::size_t cellsLeft = static_cast<std::size_t>(screen_columns + 1 - outputColumn_);
+  if (length > cellsLeft && outputColumn_ != 1) new_line();
+}
+
+void TextScreen::print_text(std::string_view text) {
+  if (text.empty()) return;
+  fit(text.size());
+  for (const char byte : text) put_char(static_cast<std::uint8_t>(byte));
+}
+
+void TextScreen::print_line(std::string_view text) {
+  print_text(text);
+  new_line();
+}
+
+void TextScreen::print_number(std::int16_t value) { print_text(number_text(value)); }
+void TextScreen::print_number(float value) { print_text(number_text(value)); }
+
+void TextScreen::print_number_line(std::int16_t value) {
+  print_number(value);
+  new_line();
+}
+
+void TextScreen::print_number_line(float value) {
+  print_number(value);
+  new_line();
+}
+
+void TextScreen::tab_to(int column) {
+  const int target = column <= 0 ? 1 : ((column - 1) % screen_columns) + 1;
+  if (outputColumn_ > target) new_line();
+  while (outputColumn_ < target) put_char(blank);
+}
+
+std::uint8_t TextScreen::read_screen_byte(std::uint16_t offset) const {
+  return offset < screen_memory_size ? screenMemory_[offset] : 0;
+}
+
+void TextScreen::write_screen_byte(std::uint16_t offset, std::uint8_t value) {
+  if (offset < screen_memory_size) screenMemory_[offset] = value;
+}
+
+void TextScreen::write_console_output(std::string_view bytes) {
+  for (const char byte : bytes) {
+    if (byte == '\r') {
+      outputColumn_ = 1;
+    } else if (byte == '\n') {
+      if (outputRow_ < screen_rows) {
+        ++outputRow_;
+      } else {
+        std::memmove(&screenMemory_[0], &screenMemory_[bytes_per_row],
+                     static_cast<std::size_t>((screen_rows - 1) * bytes_per_row));
+        const int lastRow = cell_offset(screen_rows, 1);
+        for (int offset = lastRow; offset < lastRow + bytes_per_row; offset += 2) {
+          screenMemory_[offset] = blank;
+          screenMemory_[offset + 1] = 7;
+        }
+      }
+    } else {
+      if (outputColumn_ > screen_columns) {
+        outputColumn_ = 1;
+        write_console_output("\n");
+      }
+      screenMemory_[cell_offset(outputRow_, outputColumn_)] = static_cast<std::uint8_t>(byte);
+      ++outputColumn_;
+    }
+  }
+  show_cursor_at_output();
+}
+
+}  // namespace mapbrowser

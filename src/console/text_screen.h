@@ -1,0 +1,74 @@
+// The one 80 x 25 colour text screen: its screen memory, the output position and colours, and
+// the output rules that decide where every printed text lands (the deferred move after column
+// 80, the fit rule, the line end and the scrolling of rows 1 to 24).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/display.h"
+#include "console/screen_memory.h"
+
+namespace mapbrowser {
+
+class TextScreen {
+ public:
+  explicit TextScreen(Display& display);
+
+  // Taking over, lending and giving back the display.
+  void open_screen();
+  void release_screen();
+  void reclaim_screen();
+  void restore_screen();
+
+  void clear_screen();
+  void set_colors(int foreground, int background);
+  void move_cursor(int row, int column);
+  void print_text(std::string_view text);
+  void print_line(std::string_view text);
+  void print_number(std::int16_t value);
+  void print_number(float value);
+  void print_number_line(std::int16_t value);
+  void print_number_line(float value);
+  void tab_to(int column);
+
+  // Offsets from 4000 on reach nothing: reads give 0, writes are dropped.
+  std::uint8_t read_screen_byte(std::uint16_t offset) const;
+  void write_screen_byte(std::uint16_t offset, std::uint8_t value);
+
+  // Output that is not the screen's own: the system's standard output when it is this screen.
+  // Characters keep the attribute of their cell; CR goes to column 1, LF one row down, scrolling
+  // the whole screen at the bottom.
+  void write_console_output(std::string_view bytes);
+
+  // Shows on the display what changed since the last flush.
+  void flush();
+
+  int outputRow() const { return outputRow_; }
+  int outputColumn() const { return outputColumn_; }
+  int foregroundColor() const { return foregroundColor_; }
+  int backgroundColor() const { return backgroundColor_; }
+  std::uint8_t textAttribute() const { return textAttribute_; }
+  const ScreenMemory& screenMemory() const { return screenMemory_; }
+  const DisplayCursor& displayCursor() const { return displayCursor_; }
+
+ private:
+  void put_char(std::uint8_t character);
+  void new_line();
+  void scroll_window();
+  void fit(std::size_t length);
+  void set_output_position(int row, int column);
+  void show_cursor_at_output();
+
+  Display& display_;
+  ScreenMemory screenMemory_{};
+  int outputRow_ = 1;
+  int outputColumn_ = 1;
+  int foregroundColor_ = 7;
+  int backgroundColor_ = 0;
+  std::uint8_t textAttribute_ = 7;
+  DisplayCursor displayCursor_{};
+  int startShape_ = 0;
+};
+
+}  // namespace mapbrowser

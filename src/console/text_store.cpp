@@ -1,0 +1,55 @@
+#include "console/text_store.h"
+
+#include <cassert>
+
+#include "console/failure.h"
+
+namespace mapbrowser {
+
+TextStore& TextStore::instance() {
+  static TextStore store;
+  return store;
+}
+
+void TextStore::take_value(std::size_t length) {
+  const std::size_t room = room_for(length);
+  if (inUse_ + room > size_) raise_error(error::out_of_string_space);
+  inUse_ += room;
+}
+
+void TextStore::give_back_value(std::size_t length) {
+  const std::size_t room = room_for(length);
+  assert(room <= inUse_);
+  inUse_ -= room;
+}
+
+void TextStore::count_intermediate() {
+  if (intermediates_ >= intermediate_limit) raise_error(error::string_formula_too_complex);
+  ++intermediates_;
+}
+
+void TextStore::uncount_intermediate() {
+  assert(intermediates_ > 0);
+  --intermediates_;
+}
+
+bool TextStore::take_file() {
+  const std::size_t room = file_buffer_size + file_record_size;
+  if (inUse_ + room > size_) return false;
+  inUse_ += room;
+  ++openFiles_;
+  return true;
+}
+
+void TextStore::give_back_file() {
+  assert(openFiles_ > 0);
+  inUse_ -= file_buffer_size + file_record_size;
+  --openFiles_;
+}
+
+void TextStore::reset(std::size_t size) {
+  assert(inUse_ == 0 && intermediates_ == 0 && openFiles_ == 0);
+  size_ = size;
+}
+
+}  // namespace mapbrowser

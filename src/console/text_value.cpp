@@ -1,0 +1,115 @@
+#include "console/text_value.h"
+
+#include "console/failure.h"
+#include "console/text_store.h"
+
+namespace mapbrowser {
+
+TextValue TextValue::intermediate(std::string_view bytes) {
+  TextStore& store = TextStore::instance();
+  store.count_intermediate();
+  try {
+    store.take_value(bytes.size());
+  } catch (...) {
+    store.uncount_intermediate();
+    throw;
+  }
+  TextValue value;
+  value.bytes_.assign(bytes);
+  value.intermediate_ = true;
+  return value;
+}
+
+TextValue::TextValue(const TextValue& other) {
+  TextStore::instance().take_value(other.bytes_.size());
+  bytes_ = other.bytes_;
+}
+
+TextValue::TextValue(TextValue&& other) noexcept
+    : bytes_(std::move(other.bytes_)), intermediate_(other.intermediate_) {
+  other.bytes_.clear();
+  other.intermediate_ = false;
+}
+
+TextValue& TextValue::operator=(const TextValue& other) {
+  if (this != &other) assign_text(*this, other.view());
+  return *this;
+}
+
+TextValue& TextValue::operator=(TextValue&& other) noexcept {
+  if (this != &other) {
+    release();
+    bytes_ = std::move(other.bytes_);
+    intermediate_ = other.intermediate_;
+    other.bytes_.clear();
+    other.intermediate_ = false;
+  }
+  return *this;
+}
+
+TextValue::~TextValue() { release(); }
+
+void TextValue::release() noexcept {
+  TextStore& store = TextStore::instance();
+  store.give_back_value(bytes_.size());
+  if (intermediate_) store.uncount_intermediate();
+  bytes_.clear();
+  intermediate_ = false;
+}
+
+void assign_text(TextValue& variable, TextValue&& value) {
+  // The new value is in place before the old one goes.
+  TextValue old = std::move(variable);
+  variable.bytes_ = std::move(value.bytes_);
+  value.bytes_.clear();
+  if (value.intermediate_) TextStore::instance().uncount_intermediate();
+  value.intermediate_ = false;
+}
+
+void assign_text(TextValue& variable, std::string_view value) {
+  TextStore::instance().take_value(value.size());
+  std::string copy(value);
+  TextValue old = std::move(variable);
+  variable.bytes_ = std::move(copy);
+}
+
+TextValue char_from_code(int code) {
+  if (code < 0 || code > 255) raise_error(error::illegal_function_call);
+  const char byte = static_cast<char>(static_cast<unsigned char>(code));
+  return TextValue::intermediate(std::string_view(&byte, 1));
+}
+
+std::int16_t code_of_first(std::string_view text) {
+  if (text.empty()) raise_error(error::illegal_function_call);
+  return static_cast<unsigned char>(text.front());
+}
+
+std::int16_t text_length(std::string_view text) {
+  return static_cast<std::int16_t>(text.size());
+}
+
+TextValue right_part(std::string_view text, int count) {
+  if (count < 0) raise_error(error::illegal_function_call);
+  const std::size_t n = static_cast<std::size_t>(count);
+  return TextValue::intermediate(n >= text.size() ? text : text.substr(text.size() - n));
+}
+
+TextValue to_lower(std::string_view text) {
+  std::string lowered(text);
+  for (char& byte : lowered) {
+    if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte + ('a' - 'A'));
+  }
+  return TextValue::intermediate(lowered);
+}
+
+TextValue concat_text(std::string_view first, std::string_view second) {
+  if (first.size() + second.size() > text_value_limit) raise_error(error::illegal_function_call);
+  std::string joined;
+  joined.reserve(first.size() + second.size());
+  joined.append(first).append(second);
+  return TextValue::intermediate(joined);
+}
+
+bool text_equal(std::string_view first, std::string_view second) { return first == second; }
+
+}  // namespace mapbrowser

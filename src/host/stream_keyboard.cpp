@@ -1,0 +1,22 @@
+#include "host/stream_keyboard.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace mapbrowser {
+
+PollStatus StreamKeyboard::poll(std::string& key) {
+  char byte = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd_, &byte, 1);
+    if (got == 1) {
+      key.assign(1, byte);
+      return PollStatus::key;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    return PollStatus::end_of_input;
+  }
+}
+
+}  // namespace mapbrowser

@@ -1,0 +1,114 @@
+#include "system/program_end.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "console/failure.h"
+#include "system/error_messages.h"
+#include "system/files.h"
+
+namespace mapbrowser {
+namespace {
+
+bool reporting = false;
+
+void write_standard_output(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void write_report(std::string_view bytes) {
+  RunContext& context = run_context();
+  if (context.stdoutIsScreen && context.screen != nullptr) {
+    context.screen->write_console_output(bytes);
+  } else if (context.standardOutput) {
+    context.standardOutput(bytes);
+  } else {
+    write_standard_output(bytes);
+  }
+}
+
+void wait_for_any_key(RunContext& context) {
+  if (context.screen != nullptr) context.screen->flush();
+  std::this_thread::sleep_for(context.promptPause);
+  Keyboard& keyboard = *context.keyboard;
+  keyboard.discard_pending();
+  std::string key;
+  for (;;) {
+    const PollStatus status = keyboard.poll(key);
+    if (status != PollStatus::none) return;
+    keyboard.wait();
+  }
+}
+
+void on_console_error(int code, std::source_location where) { report_error(code, where); }
+void on_end_request() { end_program(0); }
+
+}  // namespace
+
+RunContext& run_context() {
+  static RunContext context;
+  return context;
+}
+
+void install_run_handlers() {
+  set_error_handler(&on_console_error);
+  set_end_handler(&on_end_request);
+}
+
+std::string error_location(std::source_location where) {
+  std::string_view file = where.file_name();
+  const std::size_t slash = file.rfind('/');
+  if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
+  std::uint32_t hash = 2166136261u;  // FNV-1a, folded to 16 bits
+  for (const char byte : file) hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
+  const unsigned segment = (hash ^ (hash >> 16)) & 0xFFFFu;
+  const unsigned offset = where.line() & 0xFFFFu;
+  char digits[10];
+  std::snprintf(digits, sizeof digits, "%04X:%04X", segment, offset);
+  return digits;
+}
+
+void report_error(int code, std::source_location where) {
+  RunContext& context = run_context();
+  std::string report = "\r\n";
+  report += error_message(code);
+  report += " in module ";
+  report += context.moduleName;
+  report += " at address ";
+  report += error_location(where);
+    report += "\r\n";
+  if (reporting) {
+    // A failure inside the clean-up of an earlier report: its message, then the first one ends.
+    write_report(report);
+    throw ProgramStop{code};
+  }
+  reporting = true;
+  try {
+    write_report(report);
+    if (context.stdinIsTerminal && context.stdoutIsScreen && context.keyboard != nullptr) {
+      write_report("\r\nHit any key to return to system");
+      wait_for_any_key(context);
+      write_report("\r\n");
+    }
+    if (context.errorStopCleanup) context.errorStopCleanup();
+  } catch (const ProgramStop&) {
+    // The clean-up failed; the run ends with the first error all the same.
+  }
+  reporting = false;
+  end_program(code);
+}
+
+void end_program(int exitStatus) {
+  close_all_channels();
+  RunContext& context = run_context();
+  if (context.screen != nullptr) context.screen->restore_screen();
+  throw ProgramStop{exitStatus};
+}
+
+}  // namespace mapbrowser

@@ -1,0 +1,56 @@
+// The two ways a run ends: end_program after the exit screen (or at the end of redirected
+// input), and report_error when an operation cannot do its job. Both close the open channels,
+// give the display back and throw ProgramStop, which main catches to return its exit status;
+// library code never calls exit, so a test can run a whole session and look at the end.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+
+namespace mapbrowser {
+
+struct ProgramStop {
+  int exitStatus;
+};
+
+// What the end of the run needs to know and to reach; set up once at start.
+struct RunContext {
+  TextScreen* screen = nullptr;
+  Keyboard* keyboard = nullptr;
+  bool stdinIsTerminal = false;
+  // Standard output is the terminal that the screen is drawn on: the report is written onto
+  // the screen at its output position.
+  bool stdoutIsScreen = false;
+  // Where the report goes when standard output is not the screen; standard output by default.
+  std::function<void(std::string_view)> standardOutput;
+  // The browser's own clean-up after an error stop.
+  std::function<void()> errorStopCleanup;
+  // Exactly 8 characters: names the program in the report's location.
+  std::string moduleName = "MAPBROWS";
+  std::chrono::milliseconds promptPause{200};
+};
+
+RunContext& run_context();
+
+// Routes the console's failures and end requests to report_error and end_program.
+void install_run_handlers();
+
+// Writes the report (message, location, and the key prompt when standard input and output are
+// both terminals), runs the clean-up, ends the run. The exit status is the error number.
+[[noreturn]] void report_error(int code,
+                               std::source_location where = std::source_location::current());
+
+// Closes every channel, gives the display back, ends the run with this status.
+[[noreturn]] void end_program(int exitStatus = 0);
+
+// The location part's digits: a 16-bit hash of the source file's name and the line of the
+// failing call, "HHHH:HHHH".
+std::string error_location(std::source_location where);
+
+}  // namespace mapbrowser

@@ -1,0 +1,2 @@
+// Test support library.
+#include "support/scripted_keyboard.h"
