@@ -1,0 +1,45 @@
+// What the file services need of the disk: the DOS-style view of the map folder opens a
+// normalised name ("C:\E1L1.MAP") for reading. The host implements it; tests may replace it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace mapbrowser {
+
+// A file open for reading. Failures are error numbers (70 locked, 75 refused, 57 other).
+class OpenFile {
+ public:
+  virtual ~OpenFile() = default;
+  // Bytes read into `buffer`, 0 at the end of the file, or -1 with `error` set.
+  virtual long read(char* buffer, std::size_t size, int& error) = 0;
+  virtual std::int64_t length() = 0;
+  // 0, or the error number of a refused close.
+  virtual int close() = 0;
+};
+
+struct OpenOutcome {
+  std::unique_ptr<OpenFile> file;  // set when the open worked
+  int error = 0;                   // else the error number: 53, 68, 70, 75, 76, ...
+};
+
+class FolderFiles {
+ public:
+  virtual ~FolderFiles() = default;
+
+  // `path` is normalised: drive letter, ":", then "\"-separated upper-case 8.3 components.
+  virtual OpenOutcome open_for_reading(std::string_view path) = 0;
+
+  // The current directory of a drive, from its root, ending with "\" ("\" at the root);
+  // false when the drive has none that can be read (error 68).
+  virtual bool current_directory(char driveLetter, std::string& directory) = 0;
+
+  virtual char current_drive() = 0;
+};
+
+// The folder that open_input reads through; set once at start.
+void install_folder_files(FolderFiles* files);
+
+}  // namespace mapbrowser
