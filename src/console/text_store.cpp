@@ -47,9 +47,4 @@ void TextStore::give_back_file() {
   --openFiles_;
 }
 
-void TextStore::reset(std::size_t size) {
-  assert(inUse_ == 0 && intermediates_ == 0 && openFiles_ == 0);
-  size_ = size;
-}
-
 }  // namespace mapbrowser

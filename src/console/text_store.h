@@ -39,8 +39,8 @@ class TextStore {
   bool take_file();
   void give_back_file();
 
-  // A new size for a fresh run; everything must have been given back.
-  void reset(std::size_t size = standard_size);
+  // The store's size: the standard one, or less when the system has less memory to give.
+  void set_size(std::size_t size = standard_size) { size_ = size; }
 
  private:
   std::size_t size_ = standard_size;
