@@ -24,6 +24,8 @@ CursorPosition MemoryDisplay::reclaim() {
   return afterCommand_.value_or(atRelease_);
 }
 
-void MemoryDisplay::restore() { restored_ = true; }
+void MemoryDisplay::restore() {
+  restored_ = true;
+}
 
 }  // namespace mapbrowser

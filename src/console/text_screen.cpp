@@ -58,7 +58,9 @@ void TextScreen::restore_screen() {
   display_.restore();
 }
 
-void TextScreen::flush() { display_.flush(screenMemory_, displayCursor_); }
+void TextScreen::flush() {
+  display_.flush(screenMemory_, displayCursor_);
+}
 
 void TextScreen::set_output_position(int row, int column) {
   outputRow_ = row;
@@ -131,8 +133,12 @@ void TextScreen::print_line(std::string_view text) {
   new_line();
 }
 
-void TextScreen::print_number(std::int16_t value) { print_text(number_text(value)); }
-void TextScreen::print_number(float value) { print_text(number_text(value)); }
+void TextScreen::print_number(std::int16_t value) {
+  print_text(number_text(value));
+}
+void TextScreen::print_number(float value) {
+  print_text(number_text(value));
+}
 
 void TextScreen::print_number_line(std::int16_t value) {
   print_number(value);

@@ -47,7 +47,9 @@ TextValue& TextValue::operator=(TextValue&& other) noexcept {
   return *this;
 }
 
-TextValue::~TextValue() { release(); }
+TextValue::~TextValue() {
+  release();
+}
 
 void TextValue::release() noexcept {
   TextStore& store = TextStore::instance();
@@ -110,6 +112,8 @@ TextValue concat_text(std::string_view first, std::string_view second) {
   return TextValue::intermediate(joined);
 }
 
-bool text_equal(std::string_view first, std::string_view second) { return first == second; }
+bool text_equal(std::string_view first, std::string_view second) {
+  return first == second;
+}
 
 }  // namespace mapbrowser

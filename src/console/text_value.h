@@ -47,7 +47,7 @@ std::int16_t text_length(std::string_view text);
 TextValue right_part(std::string_view text, int count);
 TextValue to_lower(std::string_view text);
 TextValue concat_text(std::string_view first, std::string_view second);
-void assign_text(TextValue& variable, TextValue&& value);   // moves an intermediate in
+void assign_text(TextValue& variable, TextValue&& value);       // moves an intermediate in
 void assign_text(TextValue& variable, std::string_view value);  // stores a copy
 bool text_equal(std::string_view first, std::string_view second);
 

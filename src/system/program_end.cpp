@@ -46,8 +46,12 @@ void wait_for_any_key(RunContext& context) {
   }
 }
 
-void on_console_error(int code, std::source_location where) { report_error(code, where); }
-void on_end_request() { end_program(0); }
+void on_console_error(int code, std::source_location where) {
+  report_error(code, where);
+}
+void on_end_request() {
+  end_program(0);
+}
 
 }  // namespace
 
@@ -82,7 +86,7 @@ void report_error(int code, std::source_location where) {
   report += context.moduleName;
   report += " at address ";
   report += error_location(where);
-    report += "\r\n";
+  report += "\r\n";
   if (reporting) {
     // A failure inside the clean-up of an earlier report: its message, then the first one ends.
     write_report(report);
