@@ -1,0 +1,179 @@
+// The error report and the end of the run: what is written where, the key prompt, the
+// clean-up, the display given back and the exit status.
+#include "system/program_end.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/failure.h"
+#include "console/key_poll.h"
+#include "console/memory_display.h"
+#include "console/text_store.h"
+#include "support/scripted_keyboard.h"
+#include "system/error_messages.h"
+
+namespace mapbrowser {
+namespace {
+
+class ProgramEndTest : public ::testing::Test {
+ protected:
+  ProgramEndTest() : screen(display) {
+    screen.open_screen();
+    RunContext& context = run_context();
+    context = RunContext{};
+    context.screen = &screen;
+    context.keyboard = &keyboard;
+    context.standardOutput = [this](std::string_view bytes) { output += bytes; };
+    context.promptPause = std::chrono::milliseconds(0);
+    install_run_handlers();
+  }
+  ~ProgramEndTest() override {
+    run_context() = RunContext{};
+    set_error_handler(nullptr);
+    set_end_handler(nullptr);
+  }
+
+  int stop_status(const auto& operation) {
+    try {
+      operation();
+    } catch (const ProgramStop& stop) {
+      return stop.exitStatus;
+    }
+    ADD_FAILURE() << "the run did not end";
+    return -1;
+  }
+
+  std::string row_text(int row) const {
+    std::string text;
+    for (int column = 1; column <= screen_columns; ++column) {
+      text += static_cast<char>(screen.screenMemory()[cell_offset(row, column)]);
+    }
+    return text;
+  }
+
+  MemoryDisplay display;
+  TextScreen screen;
+  testing::ScriptedKeyboard keyboard;
+  std::string output;
+};
+
+TEST(ErrorMessages, EveryNumberHasItsMessage) {
+  const std::pair<int, std::string_view> table[] = {
+      {5, "Illegal function call"},
+      {6, "Overflow"},
+      {7, "Out of memory"},
+      {14, "Out of string space"},
+      {16, "String formula too complex"},
+      {52, "Bad file name or number"},
+      {53, "File not found"},
+      {55, "File already open"},
+      {57, "Device I/O error"},
+      {62, "Input past end of file"},
+      {64, "Bad file name"},
+      {68, "Device unavailable"},
+      {70, "Permission denied"},
+      {71, "Disk not ready"},
+      {72, "Disk-media error"},
+      {75, "Path/File access error"},
+      {76, "Path not found"},
+      {1, "Unprintable error"},
+      {255, "Unprintable error"},
+  };
+  for (const auto& [code, message] : table) EXPECT_EQ(error_message(code), message) << code;
+}
+
+TEST_F(ProgramEndTest, ReportToRedirectedOutputEndsAtOnceWithTheErrorNumber) {
+  const int status = stop_status([] { report_error(53); });
+  EXPECT_EQ(status, 53);
+  ASSERT_EQ(output.rfind("\r\nFile not found in module MAPBROWS at address ", 0), 0u) << output;
+  EXPECT_EQ(output.size(),
+            std::string("\r\nFile not found in module MAPBROWS at address ").size() + 9 + 2);
+  EXPECT_EQ(output.substr(output.size() - 2), "\r\n");
+  const std::string location = output.substr(output.size() - 11, 9);
+  EXPECT_EQ(location[4], ':');
+  for (const char digit : location.substr(0, 4) + location.substr(5)) {
+    EXPECT_TRUE(std::isdigit(digit) || (digit >= 'A' && digit <= 'F')) << location;
+  }
+  EXPECT_EQ(keyboard.polls(), 0);
+  EXPECT_TRUE(display.restored());
+}
+
+TEST_F(ProgramEndTest, ReportOnTheScreenWaitsForAKeyTypedAfterThePrompt) {
+  RunContext& context = run_context();
+  context.stdinIsTerminal = true;
+  context.stdoutIsScreen = true;
+  screen.set_colors(7, 0);
+  screen.clear_screen();
+  screen.move_cursor(24, 1);
+  screen.print_text("  Press [F1] for Help");
+  keyboard.add("x");
+  const int status = stop_status([] { raise_error(error::overflow); });
+  EXPECT_EQ(status, 6);
+  EXPECT_TRUE(output.empty());
+  // The screen scrolled as the report went down from row 24.
+  EXPECT_EQ(row_text(21).substr(0, 21), "  Press [F1] for Help");
+  EXPECT_EQ(row_text(22).substr(0, 30), "Overflow in module MAPBROWS at");
+  EXPECT_EQ(row_text(23), std::string(80, ' '));
+  EXPECT_EQ(row_text(24).substr(0, 31), "Hit any key to return to system");
+  EXPECT_EQ(keyboard.discards(), 1);
+  EXPECT_EQ(keyboard.remaining(), 0u);
+  EXPECT_TRUE(display.shown_cursor().visible);
+  EXPECT_EQ(display.shown_cursor().row, 25);
+  EXPECT_EQ(display.shown_cursor().column, 1);
+}
+
+TEST_F(ProgramEndTest, NoPromptUnlessStandardInputIsATerminalToo) {
+  run_context().stdoutIsScreen = true;
+  keyboard.add("x");
+  EXPECT_EQ(stop_status([] { report_error(14); }), 14);
+  EXPECT_EQ(keyboard.remaining(), 1u);
+}
+
+TEST_F(ProgramEndTest, CleanUpRunsAfterTheReportAndAFailureInItStillEndsWithTheFirstError) {
+  std::vector<std::string> order;
+  run_context().standardOutput = [&](std::string_view bytes) { order.emplace_back(bytes); };
+  run_context().errorStopCleanup = [&] {
+    order.emplace_back("cleanup");
+    report_error(75);
+  };
+  EXPECT_EQ(stop_status([] { report_error(5); }), 5);
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_NE(order[0].find("Illegal function call"), std::string::npos);
+  EXPECT_EQ(order[1], "cleanup");
+  EXPECT_NE(order[2].find("Path/File access error"), std::string::npos);
+  EXPECT_TRUE(display.restored());
+}
+
+TEST_F(ProgramEndTest, EndProgramGivesTheDisplayBackWithItsShapeAndStatusZero) {
+  display.set_cursor_found({1, 1, true, 3});
+  screen.open_screen();
+  screen.clear_screen();
+  screen.print_line("credits");
+  EXPECT_EQ(stop_status([] { end_program(); }), 0);
+  EXPECT_TRUE(display.restored());
+  EXPECT_EQ(display.shown_cursor(), (DisplayCursor{2, 1, true, 3}));
+  EXPECT_EQ(row_text(1).substr(0, 7), "credits");
+}
+
+TEST_F(ProgramEndTest, EndOfRedirectedInputEndsTheRunWithoutAReport) {
+  keyboard.add("p");
+  keyboard.end_input_when_done(true);
+  EXPECT_EQ(poll_key(screen, keyboard).view(), "p");
+  EXPECT_EQ(stop_status([&] { poll_key(screen, keyboard); }), 0);
+  EXPECT_TRUE(output.empty());
+  EXPECT_EQ(TextStore::instance().intermediates(), 0);
+}
+
+TEST_F(ProgramEndTest, PollKeyShowsTheScreenFirstAndNeverWaits) {
+  screen.clear_screen();
+  screen.print_text("drawn");
+  const int flushes = display.flushes();
+  EXPECT_TRUE(poll_key(screen, keyboard).empty());
+  EXPECT_EQ(display.flushes(), flushes + 1);
+  EXPECT_EQ(display.shown()[0], 'd');
+  EXPECT_EQ(keyboard.waits(), 0);
+}
+
+}  // namespace
+}  // namespace mapbrowser
