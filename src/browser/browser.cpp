@@ -1,1 +1,50 @@
-// The map browser.
+// The browser's main loop: after the scan, every pass draws a page, places the cursor and
+// waits in the key loop for what comes next. Nothing nests, however many pages are turned.
+#include "browser/browser.h"
+
+#include "browser/browser_texts.h"
+#include "system/commands.h"
+#include "system/program_end.h"
+
+namespace mapbrowser {
+
+Browser::Browser(TextScreen& screen, Keyboard& keyboard) : screen_(screen), keyboard_(keyboard) {}
+
+void Browser::run() {
+  scan_maps();
+  Next next = Next::show_page;
+  for (;;) {
+    switch (next) {
+      case Next::show_page:
+        show_page();
+        next = update_cursor() == CursorMove::left_page ? Next::show_page : key_loop();
+        break;
+      case Next::show_help:
+        show_help();
+        next = Next::show_page;
+        break;
+      case Next::quit:
+        quit_browser();
+      case Next::play_map:
+        play_map();
+        next = Next::show_page;
+        break;
+      case Next::play_without_monsters:
+        play_without_monsters();
+        next = Next::show_page;
+        break;
+      case Next::edit_map:
+        edit_map();
+        next = Next::show_page;
+        break;
+    }
+  }
+}
+
+void Browser::restore_folder_after_error_stop() {
+  run_context().errorStopCleanup = nullptr;
+  run_command(texts::restore_new_board_if_free);
+  run_command(texts::delete_list_if_there);
+}
+
+}  // namespace mapbrowser

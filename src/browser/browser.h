@@ -1,0 +1,65 @@
+// The map browser: the scan of the map list into pages, the browser screen, the selection
+// cursor, the key loop with its launches, and the help and exit screens. All of its state lives
+// here for the whole run; its flow is one main loop in run().
+#pragma once
+
+#include <array>
+
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+#include "console/text_value.h"
+
+namespace mapbrowser {
+
+class Browser {
+ public:
+  Browser(TextScreen& screen, Keyboard& keyboard);
+
+  // Scans the maps, then shows pages until the user quits; the run ends inside, through
+  // end_program or report_error.
+  [[noreturn]] void run();
+
+ private:
+  // What the main loop does next.
+  enum class Next { show_page, show_help, quit, play_map, play_without_monsters, edit_map };
+  // Whether update_cursor left the highlight on the page or moved to another page.
+  enum class CursorMove { stayed, left_page };
+
+  void scan_maps();
+  void show_page();
+  void draw_header();
+  CursorMove update_cursor();
+  Next key_loop();
+  void wait_for_key();
+  void play_map();
+  void play_without_monsters();
+  void edit_map();
+  void show_help();
+  [[noreturn]] void quit_browser();
+  static void restore_folder_after_error_stop();
+
+  TextScreen& screen_;
+  Keyboard& keyboard_;
+
+  // The pages of the map list; index 0 is never used.
+  std::array<TextValue, 51> PageTable;
+  float currentPage = 0;
+  float pageFill = 0;
+  float mapCount = 0;
+  float pageCount = 0;
+  TextValue entry;
+
+  // The selection cursor.
+  float cursorColumn = 0;
+  float cursorRow = 0;
+  float previousColumn = 0;
+  float previousRow = 0;
+  float cursorAttribute = 0;
+  float fileSize = 0;
+  TextValue slotName;
+  TextValue selectedName;
+
+  TextValue keyString;
+};
+
+}  // namespace mapbrowser

@@ -1,0 +1,67 @@
+// The fixed texts of the browser's screens and the command lines it sends.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace mapbrowser::texts {
+
+inline constexpr std::string_view title_line = "mapbrowser -- browse your maps";
+static_assert(title_line.size() == 30);
+
+inline constexpr std::string_view credits_line =
+    "  mapbrowser  -  https://mapbrowser.example.org  -  maps@mapbrowser.example.org ";
+static_assert(credits_line.size() == 80);
+
+// Lower half blocks: the bands above and below the credits.
+inline constexpr std::string_view band =
+    "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC"
+    "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC"
+    "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC"
+    "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC";
+static_assert(band.size() == 80);
+
+inline constexpr std::string_view searching = "Searching for map files...";
+inline constexpr std::string_view slot_spaces = "            ";
+inline constexpr std::string_view ten_spaces = "          ";
+inline constexpr std::string_view eighty_spaces =
+    "                                                                                ";
+static_assert(eighty_spaces.size() == 80);
+
+inline constexpr std::string_view page_label = "  Page:";
+inline constexpr std::string_view maps_found_label = "Maps found:";
+inline constexpr std::string_view help_hint = "  Press [F1] for Help";
+inline constexpr std::string_view size_dashes = "Size: -----       ";
+inline constexpr std::string_view size_label = "Size:";
+inline constexpr std::string_view kilobytes = "KB   ";
+
+inline constexpr std::array<std::string_view, 10> help_lines = {
+    "  [PAGE DN/UP] = go to next/prev page",
+    "    [HOME/END] = go to first/last page",
+    "        [CRSR] = move around screen",
+    "",
+    "           [P] = play map",
+    "           [M] = play without monsters",
+    "           [E] = edit map",
+    "",
+    "         [ESC] = quit",
+    "",
+};
+inline constexpr std::string_view any_key = "any key to continue...";
+
+// Command lines.
+inline constexpr std::string_view hide_new_board = "REN newboard.map newboard.qzv";
+inline constexpr std::string_view list_maps = "dir /b *.map>dirlist.qzv";
+inline constexpr std::string_view list_file = "dirlist.qzv";
+inline constexpr std::string_view play_head = " SW -map ";
+inline constexpr std::string_view play_without_monsters_head = " SW -monst -map ";
+inline constexpr std::string_view check_before_edit = "call swcheck.bat";
+inline constexpr std::string_view edit_head = " BUILD ";
+inline constexpr std::string_view delete_list = "del dirlist.qzv";
+inline constexpr std::string_view restore_new_board = "REN newboard.qzv newboard.map";
+// After an error stop: only what the scan changed is put back, and nothing is overwritten.
+inline constexpr std::string_view restore_new_board_if_free =
+    "IF NOT EXIST newboard.map REN newboard.qzv newboard.map";
+inline constexpr std::string_view delete_list_if_there = "IF EXIST dirlist.qzv del dirlist.qzv";
+
+}  // namespace mapbrowser::texts

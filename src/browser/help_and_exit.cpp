@@ -1,0 +1,41 @@
+// The help panel laid over the browser screen, and the exit screen with the credits that ends
+// the run.
+#include "browser/browser.h"
+#include "browser/browser_texts.h"
+#include "system/commands.h"
+#include "system/program_end.h"
+
+namespace mapbrowser {
+
+void Browser::show_help() {
+  screen_.move_cursor(2, 1);
+  screen_.set_colors(1, 7);
+  for (int row = 0; row < 21; ++row) screen_.print_text(texts::eighty_spaces);
+  screen_.move_cursor(3, 1);
+  screen_.print_line("");
+  for (const std::string_view line : texts::help_lines) screen_.print_line(line);
+  screen_.set_colors(12, 1);
+  screen_.move_cursor(24, 9);
+  screen_.print_text(texts::any_key);
+  wait_for_key();
+  screen_.set_colors(7, 0);
+  screen_.clear_screen();
+}
+
+void Browser::quit_browser() {
+  screen_.clear_screen();
+  screen_.set_colors(7, 0);
+  screen_.print_line(texts::band);
+  screen_.set_colors(0, 7);
+  screen_.print_line(texts::credits_line);
+  screen_.print_line(texts::band);
+  screen_.print_line("");
+  screen_.set_colors(7, 0);
+  // The folder is put back by the two commands themselves from here on.
+  run_context().errorStopCleanup = nullptr;
+  run_command(texts::delete_list);
+  run_command(texts::restore_new_board);
+  end_program();
+}
+
+}  // namespace mapbrowser

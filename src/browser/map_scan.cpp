@@ -1,0 +1,53 @@
+// The scan: hide newboard.map, have the interpreter list the maps into the list file, and read
+// it name by name into pages of 105 slots of 16 columns.
+#include "browser/browser.h"
+#include "browser/browser_texts.h"
+#include "console/failure.h"
+#include "console/numbers.h"
+#include "system/commands.h"
+#include "system/files.h"
+#include "system/program_end.h"
+
+namespace mapbrowser {
+namespace {
+constexpr int list_channel = 1;
+}  // namespace
+
+void Browser::scan_maps() {
+  screen_.set_colors(14, 4);
+  screen_.clear_screen();
+  screen_.move_cursor(12, 28);
+  screen_.print_line(texts::searching);
+  screen_.set_colors(7, 0);
+  currentPage = 1;
+  run_command(texts::hide_new_board);
+  // From here on an error stop gives newboard.map its name back and removes the list.
+  run_context().errorStopCleanup = &Browser::restore_folder_after_error_stop;
+  run_command(texts::list_maps);
+  open_input(texts::list_file, list_channel);
+  while (~at_end(list_channel) != 0) {
+    assign_text(entry, read_field(list_channel));
+    mapCount = mapCount + 1;
+    const std::int16_t page = round_to_int16(currentPage);
+    if (page < 1 || page >= static_cast<int>(PageTable.size())) {
+      raise_error(error::out_of_string_space);
+    }
+    assign_text(PageTable[page],
+                concat_text(concat_text(PageTable[page], entry),
+                            right_part(texts::slot_spaces, 16 - text_length(entry))));
+    pageFill = pageFill + 1;
+    if (compare_real(pageFill, 104) == Comparison::greater) {
+      pageFill = 0;
+      currentPage = currentPage + 1;
+    }
+  }
+  close_channel(list_channel);
+  pageCount = currentPage;
+  currentPage = 1;
+  cursorColumn = 0;
+  previousColumn = 0;
+  cursorRow = 0;
+  previousRow = 0;
+}
+
+}  // namespace mapbrowser

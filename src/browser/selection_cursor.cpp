@@ -1,0 +1,91 @@
+// The selection cursor: the highlight painted into screen memory, the selected name read back
+// from the screen's character bytes, and the size of that map.
+#include "browser/browser.h"
+#include "browser/browser_texts.h"
+#include "console/numbers.h"
+#include "system/files.h"
+
+namespace mapbrowser {
+namespace {
+
+constexpr int map_channel = 2;
+constexpr float on_a_name = 79;
+constexpr float on_an_empty_slot = 80;
+
+bool is(float value, float other) {
+  return compare_real(value, other) == Comparison::equal;
+}
+bool above(float value, float other) {
+  return compare_real(value, other) == Comparison::greater;
+}
+bool below(float value, float other) {
+  return compare_real(value, other) == Comparison::less;
+}
+
+}  // namespace
+
+Browser::CursorMove Browser::update_cursor() {
+  cursorAttribute = on_an_empty_slot;
+  // Five slots of 32 bytes make one row: the cell read is the first one of the slot where the
+  // cursor ends up after the wrap below.
+  if (screen_.read_screen_byte(real_to_offset(32 * cursorColumn + 160 + 160 * cursorRow)) != 32) {
+    cursorAttribute = on_a_name;
+  }
+  for (float i = 1; !above(i, 31); i = i + 2) {
+    screen_.write_screen_byte(real_to_offset(i + 160 + 160 * previousRow + 32 * previousColumn), 7);
+  }
+  if (above(cursorColumn, 4)) {
+    cursorColumn = 0;
+    cursorRow = cursorRow + 1;
+  }
+  if (below(cursorColumn, 0)) {
+    cursorColumn = 4;
+    cursorRow = cursorRow - 1;
+  }
+  if (above(cursorRow, 20)) {
+    cursorRow = 0;
+    currentPage = currentPage + 1;
+    return CursorMove::left_page;
+  }
+  if (below(cursorRow, 0)) {
+    cursorRow = 20;
+    currentPage = currentPage - 1;
+    return CursorMove::left_page;
+  }
+  const auto attribute = static_cast<std::uint8_t>(round_to_int16(cursorAttribute));
+  for (float i = 1; !above(i, 31); i = i + 2) {
+    screen_.write_screen_byte(real_to_offset(i + 160 + 160 * cursorRow + 32 * cursorColumn),
+                              attribute);
+  }
+  previousColumn = cursorColumn;
+  previousRow = cursorRow;
+
+  assign_text(slotName, "");
+  for (float i = 0; !above(i, 22); i = i + 2) {
+    assign_text(slotName,
+                concat_text(slotName, char_from_code(screen_.read_screen_byte(real_to_offset(
+                                          i + 160 + 160 * cursorRow + 32 * cursorColumn)))));
+  }
+  if (code_of_first(slotName) != 32) {
+    open_input(slotName, map_channel);
+    fileSize = long_to_real(file_length(map_channel));
+    close_channel(map_channel);
+  }
+  assign_text(selectedName, slotName.view());
+  assign_text(slotName, "");
+
+  screen_.move_cursor(23, 62);
+  screen_.set_colors(7, 1);
+  screen_.print_line(texts::size_dashes);
+  screen_.move_cursor(23, 62);
+  screen_.set_colors(7, 1);
+  if (is(cursorAttribute, on_a_name)) {
+    screen_.print_text(texts::size_label);
+    screen_.print_number(round_to_int16(fileSize / 1024));
+    screen_.print_line(texts::kilobytes);
+  }
+  screen_.set_colors(7, 0);
+  return CursorMove::stayed;
+}
+
+}  // namespace mapbrowser
