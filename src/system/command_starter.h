@@ -1,0 +1,32 @@
+// What run_command needs of the host: a way to start a program file and wait for it. The host
+// implements it; main installs it, with the interpreter to use when COMSPEC names none.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mapbrowser {
+
+enum class StartOutcome {
+  started,        // the program ran and has ended; its status is not asked for
+  cannot_start,   // missing, not executable, not a program
+  out_of_memory,  // the host had no room to start it
+};
+
+class CommandStarter {
+ public:
+  virtual ~CommandStarter() = default;
+
+  // Starts `program` (a path) with these arguments after its own name, the current environment
+  // and the current directory, and waits until it ends.
+  virtual StartOutcome run_and_wait(const std::string& program,
+                                    const std::vector<std::string>& arguments) = 0;
+};
+
+// The starter that run_command uses; set once at start.
+void install_command_starter(CommandStarter* starter);
+
+// The interpreter when the environment has no COMSPEC entry: our own mapshell.
+void set_default_interpreter(std::string path);
+
+}  // namespace mapbrowser

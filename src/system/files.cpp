@@ -1,0 +1,229 @@
+// The numbered input channels: their records in the text store, the buffered reads that end at
+// the file's end or at Ctrl-Z, and the field rules of read_field.
+#include "system/files.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/error_codes.h"
+#include "console/text_store.h"
+#include "system/folder_files.h"
+#include "system/name_normalisation.h"
+#include "system/program_end.h"
+
+namespace mapbrowser {
+namespace {
+
+constexpr int last_channel = 255;
+constexpr char end_of_data_mark = '\x1A';  // Ctrl-Z
+// Fields are gathered in pieces of this size, each joined on with concat_text.
+constexpr std::size_t field_piece = 255;
+
+struct Channel {
+  std::string path;
+  std::unique_ptr<OpenFile> file;
+  std::array<char, TextStore::file_buffer_size> buffer{};
+  std::size_t fill = 0;
+  std::size_t position = 0;
+  // No more reads from the file: it ended, or the last buffer held the Ctrl-Z.
+  bool fileDone = false;
+  // Set at open, cleared for good when the end of the data (end of file or Ctrl-Z) is met.
+  bool dataLeft = true;
+};
+
+FolderFiles* folder_files = nullptr;
+std::array<std::unique_ptr<Channel>, last_channel + 1> channels;
+
+// A refused read or close: locked stays locked, a disk fault keeps its own number, anything
+// else is an access error.
+int refusal_error(int reported) {
+  constexpr std::array<int, 5> kept{error::permission_denied, error::device_io_error,
+                                    error::device_unavailable, error::disk_not_ready,
+                                    error::disk_media_error};
+  return std::find(kept.begin(), kept.end(), reported) != kept.end()
+             ? reported
+             : error::path_file_access_error;
+}
+
+bool valid_number(int channel) {
+  return channel >= 1 && channel <= last_channel;
+}
+
+// Closes the file and gives its room back; the close's refusal, or 0.
+int discard_channel(int channel) {
+  std::unique_ptr<Channel> record = std::move(channels[channel]);
+  TextStore::instance().give_back_file();
+  return record->file->close();
+}
+
+Channel& open_channel(int channel) {
+  if (!valid_number(channel) || !channels[channel]) report_error(error::bad_file_name_or_number);
+  return *channels[channel];
+}
+
+// The next byte of the data without taking it; nothing at the end.
+std::optional<char> peek(int number, Channel& channel) {
+  if (channel.position < channel.fill) return channel.buffer[channel.position];
+  if (channel.fileDone) {
+    channel.dataLeft = false;
+    return std::nullopt;
+  }
+  int error = 0;
+  const long got = channel.file->read(channel.buffer.data(), channel.buffer.size(), error);
+  if (got < 0) {
+    discard_channel(number);
+    report_error(refusal_error(error));
+  }
+  char* const begin = channel.buffer.data();
+  char* const end =
+      begin + std::min<std::size_t>(static_cast<std::size_t>(got), channel.buffer.size());
+  char* const mark = std::find(begin, end, end_of_data_mark);
+  // Ctrl-Z and everything after it are never delivered.
+  channel.fileDone = got == 0 || mark != end;
+  channel.position = 0;
+  channel.fill = static_cast<std::size_t>(mark - begin);
+  if (channel.fill == 0) {
+    channel.dataLeft = false;
+    return std::nullopt;
+  }
+  return channel.buffer[0];
+}
+
+void take(Channel& channel) {
+  ++channel.position;
+}
+
+// Collects bytes in pieces and joins them onto the field with concat_text.
+class FieldGatherer {
+ public:
+  void add(char byte) {
+    piece_ += byte;
+    if (piece_.size() == field_piece) join();
+  }
+  TextValue finish() {
+    join();
+    return std::move(field_);
+  }
+
+ private:
+  void join() {
+    if (piece_.empty()) return;
+    field_ = concat_text(field_, piece_);
+    piece_.clear();
+  }
+  TextValue field_ = TextValue::intermediate({});
+  std::string piece_;
+};
+
+TextValue read_quoted(int number, Channel& channel) {
+  take(channel);  // the opening quote
+  FieldGatherer gatherer;
+  for (std::optional<char> byte; (byte = peek(number, channel)) && *byte != '"';) {
+    take(channel);
+    gatherer.add(*byte);
+  }
+  if (peek(number, channel)) take(channel);  // the closing quote
+  while (peek(number, channel) == ' ') take(channel);
+  if (const auto next = peek(number, channel); next == ',') {
+    take(channel);
+  } else if (next == '\r') {
+    take(channel);
+    if (peek(number, channel) == '\n') take(channel);
+  }
+  return gatherer.finish();
+}
+
+TextValue read_plain(int number, Channel& channel) {
+  FieldGatherer gatherer;
+  while (const std::optional<char> byte = peek(number, channel)) {
+    take(channel);
+    if (*byte == ',') break;
+    if (*byte == '\r') {
+      if (peek(number, channel) == '\n') take(channel);
+      break;
+    }
+    if (*byte == '\n') {
+      // Lines ended by a line feed alone run on into one field.
+      if (peek(number, channel) == '\r') take(channel);
+      continue;
+    }
+    if (*byte == '\0') continue;
+    gatherer.add(*byte);
+  }
+  TextValue field = gatherer.finish();
+  const std::string_view bytes = field.view();
+  const std::size_t first = bytes.find_first_not_of(" \t\n");
+  if (first == std::string_view::npos) return TextValue::intermediate({});
+  const std::size_t last = bytes.find_last_not_of(' ');
+  if (first == 0 && last + 1 == bytes.size()) return field;
+  return TextValue::intermediate(bytes.substr(first, last + 1 - first));
+}
+
+}  // namespace
+
+void install_folder_files(FolderFiles* files) {
+  folder_files = files;
+}
+
+void open_input(std::string_view name, int channel) {
+  if (name.empty()) report_error(error::bad_file_name_or_number);
+  if (folder_files == nullptr) report_error(error::device_unavailable);
+  FolderFiles& folder = *folder_files;
+  NormalisedName normalised = normalise_file_name(
+      name, folder.current_drive(),
+      [&folder](char drive, std::string& dir) { return folder.current_directory(drive, dir); });
+  if (normalised.error != 0) report_error(normalised.error);
+  if (!valid_number(channel)) report_error(error::bad_file_name_or_number);
+  if (channels[channel]) report_error(error::file_already_open);
+
+  OpenOutcome opened = folder.open_for_reading(normalised.path);
+  if (!opened.file) report_error(opened.error != 0 ? opened.error : error::file_not_found);
+  if (!TextStore::instance().take_file()) {
+    opened.file->close();
+    report_error(error::out_of_memory);
+  }
+  auto record = std::make_unique<Channel>();
+  record->path = std::move(normalised.path);
+  record->file = std::move(opened.file);
+  channels[channel] = std::move(record);
+}
+
+std::int16_t at_end(int channel) {
+  Channel& record = open_channel(channel);
+  if (!record.dataLeft) return -1;
+  return peek(channel, record) ? 0 : -1;
+}
+
+TextValue read_field(int channel) {
+  Channel& record = open_channel(channel);
+  while (peek(channel, record) == ' ') take(record);
+  const std::optional<char> first = peek(channel, record);
+  if (!first) report_error(error::input_past_end_of_file);
+  return *first == '"' ? read_quoted(channel, record) : read_plain(channel, record);
+}
+
+std::int32_t file_length(int channel) {
+  Channel& record = open_channel(channel);
+  const std::int64_t length = record.file->length();
+  if (length < 0) report_error(error::device_io_error);
+  // The length is a 32-bit number; a file beyond 2 GB wraps as the system's would.
+  return static_cast<std::int32_t>(length);
+}
+
+void close_channel(int channel) {
+  if (!valid_number(channel) || !channels[channel]) return;
+  const int refused = discard_channel(channel);
+  if (refused != 0) report_error(refusal_error(refused));
+}
+
+void close_all_channels() {
+  // The end of the run: a refused close has nothing left to stop.
+  for (int channel = 1; channel <= last_channel; ++channel) {
+    if (channels[channel]) discard_channel(channel);
+  }
+}
+
+}  // namespace mapbrowser
