@@ -1,0 +1,258 @@
+// The DOS-style drive over the map folder: listing host directories under their 8.3 names,
+// finding the host entry of a normalised path, and opening it for reading.
+#include "host/dos_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "console/error_codes.h"
+#include "host/dos_names.h"
+
+namespace mapbrowser {
+namespace {
+
+struct ErrnoCode {
+  int errnoValue;
+  int code;
+};
+
+// What the host's refusals to open a file mean to the file services; anything else is a
+// missing file (53), as DOS reports it.
+constexpr std::array<ErrnoCode, 11> open_refusals{{
+    {ENOENT, error::file_not_found},
+    {ENOTDIR, error::path_not_found},
+    {EACCES, error::path_file_access_error},
+    {EPERM, error::path_file_access_error},
+    {EISDIR, error::path_file_access_error},
+    {EAGAIN, error::permission_denied},
+    {EBUSY, error::permission_denied},
+    {ETXTBSY, error::permission_denied},
+    {ENXIO, error::device_unavailable},
+    {ENODEV, error::device_unavailable},
+    {EIO, error::device_io_error},
+}};
+
+int open_error(int errnoValue) {
+  for (const ErrnoCode& entry : open_refusals) {
+    if (entry.errnoValue == errnoValue) return entry.code;
+  }
+  return error::file_not_found;
+}
+
+int io_error(int errnoValue) {
+  if (errnoValue == EAGAIN || errnoValue == EWOULDBLOCK) return error::permission_denied;
+  if (errnoValue == EIO) return error::device_io_error;
+  return error::path_file_access_error;
+}
+
+class HostOpenFile : public OpenFile {
+ public:
+  explicit HostOpenFile(int fd) : fd_(fd) {}
+  ~HostOpenFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HostOpenFile(const HostOpenFile&) = delete;
+  HostOpenFile& operator=(const HostOpenFile&) = delete;
+
+  long read(char* buffer, std::size_t size, int& error) override {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer, size);
+      if (got >= 0) return static_cast<long>(got);
+      if (errno == EINTR) continue;
+      error = io_error(errno);
+      return -1;
+    }
+  }
+
+  std::int64_t length() override {
+    struct stat status {};
+    return ::fstat(fd_, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : 0;
+  }
+
+  int close() override {
+    const int fd = fd_;
+    fd_ = -1;
+    // The descriptor is gone even when close reports a failure, so it is never retried.
+    return fd >= 0 && ::close(fd) != 0 && errno != EINTR ? io_error(errno) : 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// "C:\A\B.MAP" as its drive letter and components; false when it is not a path of that form.
+bool split_path(std::string_view path, char& driveLetter,
+                std::vector<std::string_view>& components) {
+  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return false;
+  driveLetter = path[0];
+  std::string_view rest = path.substr(3);
+  while (!rest.empty()) {
+    const std::size_t cut = rest.find('\\');
+    const std::string_view component = rest.substr(0, cut);
+    if (!component.empty()) components.push_back(component);
+    if (cut == std::string_view::npos) break;
+    rest.remove_prefix(cut + 1);
+  }
+  return true;
+}
+
+const DosEntry* find_entry(const std::vector<DosEntry>& entries, std::string_view shortName) {
+  for (const DosEntry& entry : entries) {
+    if (equal_ignoring_case(entry.shortName, shortName)) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+DosFolder::DosFolder(const std::string& rootPath)
+    : rootFd_(::open(rootPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+DosFolder::~DosFolder() {
+  if (rootFd_ >= 0) ::close(rootFd_);
+}
+
+bool DosFolder::current_directory(char driveLetter, std::string& directory) {
+  if (driveLetter != drive || rootFd_ < 0) return false;
+  directory = "\\";  // the root is the current directory, for good
+  return true;
+}
+
+NormalisedName DosFolder::normalise(std::string_view name) {
+  return normalise_file_name(name, drive, [this](char letter, std::string& directory) {
+    return current_directory(letter, directory);
+  });
+}
+
+int DosFolder::list_host_directory(const std::string& hostDirectory, std::vector<DosEntry>& entries,
+                                   bool withDetails) {
+  entries.clear();
+  if (rootFd_ < 0) return error::path_not_found;
+  const int fd = ::openat(rootFd_, hostDirectory.empty() ? "." : hostDirectory.c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return error::path_not_found;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return error::path_not_found;
+  }
+  std::vector<std::string> hostNames;
+  while (const dirent* item = ::readdir(dir)) {
+    // Dot-files (with "." and "..") are not part of the view at all: not listed, not opened.
+    if (item->d_name[0] == '.') continue;
+    DosEntry entry;
+    entry.hostName = item->d_name;
+    entry.isDirectory = item->d_type == DT_DIR;
+    const bool typeKnown = item->d_type != DT_UNKNOWN && item->d_type != DT_LNK;
+    if (withDetails || !typeKnown) {
+      struct stat status {};
+      if (::fstatat(::dirfd(dir), item->d_name, &status, 0) == 0) {
+        entry.isDirectory = S_ISDIR(status.st_mode);
+        entry.size = static_cast<std::int64_t>(status.st_size);
+        entry.modified = static_cast<std::int64_t>(status.st_mtime);
+      }
+    }
+    hostNames.push_back(entry.hostName);
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+
+  std::vector<std::string> shortNames = assign_short_names(hostNames);
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i].shortName = std::move(shortNames[i]);
+  std::sort(entries.begin(), entries.end(),
+            [](const DosEntry& a, const DosEntry& b) { return a.shortName < b.shortName; });
+  return 0;
+}
+
+int DosFolder::descend(const std::vector<std::string_view>& components,
+                       std::string& hostDirectory) {
+  hostDirectory.clear();
+  std::vector<DosEntry> entries;
+  for (std::string_view component : components) {
+    if (list_host_directory(hostDirectory, entries, false) != 0) return error::path_not_found;
+    const DosEntry* entry = find_entry(entries, component);
+    if (entry == nullptr || !entry->isDirectory) return error::path_not_found;
+    hostDirectory += entry->hostName + "/";
+  }
+  return 0;
+}
+
+int DosFolder::list(std::string_view directoryPath, std::vector<DosEntry>& entries,
+                    bool withDetails) {
+  entries.clear();
+  char driveLetter = 0;
+  std::vector<std::string_view> components;
+  if (!split_path(directoryPath, driveLetter, components)) return error::bad_file_name;
+  if (driveLetter != drive) return error::device_unavailable;
+  std::string hostDirectory;
+  if (const int failure = descend(components, hostDirectory); failure != 0) return failure;
+  return list_host_directory(hostDirectory, entries, withDetails);
+}
+
+DosLocation DosFolder::locate(std::string_view path) {
+  DosLocation location;
+  char driveLetter = 0;
+  std::vector<std::string_view> components;
+  if (!split_path(path, driveLetter, components) || components.empty()) {
+    location.error = error::bad_file_name;
+    return location;
+  }
+  if (driveLetter != drive) {
+    location.error = error::device_unavailable;
+    return location;
+  }
+  location.shortName = std::string(components.back());
+  components.pop_back();
+  if (const int failure = descend(components, location.hostDirectory); failure != 0) {
+    location.error = failure;
+    return location;
+  }
+  std::vector<DosEntry> entries;
+  if (list_host_directory(location.hostDirectory, entries, false) != 0) {
+    location.error = error::path_not_found;
+    return location;
+  }
+  if (const DosEntry* entry = find_entry(entries, location.shortName)) {
+    location.entry = *entry;
+  } else {
+    location.error = error::file_not_found;
+  }
+  return location;
+}
+
+OpenOutcome DosFolder::open_for_reading(std::string_view path) {
+  OpenOutcome outcome;
+  const DosLocation location = locate(path);
+  if (location.error != 0) {
+    outcome.error = location.error == error::bad_file_name ? error::file_not_found : location.error;
+    return outcome;
+  }
+  if (location.entry.isDirectory) {
+    outcome.error = error::path_file_access_error;
+    return outcome;
+  }
+  // Non-blocking only for the open itself, so that a FIFO in the folder cannot hang it.
+  const int fd =
+      ::openat(rootFd_, location.host_path().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    outcome.error = open_error(errno);
+    return outcome;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    outcome.error = error::path_file_access_error;
+    return outcome;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  outcome.file = std::make_unique<HostOpenFile>(fd);
+  return outcome;
+}
+
+}  // namespace mapbrowser

@@ -1,0 +1,72 @@
+// The map folder as a DOS-style drive C: its root and current directory is the host directory
+// the program started in, every entry shows under its one 8.3 name, and a normalised path opens
+// the host entry of that name. Nothing outside the root can be named.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/folder_files.h"
+#include "system/name_normalisation.h"
+
+namespace mapbrowser {
+
+struct DosEntry {
+  std::string shortName;  // "E1L1.MAP", or an alias such as "MY_B~K2Q.MAP"
+  std::string hostName;   // the real name in its host directory
+  bool isDirectory = false;
+  std::int64_t size = 0;      // filled in when details are asked for
+  std::int64_t modified = 0;  // seconds since the epoch, likewise
+};
+
+// Where a normalised path leads: the host directory that holds (or would hold) its last
+// component, and the entry when there is one.
+struct DosLocation {
+  int error = 0;  // 0 when the entry exists; 53 when only the directory does; 64, 68, 76
+  std::string hostDirectory;  // relative to the root: "" or "sub/dir/"
+  std::string shortName;      // the last component as given
+  DosEntry entry;             // valid when error is 0
+
+  std::string host_path() const { return hostDirectory + entry.hostName; }
+};
+
+class DosFolder : public FolderFiles {
+ public:
+  static constexpr char drive = 'C';
+
+  // The host directory that is the root of drive C:. When it cannot be opened, every name is
+  // in a missing directory (76).
+  explicit DosFolder(const std::string& rootPath);
+  ~DosFolder() override;
+  DosFolder(const DosFolder&) = delete;
+  DosFolder& operator=(const DosFolder&) = delete;
+
+  OpenOutcome open_for_reading(std::string_view path) override;
+  bool current_directory(char driveLetter, std::string& directory) override;
+  char current_drive() override { return drive; }
+
+  // A DOS-style name as typed, turned into a path of this drive.
+  NormalisedName normalise(std::string_view name);
+
+  // The visible entries of a directory given as a normalised path ("C:\" or "C:\SUB"), in the
+  // order of their 8.3 names. Returns 0, 68 for another drive or 76 for a missing directory.
+  int list(std::string_view directoryPath, std::vector<DosEntry>& entries,
+           bool withDetails = false);
+
+  DosLocation locate(std::string_view path);
+
+  // The root directory, for the *at() calls of whoever changes the folder.
+  int root_fd() const { return rootFd_; }
+
+ private:
+  int list_host_directory(const std::string& hostDirectory, std::vector<DosEntry>& entries,
+                          bool withDetails);
+  // Follows directory components from the root; returns 0 or 76.
+  int descend(const std::vector<std::string_view>& components, std::string& hostDirectory);
+
+  int rootFd_ = -1;
+};
+
+}  // namespace mapbrowser

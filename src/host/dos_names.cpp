@@ -1,0 +1,149 @@
+// The 8.3 names of host files: which host names DOS could hold as they are, and the "~"
+// aliases of all the others, unique in their directory and derived from the name alone.
+#include "host/dos_names.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <numeric>
+#include <unordered_set>
+
+namespace mapbrowser {
+namespace {
+
+// The characters DOS allows in a file name besides letters and digits.
+constexpr std::string_view dos_punctuation = "!#$%&'()-@^_`{}~";
+
+constexpr bool is_letter(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+constexpr bool is_digit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool is_dos_name_char(unsigned char c) {
+  return is_letter(c) || is_digit(c) ||
+         dos_punctuation.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// Aliases use a narrower set than DOS allows: they are made up by this program and end up in
+// listings and argument lists, so they hold nothing that looks like an option or a shell word.
+constexpr bool is_alias_char(unsigned char c) {
+  return is_letter(c) || is_digit(c) || c == '_';
+}
+
+char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string alias_part(std::string_view part, std::size_t limit) {
+  std::string out;
+  for (char c : part) {
+    if (out.size() == limit) break;
+    if (is_alias_char(static_cast<unsigned char>(c))) out += upper(c);
+  }
+  return out;
+}
+
+std::uint32_t name_hash(std::string_view name, unsigned attempt) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  hash ^= attempt * 0x9E3779B9u;
+  // A final mix so that neighbouring attempts give unrelated codes.
+  hash ^= hash >> 16;
+  hash *= 0x85EBCA6Bu;
+  hash ^= hash >> 13;
+  return hash;
+}
+
+}  // namespace
+
+bool is_short_name(std::string_view hostName) {
+  const std::size_t dot = hostName.find('.');
+  const std::string_view base = hostName.substr(0, dot);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view{} : hostName.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
+  if (dot != std::string_view::npos && extension.empty()) return false;  // "NAME." is not NAME
+  auto legal = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(),
+                       [](char c) { return is_dos_name_char(static_cast<unsigned char>(c)); });
+  };
+  return legal(base) && legal(extension);
+}
+
+std::string upper_ascii(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), upper);
+  return out;
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return upper(x) == upper(y); });
+}
+
+std::string short_alias(std::string_view hostName, unsigned attempt) {
+  // The stem and extension are taken around the last dot; leading dots belong to neither.
+  const std::size_t start = hostName.find_first_not_of('.');
+  const std::string_view name =
+      start == std::string_view::npos ? std::string_view{} : hostName.substr(start);
+  const std::size_t dot = name.rfind('.');
+  const std::string_view stem = name.substr(0, dot);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+
+  // Four characters of the stem, "~" and three base-36 digits of a hash of the whole name.
+  static constexpr std::string_view digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::uint32_t code = name_hash(hostName, attempt) % (36u * 36u * 36u);
+  std::array<char, 3> suffix{};
+  for (int i = 2; i >= 0; --i) {
+    suffix[static_cast<std::size_t>(i)] = digits[code % 36];
+    code /= 36;
+  }
+  std::string alias = alias_part(stem, 4) + "~" + std::string(suffix.data(), suffix.size());
+  const std::string aliasExtension = alias_part(extension, 3);
+  if (!aliasExtension.empty()) alias += "." + aliasExtension;
+  return alias;
+}
+
+std::vector<std::string> assign_short_names(const std::vector<std::string>& hostNames) {
+  // Byte order decides every contest, so the outcome does not depend on the order in which
+  // the directory happens to be read.
+  std::vector<std::size_t> order(hostNames.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
+
+  std::vector<std::string> shortNames(hostNames.size());
+  std::unordered_set<std::string> taken;
+  taken.reserve(hostNames.size() * 2);
+  std::vector<std::size_t> needAlias;
+  for (std::size_t index : order) {
+    const std::string& host = hostNames[index];
+    if (is_short_name(host)) {
+      std::string plain = upper_ascii(host);
+      if (taken.insert(plain).second) {
+        shortNames[index] = std::move(plain);
+        continue;
+      }
+    }
+    needAlias.push_back(index);
+  }
+  // Aliases come after all plain names, so a plain name never loses its name to an alias.
+  for (std::size_t index : needAlias) {
+    for (unsigned attempt = 0;; ++attempt) {
+      std::string alias = short_alias(hostNames[index], attempt);
+      if (taken.insert(alias).second) {
+        shortNames[index] = std::move(alias);
+        break;
+      }
+    }
+  }
+  return shortNames;
+}
+
+}  // namespace mapbrowser

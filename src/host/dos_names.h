@@ -1,0 +1,26 @@
+// The 8.3 names under which the host files of one directory show in the DOS-style view:
+// valid short names in upper case, generated "~" aliases for every other host name.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mapbrowser {
+
+// A host name that DOS could hold as it is, ignoring case: 1 to 8 characters, optionally a
+// dot and 1 to 3 more, only characters that DOS allows in a name.
+bool is_short_name(std::string_view hostName);
+
+// The ASCII letters upper-cased, every other byte unchanged.
+std::string upper_ascii(std::string_view text);
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
+// The generated alias of a host name; `attempt` counts up when an earlier choice is taken.
+std::string short_alias(std::string_view hostName, unsigned attempt);
+
+// The one 8.3 name of every host name of a directory, in the order of `hostNames`. Names
+// starting with a dot are the caller's to leave out.
+std::vector<std::string> assign_short_names(const std::vector<std::string>& hostNames);
+
+}  // namespace mapbrowser
