@@ -1,0 +1,24 @@
+// Code page 437, the PC's character set: the glyph of every byte as Unicode and UTF-8 for the
+// terminal, and the way back from a typed Unicode character to its byte.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mapbrowser::cp437 {
+
+// The Unicode code point that shows byte `code` (0 shows as a blank).
+char32_t to_unicode(std::uint8_t code);
+
+// The UTF-8 bytes of that code point, as a view into a static table.
+std::string_view to_utf8(std::uint8_t code);
+
+// Appends the UTF-8 encoding of any code point (invalid ones as U+FFFD).
+void append_utf8(std::string& out, char32_t codePoint);
+
+// The byte whose glyph is this code point, if code page 437 has one. ASCII maps to itself.
+std::optional<std::uint8_t> from_unicode(char32_t codePoint);
+
+}  // namespace mapbrowser::cp437

@@ -1,0 +1,414 @@
+#include "host/key_decoder.h"
+
+#include <array>
+#include <charconv>
+#include <vector>
+
+#include "console/key_codes.h"
+#include "host/cp437.h"
+
+namespace mapbrowser {
+namespace {
+
+constexpr char esc = '\x1b';
+
+// The keys that arrive as sequences, and the PC scan code each gives alone and with one
+// modifier. Codes that the PC keyboard reports only as enhanced keys (Ctrl-Up, Alt with a
+// cursor key, keypad 5) are kept here as they are; the delivered-key check drops them.
+enum Key {
+  up,
+  down,
+  right,
+  left,
+  home,
+  end,
+  insert,
+  del,
+  page_up,
+  page_down,
+  keypad5,
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,
+  f11,
+  f12,
+  key_count
+};
+
+struct ScanCodes {
+  int plain, shift, ctrl, alt;
+};
+
+constexpr std::array<ScanCodes, key_count> scan_codes = {{
+    {72, 72, 141, 152},  // up
+    {80, 80, 145, 160},  // down
+    {77, 77, 116, 157},  // right
+    {75, 75, 115, 155},  // left
+    {71, 71, 119, 151},  // home
+    {79, 79, 117, 159},  // end
+    {82, 82, 146, 162},  // insert
+    {83, 83, 147, 163},  // delete
+    {73, 73, 132, 153},  // page up
+    {81, 81, 118, 161},  // page down
+    {76, 76, 143, 0},    // keypad 5
+    {59, 84, 94, 104},   // F1 .. F10
+    {60, 85, 95, 105},    {61, 86, 96, 106},    {62, 87, 97, 107},  {63, 88, 98, 108},
+    {64, 89, 99, 109},    {65, 90, 100, 110},   {66, 91, 101, 111}, {67, 92, 102, 112},
+    {68, 93, 103, 113},   {133, 135, 137, 139},  // F11
+    {134, 136, 138, 140},                        // F12
+}};
+
+enum class Modifier { none, shift, ctrl, alt, other };
+
+// The xterm modifier parameter is 1 plus a bit set: 1 Shift, 2 Alt, 4 Ctrl, 8 Meta. The PC has
+// no code for a combination of them.
+Modifier modifier_from_parameter(int parameter) {
+  switch (parameter) {
+    case 0:
+    case 1:
+      return Modifier::none;
+    case 2:
+      return Modifier::shift;
+    case 3:
+      return Modifier::alt;
+    case 5:
+      return Modifier::ctrl;
+    default:
+      return Modifier::other;
+  }
+}
+
+std::string extended(int scanCode) {
+  if (!scan::is_delivered(scanCode)) return {};
+  return scan::extended_key(scanCode);
+}
+
+std::string key_string(Key key, Modifier modifier) {
+  const ScanCodes& codes = scan_codes[key];
+  switch (modifier) {
+    case Modifier::none:
+      return extended(codes.plain);
+    case Modifier::shift:
+      return extended(codes.shift);
+    case Modifier::ctrl:
+      return extended(codes.ctrl);
+    case Modifier::alt:
+      return extended(codes.alt);
+    case Modifier::other:
+      break;
+  }
+  return {};
+}
+
+// Final letters of CSI and SS3 sequences (ESC [ A, ESC O P, ...).
+struct LetterKey {
+  char letter;
+  Key key;
+};
+constexpr LetterKey letter_keys[] = {
+    {'A', up},      {'B', down},    {'C', right}, {'D', left}, {'H', home}, {'F', end},
+    {'E', keypad5}, {'G', keypad5}, {'P', f1},    {'Q', f2},   {'R', f3},   {'S', f4},
+};
+
+// The numbers of ESC [ n ~ (VT220, xterm, rxvt, the Linux console).
+struct NumberKey {
+  int number;
+  Key key;
+};
+constexpr NumberKey number_keys[] = {
+    {1, home}, {2, insert}, {3, del}, {4, end},  {5, page_up}, {6, page_down}, {7, home},
+    {8, end},  {11, f1},    {12, f2}, {13, f3},  {14, f4},     {15, f5},       {17, f6},
+    {18, f7},  {19, f8},    {20, f9}, {21, f10}, {23, f11},    {24, f12},
+};
+
+// The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
+constexpr Key linux_function_keys[] = {f1, f2, f3, f4, f5};
+
+// Alt with a key comes as ESC and the key. The PC's Alt codes follow the keyboard's rows.
+int alt_scan_code(char c) {
+  static constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr int row_starts[] = {16, 30, 44};
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (int row = 0; row < 3; ++row) {
+    const std::size_t at = rows[row].find(c);
+    if (at != std::string_view::npos) return row_starts[row] + static_cast<int>(at);
+  }
+  if (c >= '1' && c <= '9') return 120 + (c - '1');
+  if (c == '0') return 129;
+  if (c == '-') return 130;
+  if (c == '=') return 131;
+  return 0;
+}
+
+// Keys of the keypad in application mode (ESC O p is 0, ESC O M is Enter, ...).
+char keypad_character(char letter) {
+  static constexpr std::string_view letters = "MjklmnopqrstuvwxyX";
+  static constexpr std::string_view characters = "\r*+,-./0123456789=";
+  const std::size_t at = letters.find(letter);
+  return at == std::string_view::npos ? '\0' : characters[at];
+}
+
+std::optional<Key> find_letter(char letter) {
+  for (const LetterKey& entry : letter_keys) {
+    if (entry.letter == letter) return entry.key;
+  }
+  return std::nullopt;
+}
+
+std::optional<Key> find_number(int number) {
+  for (const NumberKey& entry : number_keys) {
+    if (entry.number == number) return entry.key;
+  }
+  return std::nullopt;
+}
+
+// Numeric parameters separated by ';'; an empty one is 0. False for anything else (sub-
+// parameters, private markers in the middle).
+bool parse_parameters(std::string_view text, std::vector<int>& out) {
+  out.clear();
+  if (text.empty()) return true;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t stop = text.find(';', start);
+    const std::string_view part =
+        text.substr(start, stop == std::string_view::npos ? std::string_view::npos : stop - start);
+    int value = 0;
+    if (!part.empty()) {
+      const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+      if (error != std::errc() || end != part.data() + part.size()) return false;
+    }
+    out.push_back(value);
+    if (stop == std::string_view::npos) return true;
+    start = stop + 1;
+  }
+}
+
+bool is_continuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+// One UTF-8 character: its cp437 byte when it has one, else nothing.
+std::pair<std::size_t, std::string> parse_utf8(std::string_view bytes, bool timedOut) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  std::size_t length = 0;
+  char32_t codePoint = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07;
+  } else {
+    return {1, {}};  // not a lead byte
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) return {timedOut ? bytes.size() : 0, {}};
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (!is_continuation(byte)) return {i, {}};  // broken: drop what came before this byte
+    codePoint = (codePoint << 6) | (byte & 0x3F);
+  }
+  const auto code = cp437::from_unicode(codePoint);
+  if (!code || codePoint < 0x80) return {length, {}};
+  return {length, std::string(1, static_cast<char>(*code))};
+}
+
+// Single bytes that a PC keyboard reports differently from a terminal.
+std::string ordinary_key(unsigned char byte) {
+  switch (byte) {
+    case 0:
+      return scan::extended_key(3);  // Ctrl-@ is Ctrl-2
+    case 127:
+      return "\b";  // Backspace
+    case '\n':
+      return "\r";  // Enter
+    default:
+      return std::string(1, static_cast<char>(byte));
+  }
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, KeyClock::time_point now) {
+  if (bytes.empty()) return;
+  pending_.append(bytes);
+  lastByte_ = now;
+  parse(false);
+}
+
+std::optional<std::string> KeyDecoder::next_key(KeyClock::time_point now) {
+  if (questions_ > 0 && now - lastQuestion_ >= question_lifetime) questions_ = 0;
+  if (!pending_.empty() && now - lastByte_ >= escapeDelay_) parse(true);
+  if (keys_.empty()) return std::nullopt;
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+std::optional<KeyClock::time_point> KeyDecoder::deadline() const {
+  if (pending_.empty()) return std::nullopt;
+  return lastByte_ + escapeDelay_;
+}
+
+void KeyDecoder::expect_cursor_answer(KeyClock::time_point now) {
+  ++questions_;
+  lastQuestion_ = now;
+}
+
+std::optional<CursorPosition> KeyDecoder::take_cursor_answer() {
+  std::optional<CursorPosition> answer = answer_;
+  answer_.reset();
+  return answer;
+}
+
+void KeyDecoder::discard_pending() {
+  pending_.clear();
+  keys_.clear();
+}
+
+void KeyDecoder::parse(bool timedOut) {
+  std::size_t at = 0;
+  while (at < pending_.size()) {
+    Parsed item = parse_item(std::string_view(pending_).substr(at), timedOut);
+    if (item.length == 0) break;
+    at += item.length;
+    if (item.answer) {
+      answer_ = item.answer;
+      if (questions_ > 0) --questions_;
+    }
+    if (!item.key.empty()) keys_.push_back(std::move(item.key));
+  }
+  pending_.erase(0, at);
+}
+
+KeyDecoder::Parsed KeyDecoder::parse_item(std::string_view bytes, bool timedOut) const {
+  const auto first = static_cast<unsigned char>(bytes[0]);
+  if (first == esc) return parse_escape(bytes, timedOut);
+  if (first >= 0x80) {
+    auto [length, key] = parse_utf8(bytes, timedOut);
+    return {length, std::move(key), std::nullopt};
+  }
+  return {1, ordinary_key(first), std::nullopt};
+}
+
+KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view bytes, bool timedOut) const {
+  if (bytes.size() == 1) return {timedOut ? 1u : 0u, timedOut ? "\x1b" : "", std::nullopt};
+  const auto second = static_cast<unsigned char>(bytes[1]);
+  if (second == '[') return parse_csi(bytes, timedOut);
+  if (second == 'O') return parse_ss3(bytes, timedOut);
+  if (second == esc) {
+    // ESC ESC [ ... and ESC ESC O ... are Alt with a key sequence; the PC gives Alt only with
+    // the function keys. Any other ESC ESC is two Esc keys typed quickly.
+    if (bytes.size() == 2) return {timedOut ? 1u : 0u, timedOut ? "\x1b" : "", std::nullopt};
+    if (bytes[2] != '[' && bytes[2] != 'O') return {1, "\x1b", std::nullopt};
+    Parsed inner = parse_item(bytes.substr(1), timedOut);
+    if (inner.length == 0) return {};
+    std::string key;
+    if (inner.key.size() == 2) {
+      const int code = static_cast<unsigned char>(inner.key[1]);
+      for (const ScanCodes& codes : scan_codes) {
+        if (codes.plain == code && code >= scan::f1) key = extended(codes.alt);
+      }
+    }
+    return {inner.length + 1, key, std::nullopt};
+  }
+  if (second >= 0x80) {
+    // Alt with a character beyond ASCII has no PC code.
+    const auto [length, key] = parse_utf8(bytes.substr(1), timedOut);
+    return {length == 0 ? 0 : length + 1, {}, std::nullopt};
+  }
+  const int code = alt_scan_code(static_cast<char>(second));
+  return {2, code != 0 ? extended(code) : std::string(), std::nullopt};
+}
+
+KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) const {
+  const std::size_t unfinished = timedOut ? bytes.size() : 0;
+  std::size_t at = 2;
+  if (at < bytes.size() && bytes[at] == '[') {
+    if (bytes.size() < 4) return {unfinished, {}, std::nullopt};
+    const char letter = bytes[3];
+    std::string key;
+    if (letter >= 'A' && letter <= 'E')
+      key = key_string(linux_function_keys[letter - 'A'], Modifier::none);
+    return {4, key, std::nullopt};
+  }
+  const std::size_t parametersStart = at;
+  while (at < bytes.size() && bytes[at] >= 0x30 && bytes[at] <= 0x3F) ++at;
+  const std::string_view parameterText = bytes.substr(parametersStart, at - parametersStart);
+  // rxvt ends modified keys with '$' (Shift), '^' (Ctrl) or '@' (Ctrl-Shift); '$' is otherwise
+  // an intermediate byte, which no key sequence uses.
+  if (at < bytes.size() && bytes[at] == '$') return {at + 1, {}, std::nullopt};
+  while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F) ++at;
+  if (at >= bytes.size()) return {unfinished, {}, std::nullopt};
+  const auto final = static_cast<unsigned char>(bytes[at]);
+  if (final < 0x40 || final > 0x7E) return {at, {}, std::nullopt};  // broken: drop it
+  Parsed result{at + 1, {}, std::nullopt};
+  if (at != parametersStart + parameterText.size()) return result;  // intermediates: no key
+
+  const bool isPrivate = !parameterText.empty() && parameterText[0] >= 0x3C;
+  std::vector<int> parameters;
+  if (!parse_parameters(isPrivate ? parameterText.substr(1) : parameterText, parameters)) {
+    return result;
+  }
+  if (final == 'R' && questions_ > 0 && parameters.size() >= 2 &&
+      (isPrivate ? parameterText[0] == '?' && parameters.size() <= 3 : parameters.size() == 2)) {
+    result.answer = CursorPosition{parameters[0], parameters[1]};
+    return result;
+  }
+  if (isPrivate) return result;
+  const int first = parameters.empty() ? 0 : parameters[0];
+  const int second = parameters.size() > 1 ? parameters[1] : 0;
+  if (parameters.size() > 2) return result;
+
+  if (final == 'Z') {
+    result.key = extended(15);  // Shift-Tab
+  } else if (final == '~' || final == '^' || final == '@') {
+    const auto key = find_number(first);
+    if (!key) return result;
+    Modifier modifier = modifier_from_parameter(second);
+    if (final == '^') modifier = parameters.size() > 1 ? Modifier::other : Modifier::ctrl;
+    if (final == '@') modifier = Modifier::other;
+    result.key = key_string(*key, modifier);
+  } else if (const auto key = find_letter(static_cast<char>(final))) {
+    // ESC [ A, and with a modifier ESC [ 1 ; 5 A.
+    if (parameters.size() == 1 && first > 1) return result;
+    result.key = key_string(*key, modifier_from_parameter(second));
+  }
+  return result;
+}
+
+KeyDecoder::Parsed KeyDecoder::parse_ss3(std::string_view bytes, bool timedOut) const {
+  if (bytes.size() == 2) {
+    // Nothing came after ESC O: that was Alt-O.
+    return {timedOut ? 2u : 0u, timedOut ? extended(alt_scan_code('o')) : "", std::nullopt};
+  }
+  // Some terminals put a modifier digit in SS3 (ESC O 5 P).
+  std::size_t at = 2;
+  int modifier = 0;
+  while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9') {
+    modifier = modifier * 10 + (bytes[at] - '0');
+    ++at;
+  }
+  if (at >= bytes.size()) return {timedOut ? bytes.size() : 0, {}, std::nullopt};
+  const char letter = bytes[at];
+  Parsed result{at + 1, {}, std::nullopt};
+  if (const auto key = find_letter(letter)) {
+    result.key = key_string(*key, modifier_from_parameter(modifier));
+  } else if (const char c = keypad_character(letter); c != '\0' && modifier == 0) {
+    result.key = std::string(1, c);
+  } else if (static_cast<unsigned char>(letter) < 0x20 || letter == 0x7F) {
+    result.length = at;  // a control byte cannot end SS3: keep it as a key of its own
+  }
+  return result;
+}
+
+}  // namespace mapbrowser

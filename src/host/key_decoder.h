@@ -1,0 +1,73 @@
+// Turns the bytes a terminal sends for keys into keyStrings: one byte for an ordinary key, 0 and
+// the PC scan code for an extended key. Pure: it reads no device and keeps no clock of its own,
+// so the times that decide a lone Esc come from the caller.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/screen_memory.h"
+
+namespace mapbrowser {
+
+using KeyClock = std::chrono::steady_clock;
+
+class KeyDecoder {
+ public:
+  // How long a lone ESC waits for the rest of a sequence before it counts as the Esc key.
+  static constexpr std::chrono::milliseconds default_escape_delay{30};
+  // How long an unanswered cursor question stays outstanding; a late answer within it is still
+  // taken as the answer, and never as a key.
+  static constexpr std::chrono::milliseconds question_lifetime{2000};
+
+  explicit KeyDecoder(std::chrono::milliseconds escapeDelay = default_escape_delay)
+      : escapeDelay_(escapeDelay) {}
+
+  // Takes bytes as they arrived at `now`; whole keys in them become available at once.
+  void feed(std::string_view bytes, KeyClock::time_point now);
+
+  // The next key, if one is complete at `now`. A lone ESC becomes the Esc key once the escape
+  // delay has passed since the last byte; an unfinished sequence then is dropped.
+  std::optional<std::string> next_key(KeyClock::time_point now);
+
+  // When held-back bytes will be decided without more input, if any are held back.
+  std::optional<KeyClock::time_point> deadline() const;
+
+  // Whether next_key would return a key without more input or time.
+  bool has_key() const { return !keys_.empty(); }
+
+  // A cursor-position question was sent at `now`: the next answer is taken as its answer.
+  void expect_cursor_answer(KeyClock::time_point now);
+  bool cursor_question_outstanding() const { return questions_ > 0; }
+  // The answer that arrived, once; rows and columns count from 1.
+  std::optional<CursorPosition> take_cursor_answer();
+
+  // Drops every key and every held-back byte.
+  void discard_pending();
+
+ private:
+  struct Parsed {
+    std::size_t length = 0;  // 0: the bytes end before the item does
+    std::string key;         // empty: the item is no key (discarded, or an answer)
+    std::optional<CursorPosition> answer;
+  };
+
+  void parse(bool timedOut);
+  Parsed parse_item(std::string_view bytes, bool timedOut) const;
+  Parsed parse_escape(std::string_view bytes, bool timedOut) const;
+  Parsed parse_csi(std::string_view bytes, bool timedOut) const;
+  Parsed parse_ss3(std::string_view bytes, bool timedOut) const;
+
+  std::chrono::milliseconds escapeDelay_;
+  std::string pending_;
+  KeyClock::time_point lastByte_{};
+  std::deque<std::string> keys_;
+  std::optional<CursorPosition> answer_;
+  int questions_ = 0;
+  KeyClock::time_point lastQuestion_{};
+};
+
+}  // namespace mapbrowser

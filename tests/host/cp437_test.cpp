@@ -1,0 +1,53 @@
+// The code page 437 table: the glyphs the screen shows and the way back for typed characters.
+#include "host/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace mapbrowser {
+namespace {
+
+TEST(Cp437, KnownGlyphs) {
+  struct Case {
+    int code;
+    char32_t glyph;
+  };
+  const Case cases[] = {{0, U' '},        {1, U'\u263A'},   {7, U'\u2022'},   {31, U'\u25BC'},
+                        {32, U' '},       {65, U'A'},       {126, U'~'},      {127, U'\u2302'},
+                        {128, U'\u00C7'}, {176, U'\u2591'}, {196, U'\u2500'}, {219, U'\u2588'},
+                        {220, U'\u2584'}, {224, U'\u03B1'}, {254, U'\u25A0'}, {255, U'\u00A0'}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(cp437::to_unicode(static_cast<std::uint8_t>(c.code)), c.glyph) << c.code;
+  }
+  EXPECT_EQ(cp437::to_utf8(220), "\u2584");
+  EXPECT_EQ(cp437::to_utf8(130), "\u00E9");
+  EXPECT_EQ(cp437::to_utf8(65), "A");
+}
+
+// Every byte but 0 (a blank like 32) has a glyph of its own that leads back to it, and its
+// UTF-8 form is the encoding of that glyph.
+TEST(Cp437, EveryByteRoundTrips) {
+  for (int code = 1; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    const char32_t glyph = cp437::to_unicode(byte);
+    EXPECT_EQ(cp437::from_unicode(glyph), byte) << code;
+    std::string encoded;
+    cp437::append_utf8(encoded, glyph);
+    EXPECT_EQ(cp437::to_utf8(byte), encoded) << code;
+  }
+}
+
+TEST(Cp437, CharactersWithoutAByte) {
+  EXPECT_FALSE(cp437::from_unicode(U'\u20AC'));  // euro sign
+  EXPECT_FALSE(cp437::from_unicode(U'\U0001F600'));
+  EXPECT_FALSE(cp437::from_unicode(U'\u00C0'));  // A grave is not in code page 437
+}
+
+TEST(Cp437, Utf8OfAnyCodePoint) {
+  std::string out;
+  cp437::append_utf8(out, U'\U0001F600');
+  cp437::append_utf8(out, 0xD800);  // a surrogate is no character
+  EXPECT_EQ(out, "\xF0\x9F\x98\x80\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace mapbrowser

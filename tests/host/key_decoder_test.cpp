@@ -1,0 +1,248 @@
+// The terminal key decoder: the sequences of xterm, VTE, rxvt, tmux and the Linux console in,
+// keyStrings out.
+#include "host/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace mapbrowser {
+namespace {
+
+using namespace std::chrono_literals;
+
+const KeyClock::time_point t0{};
+
+std::string ext(int code) {
+  return std::string(1, '\0') + static_cast<char>(code);
+}
+
+// Everything the bytes give once no more arrive.
+std::vector<std::string> decode(std::string_view bytes) {
+  KeyDecoder decoder;
+  decoder.feed(bytes, t0);
+  std::vector<std::string> keys;
+  while (auto key = decoder.next_key(t0 + 1s)) keys.push_back(*key);
+  return keys;
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> keys;
+};
+
+void expect_cases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.name;
+}
+
+TEST(KeyDecoder, OrdinaryKeys) {
+  expect_cases({
+      {"letters", "pM", {"p", "M"}},
+      {"Enter as CR", "\r", {"\r"}},
+      {"Enter as LF", "\n", {"\r"}},
+      {"Backspace", "\x7f", {"\b"}},
+      {"Ctrl-H", "\b", {"\b"}},
+      {"Ctrl-C", "\x03", {"\x03"}},
+      {"Tab", "\t", {"\t"}},
+      {"Ctrl-@", std::string(1, '\0'), {ext(3)}},
+      {"Esc alone", "\x1b", {"\x1b"}},
+      {"Esc Esc", "\x1b\x1b", {"\x1b", "\x1b"}},
+      {"Esc then key after the delay is fed separately",
+       "\x1b\x1b"
+       "a",
+       {"\x1b", ext(30)}},
+  });
+}
+
+TEST(KeyDecoder, CursorKeysInEveryForm) {
+  expect_cases({
+      {"CSI arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {ext(72), ext(80), ext(77), ext(75)}},
+      {"SS3 arrows", "\x1bOA\x1bOB\x1bOC\x1bOD", {ext(72), ext(80), ext(77), ext(75)}},
+      {"Home forms", "\x1b[H\x1b[1~\x1b[7~\x1bOH", {ext(71), ext(71), ext(71), ext(71)}},
+      {"End forms", "\x1b[F\x1b[4~\x1b[8~\x1bOF", {ext(79), ext(79), ext(79), ext(79)}},
+      {"Insert Delete", "\x1b[2~\x1b[3~", {ext(82), ext(83)}},
+      {"Page Up Down", "\x1b[5~\x1b[6~", {ext(73), ext(81)}},
+      {"Shift-Up is Up", "\x1b[1;2A", {ext(72)}},
+  });
+}
+
+TEST(KeyDecoder, FunctionKeysInEveryForm) {
+  expect_cases({
+      {"xterm F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {ext(59), ext(60), ext(61), ext(62)}},
+      {"VT220 F5-F12",
+       "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+       {ext(63), ext(64), ext(65), ext(66), ext(67), ext(68), ext(133), ext(134)}},
+      {"rxvt F1-F4", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {ext(59), ext(60), ext(61), ext(62)}},
+      {"Linux console F1-F5",
+       "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+       {ext(59), ext(60), ext(61), ext(62), ext(63)}},
+      {"CSI P form", "\x1b[P", {ext(59)}},
+  });
+}
+
+TEST(KeyDecoder, Modifiers) {
+  expect_cases({
+      {"Shift-F1", "\x1b[1;2P", {ext(84)}},
+      {"Ctrl-F1", "\x1b[1;5P", {ext(94)}},
+      {"Alt-F1", "\x1b[1;3P", {ext(104)}},
+      {"Shift-F10 Ctrl-F10 Alt-F10",
+       "\x1b[21;2~\x1b[21;5~\x1b[21;3~",
+       {ext(93), ext(103), ext(113)}},
+      {"F11 and F12 modified",
+       "\x1b[23;2~\x1b[24;2~\x1b[23;5~\x1b[24;5~\x1b[23;3~\x1b[24;3~",
+       {ext(135), ext(136), ext(137), ext(138), ext(139), ext(140)}},
+      {"Ctrl-F3 as CSI 1;5 R", "\x1b[1;5R", {ext(96)}},
+      {"SS3 with modifier", "\x1bO5P", {ext(94)}},
+      {"Ctrl cursor keys",
+       "\x1b[1;5D\x1b[1;5C\x1b[1;5F\x1b[6;5~\x1b[1;5H\x1b[5;5~",
+       {ext(115), ext(116), ext(117), ext(118), ext(119), ext(132)}},
+      {"rxvt Ctrl keys", "\x1b[5^\x1b[11^", {ext(132), ext(94)}},
+      {"Shift-Tab", "\x1b[Z", {ext(15)}},
+  });
+}
+
+TEST(KeyDecoder, AltKeys) {
+  expect_cases({
+      {"Alt letters by row",
+       "\x1bq\x1bp\x1b"
+       "a\x1bl\x1bz\x1bm",
+       {ext(16), ext(25), ext(30), ext(38), ext(44), ext(50)}},
+      {"Alt capital is the same key", "\x1bQ", {ext(16)}},
+      {"Alt digits, minus, equals",
+       "\x1b"
+       "1\x1b"
+       "9\x1b"
+       "0\x1b-\x1b=",
+       {ext(120), ext(128), ext(129), ext(130), ext(131)}},
+      {"Alt-O alone", "\x1bO", {ext(24)}},
+      {"Alt with rxvt F1", "\x1b\x1b[11~", {ext(104)}},
+  });
+}
+
+// What the PC keyboard would drop yields nothing, and none of its bytes turns into a key.
+TEST(KeyDecoder, DiscardedKeysLeakNothing) {
+  expect_cases({
+      {"Ctrl-Up Ctrl-Down", "\x1b[1;5A\x1b[1;5B", {}},
+      {"Alt with cursor keys", "\x1b[1;3A\x1b[1;3H\x1b[5;3~", {}},
+      {"Alt cursor in rxvt", "\x1b\x1b[A", {}},
+      {"Ctrl-Shift-F1", "\x1b[1;6P", {}},
+      {"Ctrl Insert Delete", "\x1b[2;5~\x1b[3;5~", {}},
+      {"keypad 5", "\x1b[E\x1bOE\x1b[G", {}},
+      {"unknown CSI", "\x1b[99~\x1b[?25h\x1b[>1;2c\x1b[200~x", {"x"}},
+      {"Alt punctuation", "\x1b;\x1b\r\x1b\x7f", {}},
+      {"cursor answer without a question", "\x1b[12;40R", {}},
+      {"unknown Linux key", "\x1b[[Z", {}},
+      {"unfinished CSI", "\x1b[1;5", {}},
+      {"broken by a control byte", "\x1b[1\x03", {"\x03"}},
+  });
+}
+
+TEST(KeyDecoder, TypedUtf8) {
+  expect_cases({
+      {"e acute", "\xc3\xa9", {"\x82"}},
+      {"pound", "\xc2\xa3", {"\x9c"}},
+      {"lower half block", "\xe2\x96\x84", {"\xdc"}},
+      {"euro has no byte", "\xe2\x82\xac", {}},
+      {"emoji has no byte", "\xf0\x9f\x98\x80", {}},
+      {"stray continuation byte",
+       "\x80"
+       "a",
+       {"a"}},
+      {"broken sequence",
+       "\xc3"
+       "a",
+       {"a"}},
+      {"Alt with a non-ASCII key", "\x1b\xc3\xa9", {}},
+  });
+}
+
+// A sequence split across reads is still one key, and no poll in between sees a key.
+TEST(KeyDecoder, SequencesInPieces) {
+  const std::vector<std::vector<std::string>> splits = {
+      {"\x1b", "[", "1", ";", "5", "D"},
+      {"\x1b[1", ";5D"},
+      {"\x1b[1;5", "D"},
+  };
+  for (const auto& pieces : splits) {
+    KeyDecoder decoder;
+    for (const std::string& piece : pieces) {
+      EXPECT_FALSE(decoder.next_key(t0)) << piece;
+      decoder.feed(piece, t0);
+    }
+    EXPECT_EQ(decoder.next_key(t0), ext(115));
+    EXPECT_FALSE(decoder.next_key(t0 + 1s));
+  }
+  KeyDecoder utf8;
+  utf8.feed("\xe2\x96", t0);
+  EXPECT_FALSE(utf8.next_key(t0));
+  utf8.feed("\x84", t0);
+  EXPECT_EQ(utf8.next_key(t0), "\xdc");
+}
+
+TEST(KeyDecoder, LoneEscapeWaitsForTheDelay) {
+  KeyDecoder decoder(30ms);
+  decoder.feed("\x1b", t0);
+  EXPECT_FALSE(decoder.next_key(t0 + 29ms));
+  ASSERT_TRUE(decoder.deadline());
+  EXPECT_EQ(*decoder.deadline(), t0 + 30ms);
+  EXPECT_EQ(decoder.next_key(t0 + 30ms), "\x1b");
+  EXPECT_FALSE(decoder.deadline());
+
+  // The rest of a sequence within the delay makes it one key; the delay counts from the last byte.
+  decoder.feed("\x1b", t0);
+  decoder.feed("[", t0 + 20ms);
+  EXPECT_FALSE(decoder.next_key(t0 + 40ms));
+  decoder.feed("B", t0 + 45ms);
+  EXPECT_EQ(decoder.next_key(t0 + 45ms), ext(80));
+
+  // Keys before a held-back ESC come out at once.
+  decoder.feed("a\x1b", t0);
+  EXPECT_EQ(decoder.next_key(t0), "a");
+  EXPECT_FALSE(decoder.next_key(t0));
+  EXPECT_EQ(decoder.next_key(t0 + 1s), "\x1b");
+}
+
+TEST(KeyDecoder, CursorAnswerOnlyWhileAsked) {
+  struct AnswerCase {
+    const char* bytes;
+    CursorPosition position;
+  };
+  const AnswerCase answers[] = {{"\x1b[1;5R", {1, 5}},
+                                {"\x1b[25;80R", {25, 80}},
+                                {"\x1b[?7;3R", {7, 3}},
+                                {"\x1b[?7;3;1R", {7, 3}}};
+  for (const AnswerCase& c : answers) {
+    KeyDecoder decoder;
+    decoder.expect_cursor_answer(t0);
+    decoder.feed(std::string("x") + c.bytes + "y", t0);
+    EXPECT_FALSE(decoder.cursor_question_outstanding());
+    EXPECT_EQ(decoder.take_cursor_answer(), c.position) << c.bytes;
+    EXPECT_FALSE(decoder.take_cursor_answer());
+    // Keys around the answer stay, in order; the answer is no key.
+    EXPECT_EQ(decoder.next_key(t0), "x");
+    EXPECT_EQ(decoder.next_key(t0), "y");
+    EXPECT_FALSE(decoder.next_key(t0 + 1s));
+    // Once answered, the same bytes are Ctrl-F3 again (or nothing).
+    decoder.feed("\x1b[1;5R", t0);
+    EXPECT_EQ(decoder.next_key(t0), ext(96));
+  }
+  // A question never answered is forgotten in time, and the sequence is a key again.
+  KeyDecoder decoder;
+  decoder.expect_cursor_answer(t0);
+  EXPECT_FALSE(decoder.next_key(t0 + KeyDecoder::question_lifetime));
+  decoder.feed("\x1b[1;2R", t0 + KeyDecoder::question_lifetime);
+  EXPECT_EQ(decoder.next_key(t0 + KeyDecoder::question_lifetime), ext(86));
+}
+
+TEST(KeyDecoder, DiscardPending) {
+  KeyDecoder decoder;
+  decoder.feed("ab\x1b[1", t0);
+  decoder.discard_pending();
+  EXPECT_FALSE(decoder.next_key(t0 + 1s));
+  decoder.feed("c", t0);
+  EXPECT_EQ(decoder.next_key(t0), "c");
+}
+
+}  // namespace
+}  // namespace mapbrowser
