@@ -1,6 +1,5 @@
 #include "console/numbers.h"
 
-#include <cfenv>
 #include <cmath>
 
 #include "console/failure.h"
