@@ -1,0 +1,306 @@
+// The input channels over a folder held in memory: field rules, the end of the data, the
+// channel numbers and their errors, the room that open channels take from the text store.
+#include "system/files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/failure.h"
+#include "console/text_store.h"
+#include "system/folder_files.h"
+#include "system/program_end.h"
+
+namespace mapbrowser {
+namespace {
+
+using namespace std::string_literals;
+
+struct FileState {
+  std::string contents;
+  std::size_t deliveredPerRead = 512;  // a host may hand over less than asked for
+  int readError = 0;                   // set: every read is refused with it
+  int closeError = 0;
+  std::int64_t length = -1;  // set: the length reported instead of the contents' size
+  std::vector<std::size_t> readsAsked;
+  int closes = 0;
+};
+
+class MemoryFile : public OpenFile {
+ public:
+  explicit MemoryFile(FileState& state) : state_(state) {}
+  long read(char* buffer, std::size_t size, int& error) override {
+    state_.readsAsked.push_back(size);
+    if (state_.readError != 0) {
+      error = state_.readError;
+      return -1;
+    }
+    const std::size_t n =
+        std::min({size, state_.deliveredPerRead, state_.contents.size() - position_});
+    std::copy_n(state_.contents.data() + position_, n, buffer);
+    position_ += n;
+    return static_cast<long>(n);
+  }
+  std::int64_t length() override {
+    return state_.length >= 0 ? state_.length : static_cast<std::int64_t>(state_.contents.size());
+  }
+  int close() override {
+    ++state_.closes;
+    return state_.closeError;
+  }
+
+ private:
+  FileState& state_;
+  std::size_t position_ = 0;
+};
+
+// Drive C at its root; files by normalised path, refusals by path.
+class MemoryFolder : public FolderFiles {
+ public:
+  OpenOutcome open_for_reading(std::string_view path) override {
+    asked.emplace_back(path);
+    if (const auto refusal = refusals.find(std::string(path)); refusal != refusals.end()) {
+      return {nullptr, refusal->second};
+    }
+    const auto file = files.find(std::string(path));
+    if (file == files.end()) return {nullptr, 53};
+    return {std::make_unique<MemoryFile>(file->second), 0};
+  }
+  bool current_directory(char drive, std::string& directory) override {
+    directory = "\\";
+    return drive == 'C';
+  }
+  char current_drive() override { return 'C'; }
+
+  std::map<std::string, FileState> files;
+  std::map<std::string, int> refusals;
+  std::vector<std::string> asked;
+};
+
+class FilesTest : public ::testing::Test {
+ protected:
+  FilesTest() {
+    install_folder_files(&folder);
+    run_context() = RunContext{};
+    run_context().standardOutput = [this](std::string_view bytes) { report += bytes; };
+    install_run_handlers();
+  }
+  ~FilesTest() override {
+    close_all_channels();
+    EXPECT_EQ(store().in_use(), 0u) << "room was not given back";
+    EXPECT_EQ(store().open_files(), 0);
+    store().set_size();
+    install_folder_files(nullptr);
+    run_context() = RunContext{};
+    set_error_handler(nullptr);
+    set_end_handler(nullptr);
+  }
+
+  static TextStore& store() { return TextStore::instance(); }
+
+  FileState& add_file(const std::string& name, std::string contents) {
+    FileState& state = folder.files["C:\\" + name];
+    state = FileState{};
+    state.contents = std::move(contents);
+    return state;
+  }
+
+  // The error number that the operation stops the run with, or 0.
+  static int stop_code(const auto& operation) {
+    try {
+      operation();
+    } catch (const ProgramStop& stop) {
+      return stop.exitStatus;
+    }
+    return 0;
+  }
+
+  // Every field up to the end of the data, as the map list scan reads them.
+  static std::vector<std::string> all_fields(int channel) {
+    std::vector<std::string> fields;
+    while (at_end(channel) == 0) {
+      TextValue field;
+      assign_text(field, read_field(channel));
+      fields.emplace_back(field.view());
+    }
+    return fields;
+  }
+
+  MemoryFolder folder;
+  std::string report;
+};
+
+using Fields = std::vector<std::string>;
+
+TEST_F(FilesTest, FieldRules) {
+  struct Case {
+    std::string contents;
+    Fields fields;
+  };
+  const std::vector<Case> cases{
+      {"A,B\r\n", {"A", "B"}},
+      {"  E1L1.MAP  \r\n", {"E1L1.MAP"}},
+      {"A\r\n\r\nB\r\n", {"A", "", "B"}},
+      {"A\r\nB", {"A", "B"}},
+      {"A\rB\r", {"A", "B"}},
+      {"ONE\nTWO\nTHREE\n", {"ONETWOTHREE"}},
+      {"A\n\rB\r\n", {"AB"}},
+      {"A\0B\r\n"s, {"AB"}},
+      {"\t \tX \t \r\n", {"X \t"}},
+      {"\"a, b\r\nc\"  ,d\r\n", {"a, b\r\nc", "d"}},
+      {"\"  q  \"\r\nz", {"  q  ", "z"}},
+      {"\"x\" y\r\n", {"x", "y"}},
+      {"\"open", {"open"}},
+      {"A\x1A"
+       "B\r\n",
+       {"A"}},
+      {"A\r\n\x1A\r\n", {"A"}},
+  };
+  for (const std::size_t perRead : {std::size_t{512}, std::size_t{1}}) {
+    for (const Case& c : cases) {
+      add_file("LIST.TXT", c.contents).deliveredPerRead = perRead;
+      open_input("list.txt", 1);
+      EXPECT_EQ(all_fields(1), c.fields) << '"' << c.contents << "\" by " << perRead;
+      EXPECT_EQ(at_end(1), -1);
+      close_channel(1);
+    }
+  }
+}
+
+TEST_F(FilesTest, EndOfTheData) {
+  struct Case {
+    std::string contents;
+    std::int16_t atEnd;
+  };
+  for (const Case& c : {Case{"", -1},
+                        Case{"\x1A"
+                             "ABC\r\n",
+                             -1},
+                        Case{"   ", 0}}) {
+    add_file("F", c.contents);
+    open_input("f", 1);
+    EXPECT_EQ(at_end(1), c.atEnd) << '"' << c.contents << '"';
+    EXPECT_EQ(stop_code([] { read_field(1); }), 62) << '"' << c.contents << '"';
+  }
+  EXPECT_NE(report.find("Input past end of file"), std::string::npos);
+}
+
+TEST_F(FilesTest, ReadsInBuffersOf512BytesAcrossTheirBoundary) {
+  const std::string first(500, 'a');
+  const std::string second(300, 'b');
+  FileState& file = add_file("BIG", first + "\r\n" + second + "\x1A" + std::string(600, 'c'));
+  open_input("big", 1);
+  EXPECT_EQ(all_fields(1), (Fields{first, second}));
+  // The Ctrl-Z in the second buffer ends the data: no third read.
+  EXPECT_EQ(file.readsAsked, (std::vector<std::size_t>{512, 512}));
+}
+
+TEST_F(FilesTest, FieldLengthIsBoundByTheTextValueLimit) {
+  // Room for the field and its growing copy, so that the limit and not the store decides.
+  store().set_size(200000);
+  add_file("LONG", std::string(32767, 'x') + "\r\n" + std::string(32768, 'y'));
+  open_input("long", 1);
+  EXPECT_EQ(read_field(1).length(), 32767u);
+  EXPECT_EQ(stop_code([] { read_field(1); }), 5);
+}
+
+TEST_F(FilesTest, OpenErrors) {
+  add_file("E1L1.MAP", "");
+  folder.refusals = {{"C:\\LOCKED", 70}, {"C:\\DIR", 75}, {"C:\\NO\\X", 76}};
+  struct Case {
+    std::string name;
+    int channel;
+    int error;
+  };
+  const Case cases[] =
+      {
+          {"", 1, 52},        {"X", 0, 52},     {"X", 256, 52},    {"E1L1.MAP", 2, 55},
+          {"MISSING", 1, 53}, {"no\\x", 1, 76}, {"locked", 1, 70}, {"dir", 1, 75},
+          {"a*.map", 1, 64},  {"a+b", 1, 64},   {"a.b.c", 1, 64},  {"d:x", 1, 68},
+          {"bad?", 0, 64},  // the name is looked at before the channel number
+      };
+  for (const Case& c : cases) {
+    // Every error stop closes all channels.
+    if (c.error == 55) open_input("e1l1.map", 2);
+    EXPECT_EQ(stop_code([&] { open_input(c.name, c.channel); }), c.error) << c.name;
+  }
+}
+
+TEST_F(FilesTest, TheNameReadBackFromTheScreenOpensTheMap) {
+  add_file("E1L1.MAP", std::string(1536, 'm'));
+  open_input("E1L1.MAP    ", 2);
+  EXPECT_EQ(folder.asked, std::vector<std::string>{"C:\\E1L1.MAP"});
+  EXPECT_EQ(file_length(2), 1536);
+}
+
+TEST_F(FilesTest, ChannelsNotOpen) {
+  for (const int channel : {0, 3, 255, 256}) {
+    close_channel(channel);  // nothing happens
+    EXPECT_EQ(stop_code([&] { at_end(channel); }), 52) << channel;
+    EXPECT_EQ(stop_code([&] { read_field(channel); }), 52) << channel;
+    EXPECT_EQ(stop_code([&] { file_length(channel); }), 52) << channel;
+  }
+  EXPECT_NE(report.find("Bad file name or number"), std::string::npos);
+}
+
+TEST_F(FilesTest, OpenChannelsTakeRoomFromTheTextStore) {
+  FileState& file = add_file("A", "x\r\n");
+  const std::size_t room = TextStore::file_buffer_size + TextStore::file_record_size;
+  open_input("a", 1);
+  open_input("a", 255);
+  EXPECT_EQ(store().in_use(), 2 * room);
+  EXPECT_EQ(store().open_files(), 2);
+  close_channel(1);
+  EXPECT_EQ(store().in_use(), room);
+  EXPECT_EQ(at_end(255), 0);
+  close_channel(255);
+  EXPECT_EQ(store().in_use(), 0u);
+  EXPECT_EQ(file.closes, 2);
+  // A closed channel may be opened again, and reads from the start.
+  open_input("a", 1);
+  EXPECT_EQ(read_field(1).view(), "x");
+}
+
+TEST_F(FilesTest, NoRoomForTheChannelIsOutOfMemory) {
+  FileState& file = add_file("A", "x");
+  store().set_size(TextStore::file_buffer_size);
+  EXPECT_EQ(stop_code([] { open_input("a", 1); }), 7);
+  EXPECT_EQ(file.closes, 1);
+}
+
+TEST_F(FilesTest, LengthIsSigned32BitAndLeavesTheReadPosition) {
+  FileState& file = add_file("A", "one,two");
+  open_input("a", 1);
+  EXPECT_EQ(read_field(1).view(), "one");
+  EXPECT_EQ(file_length(1), 7);
+  EXPECT_EQ(read_field(1).view(), "two");
+  file.length = (std::int64_t{1} << 31) + 1;
+  EXPECT_EQ(file_length(1), -2147483647);
+}
+
+TEST_F(FilesTest, RefusedReadsAndCloses) {
+  struct Case {
+    int readError;
+    int closeError;
+    int error;
+  };
+  for (const Case& c :
+       {Case{70, 0, 70}, Case{99, 0, 75}, Case{57, 0, 57}, Case{0, 70, 70}, Case{0, 6, 75}}) {
+    FileState& file = add_file("A", "x");
+    file.readError = c.readError;
+    file.closeError = c.closeError;
+    open_input("a", 1);
+    const int error = stop_code([] {
+      at_end(1);
+      close_channel(1);
+    });
+    EXPECT_EQ(error, c.error) << c.readError << " " << c.closeError;
+    EXPECT_EQ(file.closes, 1);
+  }
+}
+
+}  // namespace
+}  // namespace mapbrowser
