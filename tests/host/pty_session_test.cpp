@@ -1,0 +1,70 @@
+// The pseudo-terminal driver that the end-to-end tests use: a shell script run in it shows its
+// text and colours, answers to keys, sees a resize and gives its exit status.
+#include "support/pty_session.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace mapbrowser::testing {
+namespace {
+
+PtyOptions shell(const std::string& script) {
+  PtyOptions options;
+  options.program = "/bin/sh";
+  options.arguments = {"-c", script};
+  return options;
+}
+
+TEST(PtySession, ShowsTextAndPcColours) {
+  PtySession session(shell(R"(printf '\033[31;44mA\033[92;40mB\033[0m\342\226\204C'; sleep 5)"));
+  ASSERT_TRUE(session.wait_for_text("AB\u2584C"));
+  struct Case {
+    int column, foreground, background;
+  };
+  // ANSI red on blue is PC red (4) on blue (1); bright green (92) is PC 10; reset is 7 on 0.
+  for (const Case c : {Case{1, 4, 1}, Case{2, 10, 0}, Case{3, 7, 0}}) {
+    const PtyCell cell = session.cell(1, c.column);
+    EXPECT_EQ(cell.foreground, c.foreground) << c.column;
+    EXPECT_EQ(cell.background, c.background) << c.column;
+  }
+  EXPECT_EQ(session.cell(1, 3).glyph, U'\u2584');
+  EXPECT_EQ(session.cursor_row(), 1);
+  EXPECT_EQ(session.cursor_column(), 5);
+  EXPECT_GE(session.bytes_received(), 20u);
+}
+
+TEST(PtySession, KeysResizeAndExitStatus) {
+  PtyOptions options =
+      shell("read line; echo \"got $line $MB_TEST\"; read line; stty size; exit 3");
+  options.environment = {{"MB_TEST", "value"}};
+  options.workingDirectory = "/";
+  PtySession session(options);
+  session.send("abc\r");
+  ASSERT_TRUE(session.wait_for_text("got abc value"));
+  session.resize(30, 100);
+  session.send("\r");
+  EXPECT_TRUE(session.wait_for_text("30 100"));
+  EXPECT_GE(session.wait_exit(), 0);
+  EXPECT_EQ(session.exit_code(), 3);
+}
+
+// The terminal answers a cursor question by itself, as a real one does.
+TEST(PtySession, AnswersTheCursorQuestion) {
+  PtySession session(
+      shell("stty raw -echo; printf '\\033[3;7H\\033[6n'; "
+            "answer=$(dd bs=6 count=1 2>/dev/null | od -An -c | tr -d ' '); "
+            "stty sane; printf '\\r\\n%s\\r\\n' \"$answer\"; sleep 5"));
+  EXPECT_TRUE(session.wait_for_text("033[3;7R"));
+}
+
+TEST(PtySession, HangUpEndsTheProgram) {
+  PtySession session(shell("read line; exit 0"));
+  session.wait_idle();
+  session.hang_up();
+  const int status = session.wait_exit();
+  ASSERT_GE(status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) || WIFEXITED(status));
+}
+
+}  // namespace
+}  // namespace mapbrowser::testing

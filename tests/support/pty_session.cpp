@@ -1,0 +1,321 @@
+#include "support/pty_session.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace mapbrowser::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// ANSI colour order to PC colour order (the same permutation both ways).
+constexpr int ansi_to_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int pc_colour(const VTermColor& colour, bool foreground) {
+  if (foreground && VTERM_COLOR_IS_DEFAULT_FG(&colour)) return 7;
+  if (!foreground && VTERM_COLOR_IS_DEFAULT_BG(&colour)) return 0;
+  if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16) {
+    return ansi_to_pc[colour.indexed.idx & 7] + (colour.indexed.idx & 8);
+  }
+  return -1;
+}
+
+std::string utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// The environment of the child, built before fork so that the child only calls exec.
+std::vector<std::string> child_environment(const PtyOptions& options) {
+  std::vector<std::pair<std::string, std::string>> additions = options.environment;
+  bool hasTerm = false;
+  for (const auto& [name, value] : additions) hasTerm = hasTerm || name == "TERM";
+  if (!hasTerm) additions.emplace_back("TERM", "xterm-256color");
+  std::vector<std::string> result;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::string_view name = text.substr(0, text.find('='));
+    bool replaced = false;
+    for (const auto& addition : additions) replaced = replaced || addition.first == name;
+    if (!replaced) result.emplace_back(text);
+  }
+  for (const auto& [name, value] : additions) result.push_back(name + "=" + value);
+  return result;
+}
+
+}  // namespace
+
+PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), columns_(options.columns) {
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+    ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+    throw std::runtime_error("no pseudo-terminal");
+  }
+  const std::string slaveName = ::ptsname(master_);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(columns_);
+  ::ioctl(master_, TIOCSWINSZ, &size);
+
+  std::vector<std::string> arguments{options.program};
+  arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = child_environment(options);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  pid_ = ::fork();
+  if (pid_ < 0) {
+    ADD_FAILURE() << "fork: " << std::strerror(errno);
+    throw std::runtime_error("fork");
+  }
+  if (pid_ == 0) {
+    // The child: a session of its own with the terminal as its controlling terminal.
+    ::setsid();
+    const int slave = ::open(slaveName.c_str(), O_RDWR);
+    if (slave < 0) ::_exit(126);
+    ::ioctl(slave, TIOCSCTTY, 0);
+    ::dup2(slave, 0);
+    ::dup2(slave, 1);
+    ::dup2(slave, 2);
+    if (slave > 2) ::close(slave);
+    signal(SIGPIPE, SIG_DFL);
+    if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0) {
+      ::_exit(126);
+    }
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+  vterm_ = vterm_new(rows_, columns_);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, &PtySession::output_callback, this);
+  screen_ = vterm_obtain_screen(vterm_);
+  static const VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks c{};
+    c.settermprop = [](VTermProp property, VTermValue* value, void* user) {
+      return PtySession::property_callback(property, value, user);
+    };
+    return c;
+  }();
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+PtySession::~PtySession() {
+  if (pid_ > 0 && !exited_) {
+    ::kill(-pid_, SIGKILL);  // the whole session the program started
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status_, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+  if (vterm_ != nullptr) vterm_free(vterm_);
+}
+
+void PtySession::output_callback(const char* bytes, std::size_t length, void* user) {
+  static_cast<PtySession*>(user)->answer_terminal(bytes, length);
+}
+
+int PtySession::property_callback(int property, void* value, void* user) {
+  auto* session = static_cast<PtySession*>(user);
+  const auto* v = static_cast<const VTermValue*>(value);
+  if (property == VTERM_PROP_CURSORVISIBLE) session->cursorVisible_ = v->boolean != 0;
+  if (property == VTERM_PROP_ALTSCREEN) session->alternateScreen_ = v->boolean != 0;
+  return 1;
+}
+
+// What the terminal says back (the answer to a cursor question) goes to the program's input.
+void PtySession::answer_terminal(const char* bytes, std::size_t length) {
+  if (master_ >= 0) send(std::string_view(bytes, length));
+}
+
+void PtySession::send(std::string_view bytes) {
+  while (!bytes.empty() && master_ >= 0) {
+    const ssize_t written = ::write(master_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EAGAIN) {
+      // The program is not reading: take its output so that it can go on.
+      read_once(10);
+    } else if (written < 0 && errno != EINTR) {
+      return;
+    }
+  }
+}
+
+bool PtySession::read_once(int timeoutMs) {
+  if (master_ < 0) return false;
+  pollfd watch{master_, POLLIN, 0};
+  if (::poll(&watch, 1, timeoutMs) <= 0) return false;
+  if ((watch.revents & POLLIN) == 0) {
+    // Hung up with nothing left to read: poll would return at once, so wait here instead.
+    std::this_thread::sleep_for(Milliseconds(timeoutMs));
+    return false;
+  }
+  char buffer[8192];
+  bool any = false;
+  for (;;) {
+    const ssize_t got = ::read(master_, buffer, sizeof buffer);
+    if (got <= 0) break;
+    any = true;
+    output_.append(buffer, static_cast<std::size_t>(got));
+    vterm_input_write(vterm_, buffer, static_cast<std::size_t>(got));
+  }
+  return any;
+}
+
+void PtySession::pump() {
+  while (read_once(0)) {
+  }
+}
+
+bool PtySession::wait_idle(Milliseconds idle, Milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  auto lastOutput = Clock::now();
+  while (Clock::now() < end) {
+    if (read_once(5)) {
+      lastOutput = Clock::now();
+    } else if (Clock::now() - lastOutput >= idle) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool PtySession::wait_until(const std::function<bool(const PtySession&)>& predicate,
+                            Milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  pump();
+  while (!predicate(*this)) {
+    if (Clock::now() >= end) return false;
+    read_once(10);
+  }
+  return true;
+}
+
+bool PtySession::wait_for_text(std::string_view text, Milliseconds timeout) {
+  return wait_until(
+      [text](const PtySession& s) { return s.screen_text().find(text) != std::string::npos; },
+      timeout);
+}
+
+PtyCell PtySession::cell(int row, int column) const {
+  PtyCell result;
+  VTermScreenCell cell{};
+  if (vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell) == 0) return result;
+  result.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+  result.text = utf8(result.glyph);
+  for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+    result.text += utf8(static_cast<char32_t>(cell.chars[i]));
+  }
+  result.foreground = pc_colour(cell.fg, true);
+  result.background = pc_colour(cell.bg, false);
+  result.bold = cell.attrs.bold != 0;
+  result.reverse = cell.attrs.reverse != 0;
+  result.blink = cell.attrs.blink != 0;
+  return result;
+}
+
+std::string PtySession::row_text(int row) const {
+  std::string text;
+  for (int column = 1; column <= columns_; ++column) text += cell(row, column).text;
+  return text;
+}
+
+std::string PtySession::screen_text() const {
+  std::string text;
+  for (int row = 1; row <= rows_; ++row) {
+    std::string line = row_text(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+int PtySession::cursor_row() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return position.row + 1;
+}
+
+int PtySession::cursor_column() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return position.col + 1;
+}
+
+void PtySession::resize(int rows, int columns) {
+  pump();
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vterm_, rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  // The kernel sends SIGWINCH to the terminal's foreground process group.
+  if (master_ >= 0) ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtySession::hang_up() {
+  pump();
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
+int PtySession::wait_exit(Milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  while (!exited_) {
+    const pid_t done = ::waitpid(pid_, &status_, WNOHANG);
+    if (done == pid_) {
+      exited_ = true;
+      break;
+    }
+    if (Clock::now() >= end) return -1;
+    if (!read_once(5)) std::this_thread::sleep_for(Milliseconds(2));
+  }
+  pump();
+  return status_;
+}
+
+int PtySession::exit_code() const {
+  if (!exited_ || !WIFEXITED(status_)) return -1;
+  return WEXITSTATUS(status_);
+}
+
+}  // namespace mapbrowser::testing

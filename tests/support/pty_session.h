@@ -1,0 +1,115 @@
+// A program run in a pseudo-terminal of its own, watched through libvterm as a real terminal
+// would show it. The end-to-end tests and the benchmark drive the browser with it: send keys,
+// wait for the screen, read cells, resize, hang up, collect the exit status.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace mapbrowser::testing {
+
+struct PtyOptions {
+  std::string program;
+  std::vector<std::string> arguments;  // without the program name
+  // Added to (or replacing entries of) this process's environment. TERM is xterm-256color
+  // unless given here.
+  std::vector<std::pair<std::string, std::string>> environment;
+  std::string workingDirectory;  // empty: this process's
+  int rows = 25;
+  int columns = 80;
+};
+
+// One cell as the terminal shows it. Colours are PC colour numbers (0-15): the terminal's 16
+// indexed colours mapped back (ANSI 4 is PC 1 blue, ...), the default foreground 7 and the
+// default background 0; -1 for a colour outside the 16.
+struct PtyCell {
+  std::string text;  // UTF-8; a blank for an empty cell
+  char32_t glyph = U' ';
+  int foreground = 7;
+  int background = 0;
+  bool bold = false;
+  bool reverse = false;
+  bool blink = false;
+};
+
+class PtySession {
+ public:
+  using Milliseconds = std::chrono::milliseconds;
+
+  // Starts the program; fails the test (and throws) when it cannot.
+  explicit PtySession(const PtyOptions& options);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Types these bytes.
+  void send(std::string_view bytes);
+
+  // Reads output until none has come for `idle`, or `timeout` ends; false on the timeout.
+  bool wait_idle(Milliseconds idle = Milliseconds(100), Milliseconds timeout = Milliseconds(5000));
+  // Reads output until the predicate holds on the screen; false when `timeout` ends first.
+  bool wait_until(const std::function<bool(const PtySession&)>& predicate,
+                  Milliseconds timeout = Milliseconds(5000));
+  // Reads output until the screen shows the text somewhere.
+  bool wait_for_text(std::string_view text, Milliseconds timeout = Milliseconds(5000));
+  // Reads whatever output is there now, without waiting.
+  void pump();
+
+  // The screen; rows and columns count from 1.
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  PtyCell cell(int row, int column) const;
+  std::string row_text(int row) const;  // the whole row, UTF-8, trailing blanks kept
+  std::string screen_text() const;      // all rows, each ending in '\n', trailing blanks dropped
+  int cursor_row() const;
+  int cursor_column() const;
+  bool cursor_visible() const { return cursorVisible_; }
+  bool alternate_screen() const { return alternateScreen_; }
+
+  // Every byte the program wrote, and how many.
+  const std::string& output() const { return output_; }
+  std::size_t bytes_received() const { return output_.size(); }
+
+  // Changes the terminal's size; the program gets SIGWINCH.
+  void resize(int rows, int columns);
+  // Closes the terminal's master side: the program sees a hang-up.
+  void hang_up();
+
+  pid_t pid() const { return pid_; }
+  // Waits for the program to end (reading its output meanwhile) and returns the wait status,
+  // or -1 when `timeout` ends first.
+  int wait_exit(Milliseconds timeout = Milliseconds(5000));
+  bool exited() const { return exited_; }
+  // The exit code when the program ended normally, else -1.
+  int exit_code() const;
+
+ private:
+  bool read_once(int timeoutMs);
+  void answer_terminal(const char* bytes, std::size_t length);
+  static void output_callback(const char* bytes, std::size_t length, void* user);
+  static int property_callback(int property, void* value, void* user);
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int status_ = 0;
+  int rows_;
+  int columns_;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  bool cursorVisible_ = true;
+  bool alternateScreen_ = false;
+  std::string output_;
+};
+
+}  // namespace mapbrowser::testing
