@@ -1,0 +1,178 @@
+// run_command with real child processes: the interpreter named by COMSPEC, or the default one,
+// receives the command text as it was given, and the screen is lent to it and taken back.
+#include "system/commands.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "console/failure.h"
+#include "console/memory_display.h"
+#include "host/process_starter.h"
+#include "system/command_starter.h"
+#include "system/program_end.h"
+
+namespace mapbrowser {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  CommandsTest() : screen(display) {
+    char pattern[] = "/tmp/mapbrowser-commands-XXXXXX";
+    folder = mkdtemp(pattern);
+    if (const char* comspec = getenv("COMSPEC")) savedComspec = comspec;
+    recorder = write_recorder("record.sh", "record");
+    setenv("COMSPEC", recorder.c_str(), 1);
+    setenv("MAPBROWSER_TEST_MARK", "inherited", 1);
+    screen.open_screen();
+    run_context() = RunContext{};
+    run_context().screen = &screen;
+    run_context().standardOutput = [this](std::string_view bytes) { report += bytes; };
+    install_run_handlers();
+    install_command_starter(&starter);
+  }
+  ~CommandsTest() override {
+    install_command_starter(nullptr);
+    set_default_interpreter({});
+    run_context() = RunContext{};
+    set_error_handler(nullptr);
+    set_end_handler(nullptr);
+    if (savedComspec) {
+      setenv("COMSPEC", savedComspec->c_str(), 1);
+    } else {
+      unsetenv("COMSPEC");
+    }
+    unsetenv("MAPBROWSER_TEST_MARK");
+    unsetenv("comspec");
+    fs::remove_all(folder);
+  }
+
+  // A stand-in interpreter that writes its arguments, one a line, its directory and an
+  // inherited variable into `output`.
+  std::string write_recorder(const std::string& name, const std::string& output) {
+    const fs::path path = folder / name;
+    std::ofstream(path) << "#!/bin/sh\n"
+                        << "{ echo \"count=$#\"; for a in \"$@\"; do echo \"<$a>\"; done\n"
+                        << "  echo \"dir=$(pwd)\"; echo \"mark=$MAPBROWSER_TEST_MARK\"; } > '"
+                        << (folder / output).string() << "'\n";
+    chmod(path.c_str(), 0755);
+    return path.string();
+  }
+
+  std::string recorded(const std::string& output = "record") const {
+    std::ifstream in(folder / output);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  static std::string expected_record(std::initializer_list<std::string> arguments) {
+    std::string text = "count=" + std::to_string(arguments.size()) + "\n";
+    for (const std::string& argument : arguments) text += "<" + argument + ">\n";
+    return text + "dir=" + fs::current_path().string() + "\nmark=inherited\n";
+  }
+
+  static int stop_code(const auto& operation) {
+    try {
+      operation();
+    } catch (const ProgramStop& stop) {
+      return stop.exitStatus;
+    }
+    return 0;
+  }
+
+  fs::path folder;
+  std::optional<std::string> savedComspec;
+  std::string recorder;
+  MemoryDisplay display;
+  TextScreen screen;
+  ProcessStarter starter;
+  std::string report;
+};
+
+TEST_F(CommandsTest, InterpreterGetsTheTextUnchanged) {
+  const std::string launch = " SW -map E1L1.MAP    ";
+  const std::string longest = std::string(123, 'x') + " ";
+  struct Case {
+    std::string text;
+    std::string record;
+  };
+  const Case cases[] = {
+      {launch, expected_record({"/C", launch})},
+      {"dir /b *.map>dirlist.qzv", expected_record({"/C", "dir /b *.map>dirlist.qzv"})},
+      {"", expected_record({})},
+      {longest, expected_record({"/C", longest})},
+  };
+  for (const Case& c : cases) {
+    fs::remove(folder / "record");
+    run_command(c.text);
+    EXPECT_EQ(recorded(), c.record) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(display.commands(), 4);
+  EXPECT_FALSE(display.released());
+}
+
+TEST_F(CommandsTest, TextOver124BytesIsRefusedBeforeAnythingRuns) {
+  EXPECT_EQ(stop_code([] { run_command(std::string(125, 'x')); }), 5);
+  EXPECT_FALSE(fs::exists(folder / "record"));
+  EXPECT_EQ(display.commands(), 0);
+  EXPECT_NE(report.find("Illegal function call"), std::string::npos);
+}
+
+TEST_F(CommandsTest, InterpreterThatCannotStart) {
+  const fs::path plain = folder / "plain";
+  std::ofstream(plain) << "#!/bin/sh\n";
+  for (const fs::path& comspec : {folder / "missing", plain, folder}) {
+    setenv("COMSPEC", comspec.c_str(), 1);
+    const int before = display.commands();
+    EXPECT_EQ(stop_code([] { run_command("dir"); }), 5) << comspec;
+    // The screen was lent and taken back all the same.
+    EXPECT_EQ(display.commands(), before + 1) << comspec;
+    EXPECT_FALSE(display.released());
+  }
+}
+
+TEST_F(CommandsTest, WithoutComspecTheDefaultInterpreterRuns) {
+  unsetenv("COMSPEC");
+  // Only the exact upper-case name counts.
+  setenv("comspec", (folder / "missing").c_str(), 1);
+  set_default_interpreter(write_recorder("mapshell", "default-record"));
+  run_command("REN newboard.map newboard.qzv");
+  EXPECT_EQ(recorded("default-record"), expected_record({"/C", "REN newboard.map newboard.qzv"}));
+}
+
+TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
+  struct FixedStarter : CommandStarter {
+    StartOutcome outcome;
+    StartOutcome run_and_wait(const std::string&, const std::vector<std::string>&) override {
+      return outcome;
+    }
+  } fixed;
+  install_command_starter(&fixed);
+  struct Case {
+    StartOutcome outcome;
+    int error;
+  };
+  for (const Case& c : {Case{StartOutcome::started, 0}, Case{StartOutcome::out_of_memory, 7},
+                        Case{StartOutcome::cannot_start, 5}}) {
+    fixed.outcome = c.outcome;
+    EXPECT_EQ(stop_code([] { run_command("x"); }), c.error);
+  }
+}
+
+TEST_F(CommandsTest, RunsWithoutAScreen) {
+  run_context().screen = nullptr;
+  run_command("x");
+  EXPECT_EQ(recorded(), expected_record({"/C", "x"}));
+}
+
+}  // namespace
+}  // namespace mapbrowser
