@@ -1,2 +1,88 @@
-// mapbrowser: wires the Linux side into the console and the system, then runs the browser.
-int main() { return 0; }
+// mapbrowser: wires the Linux side (the terminal, the DOS-style view of the folder, the
+// process starter) into the console and the system, runs the checks at start, then the browser.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "browser/browser.h"
+#include "console/memory_display.h"
+#include "console/text_screen.h"
+#include "host/dos_folder.h"
+#include "host/install_layout.h"
+#include "host/process_starter.h"
+#include "host/stream_keyboard.h"
+#include "system/command_starter.h"
+#include "system/files.h"
+#include "system/program_end.h"
+#include "system/start_checks.h"
+
+#ifndef MAPBROWSER_VERSION
+#define MAPBROWSER_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr std::string_view usage = "usage: mapbrowser [--help | --version]\n";
+
+constexpr std::string_view help =
+    "Browses the *.map files of the current folder and starts the game or the editor on one.\n"
+    "\n"
+    "Run it in the game's folder. Keys: arrows move, Page Up/Down, Home and End turn pages,\n"
+    "P plays the map, M plays it without monsters, E edits it, F1 shows help, Esc quits.\n"
+    "COMSPEC names the command interpreter; without it mapbrowser uses its own mapshell.\n";
+
+// Arguments only ever ask about the program: they never touch the folder.
+int answer_arguments(int argc, char** argv) {
+  const std::string_view argument = argv[1];
+  if (argc == 2 && argument == "--help") {
+    std::fputs(usage.data(), stdout);
+    std::fputs(help.data(), stdout);
+    return 0;
+  }
+  if (argc == 2 && argument == "--version") {
+    std::puts("mapbrowser " MAPBROWSER_VERSION);
+    return 0;
+  }
+  std::fprintf(stderr, "mapbrowser: unknown argument '%s'; %s", argv[1], usage.data());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace mapbrowser;
+  if (argc > 1) return answer_arguments(argc, argv);
+  if (const int status = run_start_checks(); status != 0) return status;
+
+  const bool stdinIsTerminal = ::isatty(STDIN_FILENO) == 1;
+  const bool stdoutIsTerminal = ::isatty(STDOUT_FILENO) == 1;
+
+  std::error_code error;
+  DosFolder folder(std::filesystem::current_path(error).string());
+  ProcessStarter starter;
+  install_folder_files(&folder);
+  install_command_starter(&starter);
+  set_default_interpreter(find_interpreter());
+
+  MemoryDisplay display;
+  StreamKeyboard keyboard(STDIN_FILENO);
+  TextScreen screen(display);
+
+  RunContext& context = run_context();
+  context.screen = &screen;
+  context.keyboard = &keyboard;
+  context.stdinIsTerminal = stdinIsTerminal;
+  context.stdoutIsScreen = false && stdoutIsTerminal;
+  install_run_handlers();
+
+  try {
+    screen.open_screen();
+    Browser browser(screen, keyboard);
+    browser.run();
+  } catch (const ProgramStop& stop) {
+    return stop.exitStatus;
+  }
+}

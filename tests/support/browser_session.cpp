@@ -1,0 +1,229 @@
+#include "support/browser_session.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "browser/browser.h"
+#include "console/failure.h"
+#include "console/key_codes.h"
+#include "console/text_screen.h"
+#include "console/text_store.h"
+#include "host/dos_folder.h"
+#include "host/process_starter.h"
+#include "system/command_starter.h"
+#include "system/files.h"
+#include "system/program_end.h"
+
+namespace mapbrowser::testing {
+
+namespace keys {
+const std::string page_up = scan::extended_key(scan::page_up);
+const std::string page_down = scan::extended_key(scan::page_down);
+const std::string home = scan::extended_key(scan::home);
+const std::string end = scan::extended_key(scan::end);
+const std::string f1 = scan::extended_key(scan::f1);
+const std::string up = scan::extended_key(scan::up);
+const std::string down = scan::extended_key(scan::down);
+const std::string left = scan::extended_key(scan::left);
+const std::string right = scan::extended_key(scan::right);
+const std::string esc = "\x1b";
+const std::string enter = "\r";
+}  // namespace keys
+
+namespace {
+
+std::string read_whole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void write_executable(const std::filesystem::path& path, const std::string& script) {
+  std::ofstream(path, std::ios::binary) << script;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+}
+
+// A keyboard that keeps a copy of the screen shown at every poll that finds a key.
+class RecordingKeyboard : public Keyboard {
+ public:
+  RecordingKeyboard(Keyboard& keys, const MemoryDisplay& display, std::vector<std::string>& screens)
+      : keys_(keys), display_(display), screens_(screens) {}
+  PollStatus poll(std::string& key) override {
+    const PollStatus status = keys_.poll(key);
+    if (status == PollStatus::key) {
+      const ScreenMemory& shown = display_.shown();
+      screens_.emplace_back(shown.begin(), shown.end());
+    }
+    return status;
+  }
+  void wait() override { keys_.wait(); }
+  void discard_pending() override { keys_.discard_pending(); }
+
+ private:
+  Keyboard& keys_;
+  const MemoryDisplay& display_;
+  std::vector<std::string>& screens_;
+};
+
+}  // namespace
+
+BrowserSession::BrowserSession() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "mapbrowser-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+  folder_ = pattern;
+}
+
+BrowserSession::~BrowserSession() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+void BrowserSession::write_file(const std::string& name, const std::string& content) {
+  std::ofstream(folder_ / name, std::ios::binary) << content;
+}
+
+void BrowserSession::write_sized_file(const std::string& name, std::int64_t size) {
+  write_file(name);
+  std::filesystem::resize_file(folder_ / name, static_cast<std::uintmax_t>(size));
+}
+
+bool BrowserSession::exists(const std::string& name) const {
+  return std::filesystem::exists(folder_ / name);
+}
+
+std::string BrowserSession::read_file(const std::string& name) const {
+  return read_whole(folder_ / name);
+}
+
+void BrowserSession::add_stand_in(const std::string& hostName) {
+  write_executable(folder_ / hostName,
+                   "#!/bin/sh\n"
+                   "{ printf '[%s]' \"$(basename \"$0\")\"; for a in \"$@\"; do printf '[%s]' "
+                   "\"$a\"; done; echo; } >> calls.log\n");
+}
+
+std::vector<std::string> BrowserSession::calls() const {
+  return lines_of(read_whole(folder_ / "calls.log"));
+}
+
+void BrowserSession::record_command_lines() {
+  const std::filesystem::path script = folder_ / ".comspec";
+  write_executable(script, std::string("#!/bin/sh\n"
+                                       "{ for a in \"$@\"; do printf '[%s]' \"$a\"; done; echo; } "
+                                       ">> .comspec.log\n"
+                                       "exec ") +
+                               MAPSHELL_BINARY + " \"$@\"\n");
+  comspec_ = script.string();
+}
+
+void BrowserSession::set_comspec(const std::string& path) {
+  comspec_ = path;
+}
+
+void BrowserSession::use_listing(const std::string& listing) {
+  write_file(".listing", listing);
+  const std::filesystem::path script = folder_ / ".comspec";
+  write_executable(script, std::string("#!/bin/sh\n"
+                                       "if [ \"$2\" = 'dir /b *.map>dirlist.qzv' ]; then\n"
+                                       "  cp .listing dirlist.qzv; exit 0\n"
+                                       "fi\n"
+                                       "exec ") +
+                               MAPSHELL_BINARY + " \"$@\"\n");
+  comspec_ = script.string();
+}
+
+std::vector<std::string> BrowserSession::command_lines() const {
+  return lines_of(read_whole(folder_ / ".comspec.log"));
+}
+
+void BrowserSession::keys(const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) keyboard.add(key);
+}
+
+int BrowserSession::run() {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
+  if (comspec_.empty()) {
+    ::unsetenv("COMSPEC");
+  } else {
+    ::setenv("COMSPEC", comspec_.c_str(), 1);
+  }
+  // The interpreter's output goes to a file instead of the test's own output.
+  const int savedOutput = ::dup(STDOUT_FILENO);
+  const int outputFile =
+      ::open((folder_ / ".output").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ::dup2(outputFile, STDOUT_FILENO);
+  ::close(outputFile);
+
+  DosFolder dosFolder(folder_.string());
+  ProcessStarter starter;
+  install_folder_files(&dosFolder);
+  install_command_starter(&starter);
+  set_default_interpreter(MAPSHELL_BINARY);
+  RecordingKeyboard recording(keyboard, display, screens);
+  TextScreen screen(display);
+  RunContext& context = run_context();
+  context = RunContext{};
+  context.screen = &screen;
+  context.keyboard = &recording;
+  context.standardOutput = [this](std::string_view bytes) { report += bytes; };
+  context.promptPause = std::chrono::milliseconds(0);
+  install_run_handlers();
+
+  int status = -1;
+  try {
+    screen.open_screen();
+    Browser browser(screen, recording);
+    browser.run();
+  } catch (const ProgramStop& stop) {
+    status = stop.exitStatus;
+  }
+
+  context = RunContext{};
+  set_error_handler(nullptr);
+  set_end_handler(nullptr);
+  install_folder_files(nullptr);
+  install_command_starter(nullptr);
+  ::fflush(stdout);
+  ::dup2(savedOutput, STDOUT_FILENO);
+  ::close(savedOutput);
+  ::unsetenv("COMSPEC");
+  std::filesystem::current_path(before);
+  commandOutput = read_whole(folder_ / ".output");
+  std::filesystem::remove(folder_ / ".output");
+  return status;
+}
+
+std::uint8_t BrowserSession::character_at(int row, int column) const {
+  return display.shown()[cell_offset(row, column)];
+}
+
+std::uint8_t BrowserSession::attribute_at(int row, int column) const {
+  return display.shown()[cell_offset(row, column) + 1];
+}
+
+std::string BrowserSession::row_text(int row) const {
+  std::string text;
+  for (int column = 1; column <= screen_columns; ++column) {
+    text += static_cast<char>(character_at(row, column));
+  }
+  return text;
+}
+
+}  // namespace mapbrowser::testing

@@ -1,0 +1,72 @@
+// A whole browser run in the test process: a temporary map folder, the memory display, scripted
+// keys, the real mapshell and stand-in programs that record how they were called.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/memory_display.h"
+#include "support/scripted_keyboard.h"
+
+namespace mapbrowser::testing {
+
+class BrowserSession {
+ public:
+  BrowserSession();
+  ~BrowserSession();
+  BrowserSession(const BrowserSession&) = delete;
+  BrowserSession& operator=(const BrowserSession&) = delete;
+
+  const std::filesystem::path& folder() const { return folder_; }
+
+  // A file of the map folder with these bytes, or of this size (sparse).
+  void write_file(const std::string& name, const std::string& content = "");
+  void write_sized_file(const std::string& name, std::int64_t size);
+  bool exists(const std::string& name) const;
+  std::string read_file(const std::string& name) const;
+
+  // An executable stand-in in the folder that appends one line to calls.log: its name and its
+  // arguments, each in brackets.
+  void add_stand_in(const std::string& hostName);
+  // The lines of calls.log.
+  std::vector<std::string> calls() const;
+
+  // Makes COMSPEC a script that logs its arguments (each in brackets, one line a call) into
+  // comspec.log and then runs mapshell; a text of its own when given.
+  void record_command_lines();
+  void set_comspec(const std::string& path);
+  // Makes COMSPEC a script that writes this text as the map listing and hands every other
+  // command line to mapshell.
+  void use_listing(const std::string& listing);
+  std::vector<std::string> command_lines() const;
+
+  // The keys, in order; once they are used up the input ends (and the run with it).
+  void keys(const std::vector<std::string>& keys);
+
+  // Runs the browser in the folder until it ends; returns the exit status.
+  int run();
+
+  // What the run left: the screen, the error report, the interpreter's output.
+  MemoryDisplay display;
+  ScriptedKeyboard keyboard;
+  std::string report;
+  std::string commandOutput;
+  std::uint8_t character_at(int row, int column) const;
+  std::uint8_t attribute_at(int row, int column) const;
+  std::string row_text(int row) const;
+  // The screen as it was shown when the n-th key was polled (0 is the first poll).
+  std::vector<std::string> screens;
+
+ private:
+  std::filesystem::path folder_;
+  std::string comspec_;
+};
+
+// The keyStrings of the keys the browser knows.
+namespace keys {
+extern const std::string page_up, page_down, home, end, f1, up, down, left, right, esc, enter;
+}  // namespace keys
+
+}  // namespace mapbrowser::testing
