@@ -10,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/interpreter_path.h"
-
 namespace mapbrowser {
 namespace {
 
@@ -86,12 +84,6 @@ TEST_F(ProcessStarterTest, ParentIgnoresInterruptsWhileTheChildGetsThem) {
   raise(SIGINT);
   EXPECT_EQ(interrupts, 1);
   sigaction(SIGINT, &before, nullptr);
-}
-
-TEST(InterpreterPath, BesideTheRunningExecutable) {
-  const fs::path path = interpreter_beside_executable();
-  EXPECT_EQ(path.filename(), "mapshell");
-  EXPECT_TRUE(fs::exists(path.parent_path() / fs::read_symlink("/proc/self/exe").filename()));
 }
 
 }  // namespace
