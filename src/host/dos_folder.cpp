@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 
 #include "console/error_codes.h"
 #include "host/dos_names.h"
@@ -112,7 +113,14 @@ const DosEntry* find_entry(const std::vector<DosEntry>& entries, std::string_vie
 }  // namespace
 
 DosFolder::DosFolder(const std::string& rootPath)
-    : rootFd_(::open(rootPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    : rootFd_(::open(rootPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  if (char* absolute = ::realpath(rootPath.c_str(), nullptr)) {
+    rootPath_ = absolute;
+    std::free(absolute);
+  } else {
+    rootPath_ = rootPath;
+  }
+}
 
 DosFolder::~DosFolder() {
   if (rootFd_ >= 0) ::close(rootFd_);

@@ -59,6 +59,8 @@ class DosFolder : public FolderFiles {
 
   // The root directory, for the *at() calls of whoever changes the folder.
   int root_fd() const { return rootFd_; }
+  // The root as an absolute host path, for starting programs in it.
+  const std::string& root_path() const { return rootPath_; }
 
  private:
   int list_host_directory(const std::string& hostDirectory, std::vector<DosEntry>& entries,
@@ -67,6 +69,7 @@ class DosFolder : public FolderFiles {
   int descend(const std::vector<std::string_view>& components, std::string& hostDirectory);
 
   int rootFd_ = -1;
+  std::string rootPath_;
 };
 
 }  // namespace mapbrowser

@@ -1,0 +1,311 @@
+// The built-ins that work on the folder: DIR, DEL, REN, the test of IF EXIST and the files
+// that redirections read and write. All of them name files by their 8.3 names; host names
+// come in only where a host file is opened, created, renamed or removed.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "console/error_codes.h"
+#include "host/dos_names.h"
+#include "shell/rename_case.h"
+#include "shell/shell.h"
+#include "shell/shell_messages.h"
+#include "shell/wildcard.h"
+
+namespace mapbrowser {
+namespace {
+
+struct LocationMessage {
+  int error;
+  std::string_view text;
+};
+
+constexpr std::array<LocationMessage, 3> location_messages{{
+    {error::path_not_found, message::path_not_found},
+    {error::device_unavailable, message::invalid_drive},
+    {error::file_not_found, message::file_not_found},
+}};
+
+std::string lower_ascii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return out;
+}
+
+// "C:\SUB\NAME.EXT" split after its last "\".
+std::string directory_of(std::string_view path) {
+  return std::string(path.substr(0, path.rfind('\\') + 1));
+}
+
+bool is_all_wildcards(std::string_view pattern) {
+  return matches_wildcard(pattern, "") && has_wildcards(pattern);
+}
+
+std::string with_commas(std::int64_t value) {
+  std::string digits = std::to_string(value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), ",");
+  }
+  return digits;
+}
+
+// One line of the readable listing: name, extension, size or <DIR>, date and time.
+std::string listing_line(const DosEntry& entry) {
+  const std::size_t dot = entry.shortName.find('.');
+  const std::string base = entry.shortName.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? "" : entry.shortName.substr(dot + 1);
+  const std::time_t when = static_cast<std::time_t>(entry.modified);
+  std::tm local{};
+  ::localtime_r(&when, &local);
+  const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+  char line[96];
+  std::snprintf(line, sizeof line, "%-8s %-3s %14s %02d-%02d-%02d  %2d:%02d%c", base.c_str(),
+                extension.c_str(),
+                entry.isDirectory ? "<DIR>     " : with_commas(entry.size).c_str(),
+                local.tm_mon + 1, local.tm_mday, local.tm_year % 100, hour, local.tm_min,
+                local.tm_hour < 12 ? 'a' : 'p');
+  return line;
+}
+
+}  // namespace
+
+std::string_view location_message(int error) {
+  for (const LocationMessage& entry : location_messages) {
+    if (entry.error == error) return entry.text;
+  }
+  return message::file_not_found;
+}
+
+Shell::Pattern Shell::resolve_pattern(std::string_view argument) {
+  Pattern pattern;
+  const std::size_t cut = argument.find_last_of("\\:");
+  const std::string_view name = cut == std::string_view::npos ? argument : argument.substr(cut + 1);
+  if (!has_wildcards(name)) {
+    const NormalisedName normalised = folder_.normalise(argument);
+    pattern.error = normalised.error;
+    pattern.directory = directory_of(normalised.path);
+    pattern.name = normalised.path.substr(pattern.directory.size());
+    return pattern;
+  }
+  // The wildcards would not pass the normalisation: the directory part goes through it with a
+  // stand-in name, the pattern is matched as it is.
+  const std::string head(argument.substr(0, cut == std::string_view::npos ? 0 : cut + 1));
+  const NormalisedName normalised = folder_.normalise(head + "X");
+  pattern.error = normalised.error;
+  pattern.directory = directory_of(normalised.path);
+  pattern.name = std::string(name);
+  return pattern;
+}
+
+std::vector<DosEntry> Shell::matching_entries(const Pattern& pattern, bool withDetails) {
+  std::vector<DosEntry> entries;
+  std::vector<DosEntry> matches;
+  if (folder_.list(pattern.directory, entries, withDetails) != 0) return matches;
+  for (DosEntry& entry : entries) {
+    const bool match = has_wildcards(pattern.name)
+                           ? matches_wildcard(pattern.name, entry.shortName)
+                           : equal_ignoring_case(pattern.name, entry.shortName);
+    if (match) matches.push_back(std::move(entry));
+  }
+  return matches;
+}
+
+bool Shell::exists(std::string_view name) {
+  const Pattern pattern = resolve_pattern(name);
+  return pattern.error == 0 && !pattern.name.empty() && !matching_entries(pattern, false).empty();
+}
+
+int Shell::open_redirection(const std::string& name, bool forOutput, bool append) {
+  const std::string device = upper_ascii(name.substr(0, name.find('.')));
+  if (device == "NUL") return ::open("/dev/null", (forOutput ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+  if (device == "CON")
+    return ::fcntl(forOutput ? streams_.output : streams_.input, F_DUPFD_CLOEXEC, 3);
+
+  const NormalisedName normalised = folder_.normalise(name);
+  DosLocation location;
+  location.error = normalised.error;
+  if (normalised.error == 0) location = folder_.locate(normalised.path);
+  int fd = -1;
+  if (location.error == 0 && !location.entry.isDirectory) {
+    const int mode = forOutput ? (O_WRONLY | (append ? O_APPEND : O_TRUNC)) : O_RDONLY;
+    fd = ::openat(folder_.root_fd(), location.host_path().c_str(), mode | O_CLOEXEC | O_NOCTTY);
+  } else if (forOutput && location.error == error::file_not_found) {
+    // A new file gets its 8.3 name in lower case as its host name.
+    const std::string hostPath = location.hostDirectory + lower_ascii(location.shortName);
+    fd = ::openat(folder_.root_fd(), hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  0666);
+  }
+  if (fd < 0) complain(forOutput ? message::file_creation : message::file_not_found);
+  return fd;
+}
+
+bool Shell::do_dir(const std::string& rest) {
+  bool bare = false;
+  std::string argument;
+  for (const std::string& word : split_arguments(rest)) {
+    // Switches may follow a name without a blank: "*.map/b".
+    std::size_t slash = word.find('/');
+    if (slash != 0) {
+      if (!argument.empty()) {
+        complain(message::parameter_count);
+        return false;
+      }
+      argument = word.substr(0, slash);
+    }
+    while (slash != std::string::npos) {
+      const std::size_t next = word.find('/', slash + 1);
+      const std::string option = upper_ascii(word.substr(slash + 1, next - slash - 1));
+      if (option == "B") {
+        bare = true;
+      } else if (option != "P" && option != "W") {  // paging and width mean nothing here
+        complain(std::string(message::invalid_switch) + "/" + option);
+        return false;
+      }
+      slash = next;
+    }
+  }
+  Pattern pattern = resolve_pattern(argument.empty() ? "*.*" : argument);
+  if (pattern.error != 0) {
+    complain(location_message(pattern.error));
+    return false;
+  }
+  if (!has_wildcards(pattern.name)) {
+    // A directory named alone is listed whole.
+    const DosLocation location = folder_.locate(pattern.directory + pattern.name);
+    if (location.error == 0 && location.entry.isDirectory) {
+      pattern.directory += pattern.name + "\\";
+      pattern.name = "*.*";
+    }
+  }
+  const std::vector<DosEntry> entries = matching_entries(pattern, !bare);
+  if (!bare) {
+    std::string shown = pattern.directory;
+    if (shown.size() > 3) shown.pop_back();
+    write_line(" Volume in drive C has no label");
+    write_line(" Directory of " + shown);
+    write_line("");
+  }
+  if (entries.empty()) {
+    complain(message::file_not_found);
+    return false;
+  }
+  std::int64_t bytes = 0;
+  std::size_t files = 0;
+  for (const DosEntry& entry : entries) {
+    if (bare) {
+      write_line(entry.shortName);
+      continue;
+    }
+    write_line(listing_line(entry));
+    if (!entry.isDirectory) {
+      ++files;
+      bytes += entry.size;
+    }
+  }
+  if (!bare) {
+    char summary[64];
+    std::snprintf(summary, sizeof summary, "%9zu file(s) %14s bytes", files,
+                  with_commas(bytes).c_str());
+    write_line(summary);
+  }
+  return true;
+}
+
+bool Shell::do_delete(const std::string& rest) {
+  const std::vector<std::string> arguments = split_arguments(rest);
+  if (arguments.empty()) {
+    complain(message::parameter_missing);
+    return false;
+  }
+  if (arguments.size() > 1) {
+    complain(message::parameter_count);
+    return false;
+  }
+  const Pattern pattern = resolve_pattern(arguments.front());
+  if (pattern.error != 0 || pattern.name.empty()) {
+    complain(location_message(pattern.error));
+    return false;
+  }
+  std::vector<DosEntry> entries = matching_entries(pattern, false);
+  std::erase_if(entries, [](const DosEntry& entry) { return entry.isDirectory; });
+  if (entries.empty()) {
+    complain(message::file_not_found);
+    return false;
+  }
+  if (is_all_wildcards(pattern.name)) {
+    write_line(message::delete_all);
+    write_text(message::are_you_sure);
+    std::string answer;
+    read_answer(answer);
+    write_line("");
+    const std::string_view reply = skip_blanks(answer);
+    if (reply.empty() || (reply.front() != 'Y' && reply.front() != 'y')) return true;
+  }
+  std::string hostDirectory;
+  {
+    const DosLocation location = folder_.locate(pattern.directory + entries.front().shortName);
+    hostDirectory = location.hostDirectory;
+  }
+  bool worked = true;
+  for (const DosEntry& entry : entries) {
+    const std::string hostPath = hostDirectory + entry.hostName;
+    if (::unlinkat(folder_.root_fd(), hostPath.c_str(), 0) != 0) {
+      complain(message::access_denied);
+      worked = false;
+    }
+  }
+  return worked;
+}
+
+bool Shell::do_rename(const std::string& rest) {
+  const std::vector<std::string> arguments = split_arguments(rest);
+  if (arguments.size() < 2) {
+    complain(arguments.empty() ? message::parameter_missing : message::parameter_count);
+    return false;
+  }
+  if (arguments.size() > 2) {
+    complain(message::parameter_count);
+    return false;
+  }
+  // The new name is a name only: the file stays in its directory.
+  if (arguments[1].find_first_of("\\/:") != std::string::npos) {
+    complain(message::invalid_parameter);
+    return false;
+  }
+  const NormalisedName source = folder_.normalise(arguments[0]);
+  const NormalisedName target = folder_.normalise(arguments[1]);
+  if (source.error != 0 || target.error != 0) {
+    complain(message::duplicate_or_missing);
+    return false;
+  }
+  const DosLocation from = folder_.locate(source.path);
+  const std::string targetName = target.path.substr(target.path.rfind('\\') + 1);
+  const DosLocation clash = folder_.locate(directory_of(source.path) + targetName);
+  if (from.error != 0 || clash.error != error::file_not_found) {
+    complain(message::duplicate_or_missing);
+    return false;
+  }
+  const std::string oldPath = from.host_path();
+  const std::string newPath =
+      from.hostDirectory + styled_host_name(from.entry.hostName, targetName);
+  const int root = folder_.root_fd();
+  // No file is ever overwritten: the rename refuses an existing target, and where the file
+  // system cannot promise that, a hard link (which refuses one too) and an unlink do it.
+  int result = ::renameat2(root, oldPath.c_str(), root, newPath.c_str(), RENAME_NOREPLACE);
+  if (result != 0 && (errno == EINVAL || errno == ENOSYS) && !from.entry.isDirectory) {
+    result = ::linkat(root, oldPath.c_str(), root, newPath.c_str(), 0);
+    if (result == 0) result = ::unlinkat(root, oldPath.c_str(), 0);
+  }
+  if (result != 0) {
+    complain(errno == EEXIST ? message::duplicate_or_missing : message::access_denied);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace mapbrowser

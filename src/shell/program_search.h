@@ -1,0 +1,23 @@
+// Finding the program a command word names: the current directory of the DOS view first, then
+// each directory of the host's PATH, case-insensitively, as given and with .COM, .EXE and .BAT.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/dos_folder.h"
+
+namespace mapbrowser {
+
+struct FoundProgram {
+  std::string hostPath;  // absolute
+  bool isBatch = false;  // run by the interpreter itself, not started
+};
+
+// A program is a regular file that may be executed; a batch file only needs to be there.
+// `pathList` is the host's PATH: directories separated by ":".
+std::optional<FoundProgram> find_program(DosFolder& folder, std::string_view name,
+                                         std::string_view pathList);
+
+}  // namespace mapbrowser

@@ -1,0 +1,95 @@
+// mapshell's interpreter: runs command lines and batch files over the DOS-style view of the
+// map folder. Built-in commands work on the view's 8.3 names; every other command word names
+// a program, which is found and started directly, never through a host shell.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/dos_folder.h"
+#include "shell/command_line.h"
+
+namespace mapbrowser {
+
+struct ShellStreams {
+  int input = 0;
+  int output = 1;
+  int error = 2;  // the messages go here, so that a redirected listing holds names only
+};
+
+class Shell {
+ public:
+  explicit Shell(DosFolder& folder, ShellStreams streams = {});
+
+  // Runs one command line; true when the command worked.
+  bool run_line(std::string_view line);
+
+  // Reads command lines at the "C:\>" prompt until EXIT or the end of the input; the result
+  // is that of the last command.
+  bool run_interactive();
+
+  bool exit_requested() const { return exitRequested_; }
+
+ private:
+  struct BatchFrame {
+    std::string hostPath;
+    std::vector<std::string> arguments;  // %0 to %9
+    std::size_t offset = 0;              // where the next line starts
+  };
+  struct Pattern {
+    int error = 0;
+    std::string directory;  // "C:\" or "C:\SUB\"
+    std::string name;       // the last component, possibly with wildcards
+  };
+  using Builtin = bool (Shell::*)(const std::string& rest);
+  struct BuiltinEntry {
+    std::string_view name;
+    Builtin run;
+  };
+  static const BuiltinEntry builtins[];
+
+  bool dispatch(std::string_view text);
+  bool run_program(const CommandWords& words, bool called);
+  bool run_batch(const std::string& hostPath, std::vector<std::string> arguments, bool called);
+  bool next_batch_line(BatchFrame& frame, std::string& line, bool& missing);
+  std::string substitute(std::string_view line, const BatchFrame& frame) const;
+  std::vector<std::string> host_arguments(const std::vector<std::string>& words);
+
+  bool do_rename(const std::string& rest);
+  bool do_delete(const std::string& rest);
+  bool do_dir(const std::string& rest);
+  bool do_echo(const std::string& rest);
+  bool do_rem(const std::string& rest);
+  bool do_cls(const std::string& rest);
+  bool do_pause(const std::string& rest);
+  bool do_call(const std::string& rest);
+  bool do_if(const std::string& rest);
+  bool do_goto(const std::string& rest);
+  bool do_exit(const std::string& rest);
+
+  // Where a file argument leads, split into its directory and its last component.
+  Pattern resolve_pattern(std::string_view argument);
+  std::vector<DosEntry> matching_entries(const Pattern& pattern, bool withDetails);
+  bool exists(std::string_view name);
+  int open_redirection(const std::string& name, bool forOutput, bool append);
+
+  void write_text(std::string_view text);
+  void write_line(std::string_view text);
+  void complain(std::string_view message);
+  bool read_answer(std::string& answer);
+
+  DosFolder& folder_;
+  ShellStreams streams_;
+  int input_;
+  int output_;
+  bool echoOn_ = true;
+  bool exitRequested_ = false;
+  int errorLevel_ = 0;
+  std::vector<BatchFrame> batches_;
+};
+
+// The message for an error number of the DOS view, as the built-in commands report it.
+std::string_view location_message(int error);
+
+}  // namespace mapbrowser

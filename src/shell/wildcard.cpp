@@ -1,0 +1,56 @@
+// DOS wildcard matching, done as DOS does it: both names are laid out as 8 + 3 blank-padded
+// fields, and "?" in the pattern matches any character of the field, the padding included.
+#include "shell/wildcard.h"
+
+#include <array>
+
+namespace mapbrowser {
+namespace {
+
+using Fields = std::array<char, 11>;
+
+char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+void fill_field(std::string_view part, char* field, std::size_t width) {
+  std::size_t at = 0;
+  for (char c : part) {
+    if (at == width) break;
+    if (c == '*') {
+      while (at < width) field[at++] = '?';
+      break;
+    }
+    field[at++] = upper(c);
+  }
+}
+
+Fields layout(std::string_view name, bool isPattern) {
+  Fields fields;
+  fields.fill(' ');
+  const std::size_t dot = name.find('.');
+  fill_field(name.substr(0, dot), fields.data(), 8);
+  if (dot != std::string_view::npos) {
+    fill_field(name.substr(dot + 1), fields.data() + 8, 3);
+  } else if (isPattern && name.find('*') != std::string_view::npos) {
+    fill_field("*", fields.data() + 8, 3);
+  }
+  return fields;
+}
+
+}  // namespace
+
+bool has_wildcards(std::string_view pattern) {
+  return pattern.find_first_of("*?") != std::string_view::npos;
+}
+
+bool matches_wildcard(std::string_view pattern, std::string_view shortName) {
+  const Fields wanted = layout(pattern, true);
+  const Fields name = layout(shortName, false);
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    if (wanted[i] != '?' && wanted[i] != name[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace mapbrowser

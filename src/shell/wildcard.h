@@ -1,0 +1,15 @@
+// Matching 8.3 names against DOS wildcards: "*" fills the rest of the name or of the
+// extension, "?" stands for one character or for none at the end of a part.
+#pragma once
+
+#include <string_view>
+
+namespace mapbrowser {
+
+bool has_wildcards(std::string_view pattern);
+
+// Case does not matter. A pattern without a dot that holds a "*" matches any extension;
+// one without a dot and without "*" matches names without an extension only.
+bool matches_wildcard(std::string_view pattern, std::string_view shortName);
+
+}  // namespace mapbrowser
