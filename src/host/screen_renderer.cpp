@@ -1,0 +1,133 @@
+#include "host/screen_renderer.h"
+
+#include <string_view>
+
+#include "host/cp437.h"
+
+namespace mapbrowser {
+namespace {
+
+// The PC numbers its colours blue-green-red, ANSI red-green-blue.
+constexpr int pc_to_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// A gap of unchanged cells this short in the current colours is cheaper to write again than to
+// jump over (a forward move costs at least three bytes).
+constexpr int max_rewrite_gap = 3;
+
+std::string number(int value) {
+  return std::to_string(value);
+}
+
+}  // namespace
+
+std::string sgr_for_attribute(std::uint8_t attribute) {
+  const int foreground = attribute_foreground(attribute);
+  const int background = attribute_background(attribute);
+  const int fg = foreground < 8 ? 30 + pc_to_ansi[foreground] : 90 + pc_to_ansi[foreground - 8];
+  return number(fg) + ";" + number(40 + pc_to_ansi[background]);
+}
+
+void ScreenRenderer::invalidate() {
+  shownValid_ = false;
+  row_ = 0;
+  column_ = 0;
+  attribute_ = -1;
+  cursorVisible_ = -1;
+}
+
+void ScreenRenderer::set_terminal_cursor(int row, int column, bool visible) {
+  row_ = row;
+  column_ = column;
+  cursorVisible_ = visible ? 1 : 0;
+}
+
+void ScreenRenderer::move_to(int row, int column, std::string& out) {
+  if (row == row_ && column == column_) return;
+  // The absolute move always works; shorter relative ones are taken when they exist.
+  std::string best = "\x1b[" +
+                     (row == 1 && column == 1 ? std::string()
+                      : column == 1           ? number(row)
+                                              : number(row) + ";" + number(column)) +
+                     "H";
+  auto consider = [&best](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+  if (row_ != 0) {
+    const bool waitingToWrap = column_ > screen_columns;
+    if (column == 1 && row == row_) consider("\r");
+    if (column == 1 && row == row_ + 1) consider("\r\n");
+    if (!waitingToWrap && row == row_ && column > column_) {
+      consider(column == column_ + 1 ? "\x1b[C" : "\x1b[" + number(column - column_) + "C");
+    }
+    if (!waitingToWrap && row == row_ && column < column_) {
+      consider(column == column_ - 1 ? "\b" : "\x1b[" + number(column_ - column) + "D");
+    }
+  }
+  out += best;
+  row_ = row;
+  column_ = column;
+}
+
+void ScreenRenderer::set_attribute(std::uint8_t attribute, std::string& out) {
+  if (attribute_ == attribute) return;
+  // After an unknown state a reset first drops whatever else a command left (bold, reverse).
+  out += attribute_ < 0 ? "\x1b[0;" : "\x1b[";
+  out += sgr_for_attribute(attribute);
+  out += 'm';
+  attribute_ = attribute;
+}
+
+void ScreenRenderer::put_cell(const ScreenMemory& memory, int row, int column, std::string& out) {
+  const int offset = cell_offset(row, column);
+  move_to(row, column, out);
+  set_attribute(memory[offset + 1], out);
+  out += cp437::to_utf8(memory[offset]);
+  shown_[offset] = memory[offset];
+  shown_[offset + 1] = memory[offset + 1];
+  ++column_;
+}
+
+void ScreenRenderer::render(const ScreenMemory& memory, const DisplayCursor& cursor,
+                            std::string& out) {
+  const bool full = !shownValid_;
+  auto changed = [&](int row, int column) {
+    const int offset = cell_offset(row, column);
+    return full || shown_[offset] != memory[offset] || shown_[offset + 1] != memory[offset + 1];
+  };
+
+  std::string cells;
+  for (int row = 1; row <= screen_rows; ++row) {
+    for (int column = 1; column <= screen_columns; ++column) {
+      if (!changed(row, column)) continue;
+      // Bridge a short gap by writing its unchanged cells again when they share the colours.
+      if (row == row_ && column > column_ && column - column_ <= max_rewrite_gap) {
+        bool sameColours = true;
+        for (int c = column_; c < column; ++c) {
+          sameColours = sameColours && memory[cell_offset(row, c) + 1] == attribute_;
+        }
+        if (sameColours) {
+          for (int c = column_; c < column; ++c) put_cell(memory, row, c, cells);
+        }
+      }
+      put_cell(memory, row, column, cells);
+    }
+  }
+  shownValid_ = true;
+
+  // The cursor stays out of sight while cells are drawn, so it never flickers across the screen.
+  if (!cells.empty() && cursorVisible_ != 0) {
+    out += "\x1b[?25l";
+    cursorVisible_ = 0;
+  }
+  out += cells;
+  if (cursor.visible) {
+    move_to(cursor.row, cursor.column, out);
+    if (cursorVisible_ != 1) out += "\x1b[?25h";
+    cursorVisible_ = 1;
+  } else if (cursorVisible_ != 0) {
+    out += "\x1b[?25l";
+    cursorVisible_ = 0;
+  }
+}
+
+}  // namespace mapbrowser

@@ -1,0 +1,41 @@
+// Turns screen memory into the bytes that make a terminal show it: code page 437 glyphs as
+// UTF-8, PC colours as ANSI colours, and only the cells that changed since the last frame,
+// reached with the shortest cursor moves. Pure: it writes into a string, never to a device.
+#pragma once
+
+#include <string>
+
+#include "console/screen_memory.h"
+
+namespace mapbrowser {
+
+class ScreenRenderer {
+ public:
+  // Appends to `out` what brings the terminal from the last frame to this one.
+  void render(const ScreenMemory& memory, const DisplayCursor& cursor, std::string& out);
+
+  // The terminal's contents, cursor and colours are unknown: the next frame draws every cell.
+  void invalidate();
+
+  // The terminal's cursor is known to stand here (after a command), shown or not.
+  void set_terminal_cursor(int row, int column, bool visible);
+
+ private:
+  void move_to(int row, int column, std::string& out);
+  void set_attribute(std::uint8_t attribute, std::string& out);
+  void put_cell(const ScreenMemory& memory, int row, int column, std::string& out);
+
+  ScreenMemory shown_{};
+  bool shownValid_ = false;
+  // The terminal's cursor; column 81 means a glyph went into column 80 and the terminal waits
+  // to wrap, so only moves from the line start are safe. Row 0: unknown.
+  int row_ = 0;
+  int column_ = 0;
+  int attribute_ = -1;      // the SGR in force as an attribute byte; -1: unknown
+  int cursorVisible_ = -1;  // -1: unknown
+};
+
+// The SGR parameters of a PC attribute: foreground 30-37 or 90-97, background 40-47.
+std::string sgr_for_attribute(std::uint8_t attribute);
+
+}  // namespace mapbrowser

@@ -1,0 +1,83 @@
+// The user's terminal as a device: its file descriptors, the user's settings saved and given
+// back, raw mode, whole writes, input read into the key decoder, the cursor question, the size
+// and the resize signal, and the handlers that give the terminal back when the program dies.
+#pragma once
+
+#include <termios.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "console/screen_memory.h"
+#include "host/key_decoder.h"
+
+namespace mapbrowser {
+
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+};
+
+class Terminal {
+ public:
+  // How long the terminal has to answer a cursor question; no answer in that time means none.
+  static constexpr std::chrono::milliseconds answer_timeout{200};
+
+  // The controlling terminal: standard input and output where they are terminals, /dev/tty
+  // (opened close-on-exec) for the rest. Null when the program has no terminal at all.
+  static std::unique_ptr<Terminal> open_controlling();
+
+  // A terminal on these descriptors; `ownedFd` (if not -1) is closed at the end.
+  Terminal(int inputFd, int outputFd, int ownedFd = -1);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Raw mode: no echo, no line editing, no signals from keys, no flow control, no CR to NL; and
+  // Alt sends ESC. The user's settings are saved the first time.
+  void enter_raw();
+  // Undoes enter_raw in reverse order.
+  void leave_raw();
+  bool raw() const { return raw_; }
+
+  // Writes every byte, however many write calls it takes.
+  void write_all(std::string_view bytes);
+
+  // Feeds what input is there now to the decoder, without waiting.
+  void read_input();
+  // True once the terminal has reported the end of its input (a hang-up).
+  bool input_ended() const { return inputEnded_; }
+  // Sleeps until input arrives, the terminal is resized or `deadline` passes.
+  void wait(std::optional<KeyClock::time_point> deadline);
+
+  // Asks where the cursor is and waits up to answer_timeout for the answer. Keys that arrive
+  // meanwhile stay in the decoder, in order.
+  std::optional<CursorPosition> ask_cursor();
+  // Asks once more and throws away all input up to the answer, so that no late answer or
+  // typed-ahead key reaches the user's shell.
+  void drain_input();
+
+  TerminalSize size() const;
+  // True once after every change of the terminal's size.
+  bool take_resize();
+
+  KeyDecoder& decoder() { return decoder_; }
+
+  // Catches SIGWINCH for take_resize and wait; gives the terminal back on SIGTERM, SIGHUP,
+  // SIGINT, SIGQUIT and the crash signals before the signal takes its normal course.
+  static void install_signal_handlers();
+
+ private:
+  int input_;
+  int output_;
+  int owned_;
+  termios saved_{};
+  bool haveSaved_ = false;
+  bool raw_ = false;
+  bool inputEnded_ = false;
+  KeyDecoder decoder_;
+};
+
+}  // namespace mapbrowser

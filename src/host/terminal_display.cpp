@@ -1,0 +1,93 @@
+#include "host/terminal_display.h"
+
+#include <algorithm>
+
+namespace mapbrowser {
+namespace {
+
+constexpr std::string_view hide_cursor = "\x1b[?25l";
+constexpr std::string_view reset_colours = "\x1b[0m";
+
+CursorPosition clamped(CursorPosition position) {
+  return {std::clamp(position.row, 1, screen_rows), std::clamp(position.column, 1, screen_columns)};
+}
+
+}  // namespace
+
+TerminalDisplay::~TerminalDisplay() {
+  if (open_) restore();
+}
+
+DisplayCursor TerminalDisplay::open() {
+  terminal_.enter_raw();
+  const CursorPosition found = clamped(terminal_.ask_cursor().value_or(CursorPosition{}));
+  terminal_.write_all(hide_cursor);
+  renderer_.invalidate();
+  sizeKnown_ = false;
+  open_ = true;
+  lastCursor_ = found;
+  return {found.row, found.column, true, 0};
+}
+
+void TerminalDisplay::check_size() {
+  const bool resized = terminal_.take_resize();
+  if (sizeKnown_ && !resized) return;
+  sizeKnown_ = true;
+  const TerminalSize size = terminal_.size();
+  const bool small = size.rows < screen_rows || size.columns < screen_columns;
+  std::string out;
+  if (small) {
+    // The screen cannot be shown in part: its rows would wrap into each other.
+    out = "\x1b[0m\x1b[H\x1b[2J";
+    out += "The screen needs a terminal of 80 x 25; this one is " + std::to_string(size.columns) +
+           " x " + std::to_string(size.rows) + ".";
+    renderer_.invalidate();
+  } else if (tooSmall_) {
+    out = "\x1b[0m\x1b[H\x1b[2J";
+  }
+  // Any change of size may have moved or reflowed what the terminal showed.
+  if (resized || small != tooSmall_) renderer_.invalidate();
+  tooSmall_ = small;
+  terminal_.write_all(out);
+}
+
+void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cursor) {
+  if (!open_) return;
+  check_size();
+  lastCursor_ = {cursor.row, cursor.column};
+  if (tooSmall_) return;
+  frame_.clear();
+  renderer_.render(memory, cursor, frame_);
+  terminal_.write_all(frame_);
+}
+
+void TerminalDisplay::release() {
+  // The command starts in the terminal's own colours, at the cursor the last flush showed.
+  terminal_.write_all(reset_colours);
+  renderer_.invalidate();
+  terminal_.leave_raw();
+}
+
+CursorPosition TerminalDisplay::reclaim() {
+  terminal_.enter_raw();
+  const auto answer = terminal_.ask_cursor();
+  terminal_.write_all(hide_cursor);
+  renderer_.invalidate();
+  const CursorPosition position = clamped(answer.value_or(lastCursor_));
+  if (answer) renderer_.set_terminal_cursor(answer->row, answer->column, false);
+  // A resize while the command ran is seen at the next flush; the size is asked again anyway.
+  sizeKnown_ = false;
+  lastCursor_ = position;
+  return position;
+}
+
+void TerminalDisplay::restore() {
+  if (!open_) return;
+  open_ = false;
+  terminal_.write_all(reset_colours);
+  terminal_.write_all("\x1b[?25h");
+  terminal_.drain_input();
+  terminal_.leave_raw();
+}
+
+}  // namespace mapbrowser

@@ -1,0 +1,36 @@
+// The text screen drawn on the user's terminal: the main screen, from its top-left corner, with
+// a notice instead when the terminal is smaller than 80 x 25.
+#pragma once
+
+#include "console/display.h"
+#include "host/screen_renderer.h"
+#include "host/terminal.h"
+
+namespace mapbrowser {
+
+class TerminalDisplay : public Display {
+ public:
+  explicit TerminalDisplay(Terminal& terminal) : terminal_(terminal) {}
+  ~TerminalDisplay() override;
+
+  DisplayCursor open() override;
+  void flush(const ScreenMemory& memory, const DisplayCursor& cursor) override;
+  void release() override;
+  CursorPosition reclaim() override;
+  void restore() override;
+
+  bool too_small() const { return tooSmall_; }
+
+ private:
+  void check_size();
+
+  Terminal& terminal_;
+  ScreenRenderer renderer_;
+  std::string frame_;
+  bool open_ = false;
+  bool sizeKnown_ = false;
+  bool tooSmall_ = false;
+  CursorPosition lastCursor_{};
+};
+
+}  // namespace mapbrowser

@@ -1,0 +1,22 @@
+// The keyboard of the user's terminal: its input sequences decoded into keyStrings, polled
+// without waiting, and a wait that sleeps on the terminal, the resize signal and the Esc timer.
+#pragma once
+
+#include "console/keyboard.h"
+#include "host/terminal.h"
+
+namespace mapbrowser {
+
+class TerminalKeyboard : public Keyboard {
+ public:
+  explicit TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {}
+
+  PollStatus poll(std::string& key) override;
+  void wait() override;
+  void discard_pending() override;
+
+ private:
+  Terminal& terminal_;
+};
+
+}  // namespace mapbrowser

@@ -1,0 +1,30 @@
+#include "host/terminal_session.h"
+
+#include "console/memory_display.h"
+#include "host/stream_keyboard.h"
+#include "host/terminal_display.h"
+#include "host/terminal_keyboard.h"
+
+namespace mapbrowser {
+
+ConsoleDevices open_console_devices(bool stdinIsTerminal) {
+  ConsoleDevices devices;
+  devices.terminal = Terminal::open_controlling();
+  if (devices.terminal) {
+    devices.display = std::make_unique<TerminalDisplay>(*devices.terminal);
+  } else {
+    devices.display = std::make_unique<MemoryDisplay>();
+  }
+  if (stdinIsTerminal && devices.terminal) {
+    devices.keyboard = std::make_unique<TerminalKeyboard>(*devices.terminal);
+  } else {
+    devices.keyboard = std::make_unique<StreamKeyboard>(0);
+  }
+  return devices;
+}
+
+void install_terminal_signal_handlers() {
+  Terminal::install_signal_handlers();
+}
+
+}  // namespace mapbrowser

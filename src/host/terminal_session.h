@@ -1,0 +1,27 @@
+// The one place where the program picks its screen and keyboard: the user's terminal when
+// there is one, screen memory alone when there is none, and standard input as a stream of
+// keys when it is redirected.
+#pragma once
+
+#include <memory>
+
+#include "console/display.h"
+#include "console/keyboard.h"
+#include "host/terminal.h"
+
+namespace mapbrowser {
+
+struct ConsoleDevices {
+  std::unique_ptr<Terminal> terminal;  // null without a terminal
+  std::unique_ptr<Display> display;    // a TerminalDisplay, or a MemoryDisplay
+  std::unique_ptr<Keyboard> keyboard;  // a TerminalKeyboard, or a StreamKeyboard on stdin
+};
+
+// Builds the devices. `stdinIsTerminal` is decided once, at start.
+ConsoleDevices open_console_devices(bool stdinIsTerminal);
+
+// Installs the handlers for the resize signal and for the signals that end the program, which
+// give the terminal back first.
+void install_terminal_signal_handlers();
+
+}  // namespace mapbrowser
