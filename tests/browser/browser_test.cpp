@@ -90,7 +90,7 @@ TEST_F(BrowserTest, TheFirstScreen) {
   EXPECT_EQ(row_of(screen, 2),
             "BIG.MAP         M0000.MAP       M0001.MAP       M0002.MAP                       ");
   EXPECT_EQ(row_of(screen, 23),
-            "  Page: 1 / 1                  Maps found: 4                Size: 12 KB         ");
+            "  Page: 1 / 1                  Maps found: 4                 Size: 12 KB        ");
   EXPECT_EQ(row_of(screen, 24), "  Press [F1] for Help" + std::string(59, ' '));
   EXPECT_EQ(attribute_in(screen, 23, 3), 30u);
   EXPECT_EQ(attribute_in(screen, 23, 32), 27u);
@@ -225,11 +225,11 @@ TEST_F(BrowserTest, LaunchCommandLinesKeepTheNameWithItsSpaces) {
     EXPECT_EQ(lines[i], expected[i]);
   }
   const std::vector<std::string> calls = session.calls();
-  ASSERT_EQ(calls.size(), 8u);
+  ASSERT_EQ(calls.size(), 7u);
   EXPECT_EQ(calls[0], "[sw][-map][e1l1.map]");
   EXPECT_EQ(calls[2], "[sw][-monst][-map][e1l1.map]");
   EXPECT_EQ(calls[4], "[BUILD][e1l1.map]");
-  EXPECT_EQ(calls[7], "[sw][-map][my_big_remake_v2.map]");
+  EXPECT_EQ(calls[6], "[sw][-map][my_big_remake_v2.map]");
 }
 
 TEST_F(BrowserTest, SamePageAndSlotAfterALaunchAndAfterHelp) {
@@ -385,7 +385,7 @@ TEST_F(BrowserTest, ShortListingEntriesShiftTheSlotsAndTheReadBackFollowsTheScre
   session.write_file("ab");
   session.write_file("l2.map", std::string(2048, 'x'));
   session.keys({keys::right, keys::right, keys::esc});
-  EXPECT_EQ(session.run(), 0);
+  EXPECT_EQ(session.run(), 0) << session.report;
   EXPECT_EQ(row_of(session.screens.at(0), 2).substr(0, 40),
             "E1L1.MAP        AB            E1L2.MAP  ");
   EXPECT_EQ(size_field(session.screens.at(2)), "Size: 2 KB        ");

@@ -1,0 +1,167 @@
+// The built mapbrowser in a real pseudo-terminal read through libvterm: what a user sees, the
+// keys as a terminal sends them, a launch and the redraw after it, the exit screen left on the
+// terminal, the folder afterwards and the exit status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/pty_session.h"
+
+namespace mapbrowser {
+namespace {
+
+using testing::PtyOptions;
+using testing::PtySession;
+namespace fs = std::filesystem;
+
+const std::string down = "\x1b[B";
+const std::string right = "\x1b[C";
+const std::string f1 = "\x1bOP";
+const std::string page_down = "\x1b[6~";
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  TerminalTest() {
+    std::string pattern = (fs::temp_directory_path() / "mapbrowser-e2e-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+  }
+  ~TerminalTest() override { fs::remove_all(folder); }
+
+  void write(const std::string& name, const std::string& content = "") {
+    std::ofstream(folder / name, std::ios::binary) << content;
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(folder / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  void stand_in(const std::string& name) {
+    write(name, "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> calls.log\necho running the game\n");
+    fs::permissions(folder / name, fs::perms::owner_all);
+  }
+  PtyOptions options(std::vector<std::string> arguments = {}) {
+    PtyOptions o;
+    o.program = MAPBROWSER_BINARY;
+    o.arguments = std::move(arguments);
+    o.workingDirectory = folder.string();
+    return o;
+  }
+
+  fs::path folder;
+};
+
+TEST_F(TerminalTest, BrowseLaunchAndQuit) {
+  write("e1l1.map", std::string(2048, 'x'));
+  write("e1l2.map");
+  write("newboard.map", "board");
+  stand_in("sw");
+  PtySession session(options());
+
+  ASSERT_TRUE(session.wait_for_text("Maps found: 2")) << session.screen_text();
+  session.wait_idle();
+  EXPECT_EQ(session.row_text(1),
+            std::string(24, ' ') + "mapbrowser -- browse your maps" + std::string(26, ' '));
+  EXPECT_EQ(session.cell(1, 1).background, 2);
+  EXPECT_EQ(session.cell(1, 30).foreground, 15);
+  EXPECT_EQ(session.row_text(2).substr(0, 32), "E1L1.MAP        E1L2.MAP        ");
+  EXPECT_EQ(session.cell(2, 1).background, 4);
+  EXPECT_EQ(session.cell(2, 17).background, 0);
+  EXPECT_EQ(session.row_text(23).substr(61, 18), "Size: 2 KB        ");
+  EXPECT_EQ(session.row_text(24).substr(0, 21), "  Press [F1] for Help");
+  EXPECT_EQ(session.cell(24, 40).background, 1);
+  EXPECT_FALSE(session.cursor_visible());
+  EXPECT_FALSE(session.alternate_screen());
+  EXPECT_FALSE(fs::exists(folder / "newboard.map"));
+
+  session.send(right);
+  ASSERT_TRUE(session.wait_until([](const PtySession& s) {
+    return s.cell(2, 17).background == 4 && s.cell(2, 1).background == 0;
+  }));
+  EXPECT_EQ(session.row_text(23).substr(61, 18), "Size: 0 KB        ");
+
+  session.send("p");
+  ASSERT_TRUE(
+      session.wait_until([&](const PtySession&) { return fs::exists(folder / "calls.log"); }));
+  ASSERT_TRUE(session.wait_until([](const PtySession& s) {
+    return s.row_text(1).find("mapbrowser --") != std::string::npos &&
+           s.cell(2, 17).background == 4;
+  })) << session.screen_text();
+  EXPECT_EQ(read("calls.log"), "sw -map e1l2.map\n");
+
+  session.send(f1);
+  ASSERT_TRUE(session.wait_for_text("any key to continue..."));
+  EXPECT_EQ(session.cell(5, 1).background, 7);
+  session.send("x");
+  ASSERT_TRUE(
+      session.wait_until([](const PtySession& s) { return s.cell(2, 17).background == 4; }));
+
+  session.send("\x1b");
+  ASSERT_NE(session.wait_exit(), -1);
+  EXPECT_EQ(session.exit_code(), 0);
+  std::string band;
+  for (int i = 0; i < 80; ++i) band += "\u2584";
+  EXPECT_EQ(session.row_text(1), band);
+  EXPECT_NE(session.row_text(2).find("mapbrowser.example.org"), std::string::npos);
+  EXPECT_EQ(session.cell(2, 1).background, 7);
+  EXPECT_EQ(session.cell(2, 1).foreground, 0);
+  EXPECT_TRUE(session.cursor_visible());
+  EXPECT_EQ(session.cursor_row(), 5);
+  EXPECT_EQ(read("newboard.map"), "board");
+  EXPECT_FALSE(fs::exists(folder / "newboard.qzv"));
+  EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
+}
+
+TEST_F(TerminalTest, ErrorStopShowsTheReportWaitsForAKeyAndPutsTheFolderBack) {
+  write("a.map");
+  write("b.map");
+  write("newboard.map", "board");
+  // The game removes the other map; selecting it afterwards stops the run.
+  write("sw", "#!/bin/sh\nrm -f b.map\n");
+  fs::permissions(folder / "sw", fs::perms::owner_all);
+  PtySession session(options());
+  ASSERT_TRUE(session.wait_for_text("Maps found: 2"));
+  session.send("p");
+  ASSERT_TRUE(session.wait_until([&](const PtySession&) { return !fs::exists(folder / "b.map"); }));
+  session.wait_idle();
+  session.send(right);
+  ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
+  EXPECT_NE(session.screen_text().find("File not found in module MAPBROWS at address "),
+            std::string::npos);
+  session.wait_idle(std::chrono::milliseconds(400));
+  session.send("k");
+  ASSERT_NE(session.wait_exit(), -1);
+  EXPECT_EQ(session.exit_code(), 53);
+  EXPECT_TRUE(session.cursor_visible());
+  EXPECT_EQ(read("newboard.map"), "board");
+  EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
+}
+
+TEST_F(TerminalTest, ArgumentsNeverTouchTheFolder) {
+  write("newboard.map", "board");
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "usage: mapbrowser"},
+      {{"--version"}, 0, "mapbrowser 0."},
+      {{"-x"}, 2, "unknown argument '-x'"},
+      {{"--help", "more"}, 2, "usage: mapbrowser"},
+  };
+  for (const Case& c : cases) {
+    PtySession session(options(c.arguments));
+    ASSERT_NE(session.wait_exit(), -1);
+    EXPECT_EQ(session.exit_code(), c.status) << c.arguments[0];
+    EXPECT_NE(session.screen_text().find(c.shown), std::string::npos) << session.screen_text();
+    EXPECT_EQ(read("newboard.map"), "board");
+    EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
+  }
+}
+
+}  // namespace
+}  // namespace mapbrowser
