@@ -8,12 +8,11 @@
 #include <string_view>
 
 #include "browser/browser.h"
-#include "console/memory_display.h"
 #include "console/text_screen.h"
 #include "host/dos_folder.h"
 #include "host/install_layout.h"
 #include "host/process_starter.h"
-#include "host/stream_keyboard.h"
+#include "host/terminal_session.h"
 #include "system/command_starter.h"
 #include "system/files.h"
 #include "system/program_end.h"
@@ -67,20 +66,21 @@ int main(int argc, char** argv) {
   install_command_starter(&starter);
   set_default_interpreter(find_interpreter());
 
-  MemoryDisplay display;
-  StreamKeyboard keyboard(STDIN_FILENO);
-  TextScreen screen(display);
+  ConsoleDevices devices = open_console_devices(stdinIsTerminal);
+  install_terminal_signal_handlers();
+  TextScreen screen(*devices.display);
 
   RunContext& context = run_context();
   context.screen = &screen;
-  context.keyboard = &keyboard;
+  context.keyboard = devices.keyboard.get();
   context.stdinIsTerminal = stdinIsTerminal;
-  context.stdoutIsScreen = false && stdoutIsTerminal;
+  // Standard output is the terminal the screen is drawn on: the report goes onto the screen.
+  context.stdoutIsScreen = stdoutIsTerminal && devices.terminal != nullptr;
   install_run_handlers();
 
   try {
     screen.open_screen();
-    Browser browser(screen, keyboard);
+    Browser browser(screen, *devices.keyboard);
     browser.run();
   } catch (const ProgramStop& stop) {
     return stop.exitStatus;
