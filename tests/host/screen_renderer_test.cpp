@@ -1,0 +1,229 @@
+// The renderer checked through a real terminal emulator: what it writes goes into libvterm, and
+// every cell that libvterm then shows must be the glyph and the colours of screen memory.
+#include "host/screen_renderer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <random>
+
+#include "console/text_screen.h"
+#include "host/cp437.h"
+
+namespace mapbrowser {
+namespace {
+
+constexpr int ansi_to_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// A libvterm terminal larger than the screen, so that anything drawn outside 80 x 25 shows.
+class Emulator {
+ public:
+  Emulator() : vterm_(vterm_new(30, 100)) {
+    vterm_set_utf8(vterm_, 1);
+    screen_ = vterm_obtain_screen(vterm_);
+    static const VTermScreenCallbacks callbacks = [] {
+      VTermScreenCallbacks c{};
+      c.settermprop = [](VTermProp property, VTermValue* value, void* user) {
+        if (property == VTERM_PROP_CURSORVISIBLE) {
+          static_cast<Emulator*>(user)->cursorVisible_ = value->boolean != 0;
+        }
+        return 1;
+      };
+      return c;
+    }();
+    vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Emulator() { vterm_free(vterm_); }
+
+  void write(const std::string& bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
+
+  VTermScreenCell cell(int row, int column) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+    return cell;
+  }
+  static int pc(const VTermColor& colour, int fallback) {
+    if (!VTERM_COLOR_IS_INDEXED(&colour) || colour.indexed.idx >= 16) return fallback;
+    return ansi_to_pc[colour.indexed.idx & 7] + (colour.indexed.idx & 8);
+  }
+  CursorPosition cursor() const {
+    VTermPos position{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+    return {position.row + 1, position.col + 1};
+  }
+  bool cursor_visible() const { return cursorVisible_; }
+
+ private:
+  VTerm* vterm_;
+  VTermScreen* screen_;
+  bool cursorVisible_ = true;
+};
+
+// A display that renders each flush straight into the emulator.
+class EmulatedDisplay : public Display {
+ public:
+  explicit EmulatedDisplay(Emulator& emulator) : emulator_(emulator) {}
+  DisplayCursor open() override { return {}; }
+  void flush(const ScreenMemory& memory, const DisplayCursor& cursor) override {
+    std::string out;
+    renderer.render(memory, cursor, out);
+    lastBytes = out.size();
+    emulator_.write(out);
+  }
+  void release() override {}
+  CursorPosition reclaim() override {
+    renderer.invalidate();
+    return {};
+  }
+  void restore() override {}
+
+  ScreenRenderer renderer;
+  std::size_t lastBytes = 0;
+
+ private:
+  Emulator& emulator_;
+};
+
+void expect_shows(const Emulator& emulator, const TextScreen& screen) {
+  const ScreenMemory& memory = screen.screenMemory();
+  int mismatches = 0;
+  for (int row = 1; row <= screen_rows && mismatches < 5; ++row) {
+    for (int column = 1; column <= screen_columns && mismatches < 5; ++column) {
+      const int offset = cell_offset(row, column);
+      const VTermScreenCell cell = emulator.cell(row, column);
+      const char32_t glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+      const bool same = glyph == cp437::to_unicode(memory[offset]) &&
+                        Emulator::pc(cell.fg, -1) == attribute_foreground(memory[offset + 1]) &&
+                        Emulator::pc(cell.bg, -1) == attribute_background(memory[offset + 1]) &&
+                        cell.attrs.bold == 0;
+      if (!same) {
+        ++mismatches;
+        ADD_FAILURE() << "cell " << row << "," << column << ": byte " << int(memory[offset])
+                      << " attribute " << int(memory[offset + 1]) << " shows U+" << std::hex
+                      << static_cast<unsigned>(glyph) << std::dec << " fg "
+                      << Emulator::pc(cell.fg, -1) << " bg " << Emulator::pc(cell.bg, -1);
+      }
+    }
+  }
+  // Nothing is drawn beside or below the screen.
+  EXPECT_EQ(emulator.cell(1, 81).chars[0], 0u);
+  EXPECT_EQ(emulator.cell(26, 1).chars[0], 0u);
+  const DisplayCursor& cursor = screen.displayCursor();
+  EXPECT_EQ(emulator.cursor_visible(), cursor.visible);
+  if (cursor.visible) {
+    EXPECT_EQ(emulator.cursor(), (CursorPosition{cursor.row, cursor.column}));
+  }
+}
+
+TEST(ScreenRenderer, EveryGlyphAndColourPair) {
+  Emulator emulator;
+  EmulatedDisplay display(emulator);
+  TextScreen screen(display);
+  for (int i = 0; i < 256; ++i) {
+    screen.write_screen_byte(static_cast<std::uint16_t>(2 * i), static_cast<std::uint8_t>(i));
+    screen.write_screen_byte(static_cast<std::uint16_t>(2 * i + 1),
+                             static_cast<std::uint8_t>(i & 0x7F));
+  }
+  screen.flush();
+  expect_shows(emulator, screen);
+}
+
+// Random runs of the text screen's operations, flushed now and then: after every flush the
+// terminal shows exactly screen memory, whatever was sent before.
+TEST(ScreenRenderer, RandomOperationsStayInStep) {
+  Emulator emulator;
+  EmulatedDisplay display(emulator);
+  TextScreen screen(display);
+  std::mt19937 random(437);
+  auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  screen.open_screen();
+  for (int step = 0; step < 1500; ++step) {
+    switch (pick(0, 7)) {
+      case 0:
+        screen.set_colors(pick(0, 15), pick(0, 7));
+        break;
+      case 1:
+        screen.move_cursor(pick(1, 25), pick(1, 80));
+        break;
+      case 2:
+      case 3: {
+        std::string text(static_cast<std::size_t>(pick(0, 30)), ' ');
+        for (char& c : text) c = static_cast<char>(pick(32, 255));
+        screen.print_text(text);
+        break;
+      }
+      case 4:
+        screen.print_line(std::string(static_cast<std::size_t>(pick(0, 3)), 'x'));
+        break;
+      case 5:
+        screen.write_screen_byte(static_cast<std::uint16_t>(pick(0, 3999)),
+                                 static_cast<std::uint8_t>(pick(0, 127)));
+        break;
+      case 6:
+        if (pick(0, 20) == 0) screen.clear_screen();
+        break;
+      case 7:
+        screen.flush();
+        expect_shows(emulator, screen);
+        if (HasFailure()) return;
+        break;
+    }
+  }
+  // A full repaint after a command, over whatever the command left.
+  emulator.write("\x1b[1;7;34mjunk\r\n\x1b[44mmore");
+  screen.release_screen();
+  screen.reclaim_screen();
+  screen.flush();
+  expect_shows(emulator, screen);
+}
+
+TEST(ScreenRenderer, SendsOnlyWhatChanged) {
+  Emulator emulator;
+  EmulatedDisplay display(emulator);
+  TextScreen screen(display);
+  screen.set_colors(7, 1);
+  screen.clear_screen();
+  screen.flush();
+  const std::size_t full = display.lastBytes;
+  EXPECT_GT(full, 2000u);
+
+  screen.flush();
+  EXPECT_EQ(display.lastBytes, 0u) << "an unchanged screen sends nothing";
+
+  screen.write_screen_byte(cell_offset(12, 40), 'A');
+  screen.flush();
+  EXPECT_LE(display.lastBytes, 10u) << "one changed cell: a move and a glyph";
+
+  // A row of text in one colour: one move, one colour change, the glyphs.
+  screen.set_colors(14, 4);
+  screen.move_cursor(5, 10);
+  screen.print_text("Hello, world");
+  screen.flush();
+  EXPECT_LE(display.lastBytes, 12u + 8 + 12);
+  // The highlight of a slot: attributes only, glyphs rewritten in the new colours.
+  for (int column = 1; column <= 16; ++column) {
+    screen.write_screen_byte(static_cast<std::uint16_t>(cell_offset(3, column) + 1), 79);
+  }
+  screen.flush();
+  EXPECT_LE(display.lastBytes, 16u + 6 + 12);
+  expect_shows(emulator, screen);
+}
+
+TEST(ScreenRenderer, ColoursAsAnsi) {
+  struct Case {
+    int attribute;
+    const char* sgr;
+  };
+  const Case cases[] = {{0x07, "37;40"}, {0x01, "34;40"}, {0x04, "31;40"}, {0x06, "33;40"},
+                        {0x0F, "97;40"}, {0x09, "94;40"}, {0x4F, "97;41"}, {0x10, "30;44"},
+                        {0x5E, "93;45"}, {0x30, "30;46"}, {0x0C, "91;40"}, {0x08, "90;40"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(sgr_for_attribute(static_cast<std::uint8_t>(c.attribute)), c.sgr) << c.attribute;
+  }
+}
+
+}  // namespace
+}  // namespace mapbrowser
