@@ -4,6 +4,7 @@ namespace mapbrowser {
 namespace {
 ErrorHandler error_handler = nullptr;
 EndHandler end_handler = nullptr;
+StopHandler stop_handler = nullptr;
 }  // namespace
 
 ErrorHandler set_error_handler(ErrorHandler handler) {
@@ -18,6 +19,12 @@ EndHandler set_end_handler(EndHandler handler) {
   return previous;
 }
 
+StopHandler set_stop_handler(StopHandler handler) {
+  StopHandler previous = stop_handler;
+  stop_handler = handler;
+  return previous;
+}
+
 void raise_error(int code, std::source_location where) {
   if (error_handler != nullptr) error_handler(code, where);
   throw ErrorRaised{code, where};
@@ -26,6 +33,11 @@ void raise_error(int code, std::source_location where) {
 void request_end() {
   if (end_handler != nullptr) end_handler();
   throw EndRequested{};
+}
+
+void request_stop(int signal) {
+  if (stop_handler != nullptr) stop_handler(signal);
+  throw StopRequested{signal};
 }
 
 }  // namespace mapbrowser

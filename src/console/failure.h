@@ -18,15 +18,23 @@ struct ErrorRaised {
 // Thrown when the end of the run is requested and no end handler is installed.
 struct EndRequested {};
 
+// Thrown when a signal asked for the end and no stop handler is installed.
+struct StopRequested {
+  int signal;
+};
+
 using ErrorHandler = void (*)(int code, std::source_location where);
 using EndHandler = void (*)();
+using StopHandler = void (*)(int signal);
 
 // Installs the handlers; nullptr puts back the throwing defaults. Returns the previous ones.
 ErrorHandler set_error_handler(ErrorHandler handler);
 EndHandler set_end_handler(EndHandler handler);
+StopHandler set_stop_handler(StopHandler handler);
 
 [[noreturn]] void raise_error(int code,
                               std::source_location where = std::source_location::current());
 [[noreturn]] void request_end();
+[[noreturn]] void request_stop(int signal);
 
 }  // namespace mapbrowser

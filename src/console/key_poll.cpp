@@ -1,13 +1,17 @@
 #include "console/key_poll.h"
 
 #include "console/failure.h"
+#include "console/stop_request.h"
 
 namespace mapbrowser {
 
 TextValue poll_key(TextScreen& screen, Keyboard& keyboard) {
   screen.flush();
+  if (const int signal = stop_request(); signal != 0) request_stop(signal);
   std::string key;
-  switch (keyboard.poll(key)) {
+  const PollStatus status = keyboard.poll(key);
+  if (const int signal = stop_request(); signal != 0) request_stop(signal);
+  switch (status) {
     case PollStatus::key:
       return TextValue::intermediate(key);
     case PollStatus::none:

@@ -52,6 +52,9 @@ void on_console_error(int code, std::source_location where) {
 void on_end_request() {
   end_program(0);
 }
+void on_stop_request(int signal) {
+  stop_on_signal(signal);
+}
 
 }  // namespace
 
@@ -63,6 +66,7 @@ RunContext& run_context() {
 void install_run_handlers() {
   set_error_handler(&on_console_error);
   set_end_handler(&on_end_request);
+  set_stop_handler(&on_stop_request);
 }
 
 std::string error_location(std::source_location where) {
@@ -106,6 +110,18 @@ void report_error(int code, std::source_location where) {
   }
   reporting = false;
   end_program(code);
+}
+
+void stop_on_signal(int signal) {
+  RunContext& context = run_context();
+  reporting = true;  // a failure in the clean-up ends the run at once
+  try {
+    if (context.errorStopCleanup) context.errorStopCleanup();
+  } catch (const ProgramStop&) {
+    // The run ends with the signal's status all the same.
+  }
+  reporting = false;
+  end_program(128 + signal);
 }
 
 void end_program(int exitStatus) {

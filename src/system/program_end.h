@@ -38,13 +38,18 @@ struct RunContext {
 
 RunContext& run_context();
 
-// Routes the console's failures and end requests to report_error and end_program.
+// Routes the console's failures, end requests and stop requests to report_error, end_program
+// and stop_on_signal.
 void install_run_handlers();
 
 // Writes the report (message, location, and the key prompt when standard input and output are
 // both terminals), runs the clean-up, ends the run. The exit status is the error number.
 [[noreturn]] void report_error(int code,
                                std::source_location where = std::source_location::current());
+
+// The end that a signal asked for (a hang-up, a request to terminate): the browser's clean-up,
+// then the end with the status 128 + the signal's number, as a shell reports such an end.
+[[noreturn]] void stop_on_signal(int signal);
 
 // Closes every channel, gives the display back, ends the run with this status.
 [[noreturn]] void end_program(int exitStatus = 0);

@@ -9,6 +9,7 @@
 #include "console/failure.h"
 #include "console/key_poll.h"
 #include "console/memory_display.h"
+#include "console/stop_request.h"
 #include "console/text_store.h"
 #include "support/scripted_keyboard.h"
 #include "system/error_messages.h"
@@ -32,6 +33,8 @@ class ProgramEndTest : public ::testing::Test {
     run_context() = RunContext{};
     set_error_handler(nullptr);
     set_end_handler(nullptr);
+    set_stop_handler(nullptr);
+    clear_stop_request();
   }
 
   int stop_status(const auto& operation) {
@@ -163,6 +166,18 @@ TEST_F(ProgramEndTest, EndOfRedirectedInputEndsTheRunWithoutAReport) {
   EXPECT_EQ(stop_status([&] { poll_key(screen, keyboard); }), 0);
   EXPECT_TRUE(output.empty());
   EXPECT_EQ(TextStore::instance().intermediates(), 0);
+}
+
+TEST_F(ProgramEndTest, StopRequestedBySignalCleansUpAtTheNextPoll) {
+  bool cleaned = false;
+  run_context().errorStopCleanup = [&] { cleaned = true; };
+  keyboard.add("x");
+  note_stop_request(15);
+  EXPECT_EQ(stop_status([&] { poll_key(screen, keyboard); }), 128 + 15);
+  EXPECT_TRUE(cleaned);
+  EXPECT_EQ(keyboard.remaining(), 1u);
+  EXPECT_TRUE(output.empty());
+  EXPECT_TRUE(display.restored());
 }
 
 TEST_F(ProgramEndTest, PollKeyShowsTheScreenFirstAndNeverWaits) {

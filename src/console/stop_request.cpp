@@ -1,0 +1,20 @@
+#include "console/stop_request.h"
+
+#include <csignal>
+
+namespace mapbrowser {
+namespace {
+volatile std::sig_atomic_t requested = 0;
+}  // namespace
+
+void note_stop_request(int signal) noexcept {
+  requested = signal;
+}
+int stop_request() noexcept {
+  return requested;
+}
+void clear_stop_request() noexcept {
+  requested = 0;
+}
+
+}  // namespace mapbrowser
