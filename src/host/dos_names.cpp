@@ -68,6 +68,9 @@ bool is_short_name(std::string_view hostName) {
       dot == std::string_view::npos ? std::string_view{} : hostName.substr(dot + 1);
   if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
   if (dot != std::string_view::npos && extension.empty()) return false;  // "NAME." is not NAME
+  // DOS allows a leading "-", but a listed name that starts with one would be taken for an
+  // option where it is handed to a program.
+  if (base.front() == '-') return false;
   auto legal = [](std::string_view part) {
     return std::all_of(part.begin(), part.end(),
                        [](char c) { return is_dos_name_char(static_cast<unsigned char>(c)); });

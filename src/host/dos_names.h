@@ -9,7 +9,7 @@
 namespace mapbrowser {
 
 // A host name that DOS could hold as it is, ignoring case: 1 to 8 characters, optionally a
-// dot and 1 to 3 more, only characters that DOS allows in a name.
+// dot and 1 to 3 more, only characters that DOS allows in a name, and not starting with "-".
 bool is_short_name(std::string_view hostName);
 
 // The ASCII letters upper-cased, every other byte unchanged.

@@ -304,7 +304,7 @@ bool Shell::run_interactive() {
     std::string line;
     if (!read_answer(line)) break;
     worked = run_line(line);
-    if (echoOn_) write_line("");
+    if (echoOn_ && !exitRequested_) write_line("");
   }
   return worked;
 }

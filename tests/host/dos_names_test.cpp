@@ -21,7 +21,7 @@ TEST(DosNames, TellsShortNamesFromOthers) {
       {"name.maps", false},  {"a.b.map", false},         {"my map.map", false},
       {".hidden", false},    {"name.", false},           {"a;b.map", false},
       {"a+b.map", false},    {"caf\xc3\xa9.map", false}, {"bad\xff.map", false},
-      {"", false},
+      {"-rf.map", false},       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_short_name(c.name), c.isShort) << c.name;
 }

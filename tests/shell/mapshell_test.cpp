@@ -1,0 +1,365 @@
+// mapshell as the browser runs it: the real program in a temporary map folder, with stand-in
+// programs (small shell scripts) that record the arguments they were started with.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/dos_folder.h"
+#include "system/files.h"
+#include "system/folder_files.h"
+
+extern char** environ;
+
+namespace mapbrowser {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ShellRun {
+  int status = -1;
+  std::string output;
+  std::string errors;
+};
+
+class MapshellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "mapshell-XXXXXX").string();
+    base_ = ::mkdtemp(pattern.data());
+    folder_ = base_ / "maps";
+    bin_ = base_ / "bin";
+    fs::create_directory(folder_);
+    fs::create_directory(bin_);
+  }
+  void TearDown() override { fs::remove_all(base_); }
+
+  void make_file(const fs::path& path, const std::string& content = "") {
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  // A program that appends one line per argument, in brackets, to <base>/<log>.
+  void make_recorder(const fs::path& path, const std::string& log) {
+    make_file(path, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done >> '" +
+                        (base_ / log).string() + "'\n");
+    fs::permissions(path, fs::perms::owner_all);
+  }
+  std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+  std::vector<std::string> hosts() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // mapshell started as the browser starts it: "/C" and the text, in the map folder.
+  ShellRun run(const std::vector<std::string>& arguments, const std::string& input = "") {
+    make_file(base_ / "stdin", input);
+    std::vector<std::string> argv{MAPSHELL_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    std::string path = "PATH=" + bin_.string() + ":/usr/bin:/bin";
+    std::vector<char*> environment{path.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, (base_ / "stdin").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (base_ / "stdout").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, (base_ / "stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+    pid_t pid = 0;
+    ShellRun result;
+    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, pointers.data(),
+                    environment.data()) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.output = read(base_ / "stdout");
+    result.errors = read(base_ / "stderr");
+    return result;
+  }
+  ShellRun command(const std::string& text) { return run({"/C", text}); }
+
+  std::string short_name_of(const std::string& host) {
+    DosFolder folder(folder_.string());
+    std::vector<DosEntry> entries;
+    folder.list("C:\\", entries);
+    for (const DosEntry& entry : entries) {
+      if (entry.hostName == host) return entry.shortName;
+    }
+    return "";
+  }
+
+  fs::path base_;
+  fs::path folder_;
+  fs::path bin_;
+};
+
+TEST_F(MapshellTest, ListsMapsIntoTheListFileWithCrLf) {
+  for (const char* name :
+       {"e1l1.map", "E2L2.MAP", "my_big_remake_v2.map", "notes.txt", ".dot.map"}) {
+    make_file(folder_ / name);
+  }
+  fs::create_directory(folder_ / "sub");
+  const ShellRun result = command("dir /b *.map>dirlist.qzv");
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(read(folder_ / "dirlist.qzv"),
+            "E1L1.MAP\r\nE2L2.MAP\r\n" + short_name_of("my_big_remake_v2.map") + "\r\n");
+}
+
+TEST_F(MapshellTest, AnEmptyListingLeavesAnEmptyListFile) {
+  const ShellRun result = command("dir /b *.map>dirlist.qzv");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors, "File not found\r\n");
+  EXPECT_EQ(read(folder_ / "dirlist.qzv"), "");
+}
+
+TEST_F(MapshellTest, EveryListedNameOpensAgain) {
+  const char* names[] = {"e1l1.map",        "E1L1.MAP",
+                         "E1l1.Map",        "my_big_remake_v2.map",
+                         "my big.map",      "a;touch X.map",
+                         "$(touch X).map",  "it's \"quoted\".map",
+                         "line\nbreak.map", "-rf.map",
+                         "caf\xc3\xa9.map", "bad\xff.map",
+                         "two.dots.map",    "UPPER_LONG_NAME.MAP"};
+  for (const char* name : names) make_file(folder_ / name, name);
+  ASSERT_EQ(command("dir /b *.map>dirlist.qzv").status, 0);
+
+  std::istringstream list(read(folder_ / "dirlist.qzv"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(list, line);) {
+    ASSERT_TRUE(line.ends_with("\r"));
+    line.pop_back();
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), std::size(names));
+
+  // Each line, padded to the 12 characters the browser reads back, opens the file it names,
+  // through the view and through the browser's own file services.
+  DosFolder folder(folder_.string());
+  install_folder_files(&folder);
+  std::set<std::string> contents;
+  for (const std::string& line : lines) {
+    ASSERT_LE(line.size(), 12u);
+    const std::string slot = line + std::string(12 - line.size(), ' ');
+    const NormalisedName normalised = folder.normalise(slot);
+    ASSERT_EQ(normalised.error, 0) << line;
+    OpenOutcome opened = folder.open_for_reading(normalised.path);
+    ASSERT_TRUE(opened.file) << line;
+    std::string content(64, '\0');
+    int error = 0;
+    content.resize(
+        static_cast<std::size_t>(opened.file->read(content.data(), content.size(), error)));
+    contents.insert(content);
+
+    open_input(slot, 2);
+    EXPECT_EQ(file_length(2), static_cast<std::int32_t>(content.size())) << line;
+    close_channel(2);
+  }
+  install_folder_files(nullptr);
+  EXPECT_EQ(contents.size(), std::size(names));  // every line named a different file
+  EXPECT_FALSE(fs::exists(folder_ / "X"));
+  EXPECT_FALSE(fs::exists(folder_ / "X).map"));
+}
+
+TEST_F(MapshellTest, HideAndRestoreKeepTheHostName) {
+  for (const char* name : {"newboard.map", "NEWBOARD.MAP"}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+    make_file(folder_ / name, "board");
+    EXPECT_EQ(command("REN newboard.map newboard.qzv").status, 0);
+    EXPECT_EQ(command("IF NOT EXIST newboard.map REN newboard.qzv newboard.map").status, 0);
+    EXPECT_EQ(hosts(), std::vector<std::string>{name});
+    EXPECT_EQ(read(folder_ / name), "board");
+  }
+}
+
+TEST_F(MapshellTest, RenameNeverOverwrites) {
+  make_file(folder_ / "newboard.map", "new");
+  make_file(folder_ / "newboard.qzv", "old");
+  const ShellRun result = command("REN newboard.map newboard.qzv");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors, "Duplicate file name or file not found\r\n");
+  EXPECT_EQ(read(folder_ / "newboard.qzv"), "old");
+  EXPECT_EQ(command("REN missing.map other.map").errors,
+            "Duplicate file name or file not found\r\n");
+  EXPECT_EQ(command("REN NEWBOARD.MAP sub\\x.map").status, 1);
+  EXPECT_EQ(read(folder_ / "newboard.map"), "new");
+}
+
+TEST_F(MapshellTest, DeletesByNameAndByWildcard) {
+  for (const char* name : {"dirlist.qzv", "a.bak", "b.bak", "keep.map", "very_long_name.bak"}) {
+    make_file(folder_ / name);
+  }
+  EXPECT_EQ(command("IF EXIST dirlist.qzv del dirlist.qzv").status, 0);
+  EXPECT_EQ(command("IF EXIST dirlist.qzv del dirlist.qzv").status, 0);
+  EXPECT_EQ(command("del *.bak").status, 0);
+  EXPECT_EQ(hosts(), std::vector<std::string>{"keep.map"});
+  const ShellRun missing = command("del dirlist.qzv");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.errors, "File not found\r\n");
+  // "*.*" asks first; anything but Y keeps the files.
+  EXPECT_EQ(run({"/C", "del *.*"}, "n\n").status, 0);
+  EXPECT_EQ(hosts(), std::vector<std::string>{"keep.map"});
+  run({"/C", "del *.*"}, "y\n");
+  EXPECT_TRUE(hosts().empty());
+}
+
+TEST_F(MapshellTest, StartsProgramsWithHostNamesForShortNames) {
+  make_recorder(folder_ / "sw", "sw.log");
+  make_file(folder_ / "my_big_remake_v2.map");
+  make_file(folder_ / "e1l1.map");
+  make_file(folder_ / "-monst");
+  const std::string alias = short_name_of("my_big_remake_v2.map");
+  const std::string slot = alias + std::string(12 - alias.size(), ' ');
+  EXPECT_EQ(command(" SW -map " + slot).status, 0);
+  EXPECT_EQ(command(" SW -monst -map E1L1.MAP    ").status, 0);
+  EXPECT_EQ(read(base_ / "sw.log"),
+            "[-map]\n[my_big_remake_v2.map]\n[-monst]\n[-map]\n[e1l1.map]\n");
+}
+
+TEST_F(MapshellTest, FindsProgramsInTheFolderThenOnThePath) {
+  struct Case {
+    const char* host;  // where the stand-in lies: "maps/..." or "bin/..."
+    const char* command;
+  };
+  const Case cases[] = {
+      {"maps/sw", " SW X"},       {"maps/BUILD.EXE", " BUILD X"},  {"bin/Build", " BUILD X"},
+      {"bin/tool.com", "TOOL X"}, {"maps/game.exe", "game.exe X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    make_recorder(base_ / c.host, "found.log");
+    fs::remove(base_ / "found.log");
+    EXPECT_EQ(command(c.command).status, 0);
+    EXPECT_EQ(read(base_ / "found.log"), "[X]\n");
+    fs::remove(base_ / c.host);
+  }
+  // A file that may not be run is no program; neither is a name nobody has.
+  make_file(folder_ / "sw", "#!/bin/sh\ntouch ran\n");
+  const ShellRun result = command(" SW X");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors, "Bad command or file name\r\n");
+  EXPECT_FALSE(fs::exists(folder_ / "ran"));
+}
+
+TEST_F(MapshellTest, ProgramStatusIsTheCommandStatus) {
+  make_file(bin_ / "fails", "#!/bin/sh\nexit 3\n");
+  fs::permissions(bin_ / "fails", fs::perms::owner_all);
+  EXPECT_EQ(command("fails").status, 1);
+  make_file(folder_ / "check.bat", "fails\nif errorlevel 3 echo three\n");
+  EXPECT_EQ(command("call check.bat").output,
+            "C:\\>fails\r\nC:\\>if errorlevel 3 echo three\r\nthree\r\n");
+}
+
+TEST_F(MapshellTest, RunsBatchFilesWithArgumentsCallAndGoto) {
+  make_recorder(bin_ / "rec", "rec.log");
+  make_file(folder_ / "SwCheck.Bat",
+            "@echo off\r\nrec %0 %1 %2\r\ncall inner.bat deep\r\ngoto done\r\nrec skipped\r\n"
+            ":done\r\nrec back\r\n");
+  make_file(folder_ / "inner.bat", "@rec inner %1\n");
+  const ShellRun result = command("call swcheck.bat one two");
+  EXPECT_EQ(result.status, 0) << result.errors;
+  // %0 is the name as called; like any name of the folder it reaches a program as its host name.
+  EXPECT_EQ(read(base_ / "rec.log"), "[SwCheck.Bat]\n[one]\n[two]\n[inner]\n[deep]\n[back]\n");
+  EXPECT_EQ(result.output, "");
+
+  make_file(folder_ / "bad.bat", "@goto nowhere\n");
+  EXPECT_EQ(command("call bad.bat").errors, "Label not found\r\n");
+  EXPECT_EQ(command("call missing.bat").errors, "Bad command or file name\r\n");
+}
+
+TEST_F(MapshellTest, BatchFilesOnThePathAreFoundWhateverTheCase) {
+  make_recorder(bin_ / "rec", "rec.log");
+  make_file(bin_ / "SWCHECK.BAT", "@rec path\n");
+  EXPECT_EQ(command("call swcheck.bat").status, 0);
+  EXPECT_EQ(command("swcheck").status, 0);
+  EXPECT_EQ(read(base_ / "rec.log"), "[path]\n[path]\n");
+}
+
+TEST_F(MapshellTest, HostileNamesAreNeverRun) {
+  const char* names[] = {"a;touch X.map", "$(touch X).map", "`touch X`.map", "x && touch X.map",
+                         "-rf.map",       "q\"uote'.map",   "new\nline.map"};
+  for (const char* name : names) make_file(folder_ / name);
+  make_recorder(folder_ / "sw", "sw.log");
+  ASSERT_EQ(command("dir /b *.map>dirlist.qzv").status, 0);
+  std::istringstream list(read(folder_ / "dirlist.qzv"));
+  for (std::string line; std::getline(list, line);) {
+    line.pop_back();
+    EXPECT_NE(line.find('~'), std::string::npos) << line;
+    command(" SW -map " + line);
+    command("echo " + line);
+    command("IF EXIST " + line + " echo there");
+  }
+  const std::string log = read(base_ / "sw.log");
+  for (const char* name : names) {
+    EXPECT_NE(log.find("[" + std::string(name) + "]\n"), std::string::npos) << name;
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "X"));
+  EXPECT_FALSE(fs::exists(folder_ / "X.map"));
+}
+
+TEST_F(MapshellTest, EchoRemAndTheBuiltInsOutput) {
+  struct Case {
+    const char* command;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"echo hello  world", "hello  world\r\n"},
+      {"ECHO.", "\r\n"},
+      {"echo", "ECHO is on\r\n"},
+      {"@echo quiet", "quiet\r\n"},
+      {"rem > nothing.txt", ""},
+      {"echo saved>out.txt", ""},
+      {"echo more>>out.txt", ""},
+  };
+  for (const Case& c : cases) {
+    const ShellRun result = command(c.command);
+    EXPECT_EQ(result.status, 0) << c.command;
+    EXPECT_EQ(result.output, c.output) << c.command;
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "nothing.txt"));
+  EXPECT_EQ(read(folder_ / "out.txt"), "saved\r\nmore\r\n");
+  EXPECT_EQ(command("if exist").errors, "Syntax error\r\n");
+}
+
+TEST_F(MapshellTest, ReadsCommandLinesAtThePromptUntilExit) {
+  make_file(folder_ / "e1l1.map");
+  const ShellRun result = run({}, "dir /b\necho done\nexit\necho never\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "C:\\>E1L1.MAP\r\n\r\nC:\\>done\r\n\r\nC:\\>");
+  EXPECT_EQ(run({}, "bogus\n").errors, "Bad command or file name\r\n");
+}
+
+TEST_F(MapshellTest, TheReadableListingShowsSizesAndDirectories) {
+  make_file(folder_ / "e1l1.map", std::string(1234, 'x'));
+  fs::create_directory(folder_ / "sub");
+  const ShellRun result = command("dir");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.output.find(" Directory of C:\\\r\n"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("E1L1     MAP          1,234 "), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("SUB              <DIR>"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("        1 file(s)          1,234 bytes\r\n"), std::string::npos);
+  EXPECT_EQ(command("dir /x").errors, "Invalid switch - /X\r\n");
+}
+
+}  // namespace
+}  // namespace mapbrowser
