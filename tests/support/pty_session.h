@@ -86,6 +86,9 @@ class PtySession {
   void hang_up();
 
   pid_t pid() const { return pid_; }
+  // The master side, for asking the terminal's settings (tcgetattr works on it); -1 after
+  // hang_up.
+  int master_fd() const { return master_; }
   // Waits for the program to end (reading its output meanwhile) and returns the wait status,
   // or -1 when `timeout` ends first.
   int wait_exit(Milliseconds timeout = Milliseconds(5000));
