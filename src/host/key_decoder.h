@@ -18,7 +18,7 @@ using KeyClock = std::chrono::steady_clock;
 class KeyDecoder {
  public:
   // How long a lone ESC waits for the rest of a sequence before it counts as the Esc key.
-  static constexpr std::chrono::milliseconds default_escape_delay{30};
+  static constexpr std::chrono::milliseconds default_escape_delay{50};
   // How long an unanswered cursor question stays outstanding; a late answer within it is still
   // taken as the answer, and never as a key.
   static constexpr std::chrono::milliseconds question_lifetime{2000};

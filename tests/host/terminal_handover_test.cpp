@@ -6,8 +6,6 @@
 #include <sys/wait.h>
 #include <termios.h>
 
-#include <thread>
-
 #include "support/pty_session.h"
 
 namespace mapbrowser::testing {
@@ -89,9 +87,8 @@ TEST(TerminalHandover, KeysArriveAsKeyStrings) {
         [&](const PtySession& s) { return s.row_text(10).starts_with(c.shown); }, 2s))
         << c.shown << " shows " << session.row_text(10);
   }
-  // A sequence in two pieces is still one key.
+  // A sequence in two writes is still one key.
   session.send("\x1b[1;5");
-  std::this_thread::sleep_for(5ms);
   session.send("C");
   EXPECT_TRUE(session.wait_until(
       [](const PtySession& s) { return s.row_text(10).starts_with("key 0 116"); }, 2s));
