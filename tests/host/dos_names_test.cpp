@@ -16,12 +16,23 @@ TEST(DosNames, TellsShortNamesFromOthers) {
     bool isShort;
   };
   const Case cases[] = {
-      {"e1l1.map", true},    {"E1L1.MAP", true},         {"README", true},
-      {"a$b_c-d.~x!", true}, {"12345678.123", true},     {"123456789.map", false},
-      {"name.maps", false},  {"a.b.map", false},         {"my map.map", false},
-      {".hidden", false},    {"name.", false},           {"a;b.map", false},
-      {"a+b.map", false},    {"caf\xc3\xa9.map", false}, {"bad\xff.map", false},
-      {"-rf.map", false},       {"", false},
+      {"e1l1.map", true},
+      {"E1L1.MAP", true},
+      {"README", true},
+      {"a$b_c-d.~x!", true},
+      {"12345678.123", true},
+      {"123456789.map", false},
+      {"name.maps", false},
+      {"a.b.map", false},
+      {"my map.map", false},
+      {".hidden", false},
+      {"name.", false},
+      {"a;b.map", false},
+      {"a+b.map", false},
+      {"caf\xc3\xa9.map", false},
+      {"bad\xff.map", false},
+      {"-rf.map", false},
+      {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_short_name(c.name), c.isShort) << c.name;
 }
