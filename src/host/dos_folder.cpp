@@ -103,9 +103,26 @@ bool split_path(std::string_view path, char& driveLetter,
   return true;
 }
 
+// A directory entry's name is blank-padded to 8 + 3, so trailing blanks of the name and of the
+// extension never tell two names apart: "AB      .   " is AB, "A.B  " is A.B.
+std::string without_padding(std::string_view shortName) {
+  const auto trim = [](std::string_view part) {
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    return part;
+  };
+  const std::size_t dot = shortName.find('.');
+  std::string name(trim(shortName.substr(0, dot)));
+  if (dot != std::string_view::npos) {
+    const std::string_view extension = trim(shortName.substr(dot + 1));
+    if (!extension.empty()) name.append(".").append(extension);
+  }
+  return name;
+}
+
 const DosEntry* find_entry(const std::vector<DosEntry>& entries, std::string_view shortName) {
+  const std::string wanted = without_padding(shortName);
   for (const DosEntry& entry : entries) {
-    if (equal_ignoring_case(entry.shortName, shortName)) return &entry;
+    if (equal_ignoring_case(entry.shortName, wanted)) return &entry;
   }
   return nullptr;
 }
