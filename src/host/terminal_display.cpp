@@ -46,7 +46,10 @@ void TerminalDisplay::check_size() {
     out = "\x1b[0m\x1b[H\x1b[2J";
   }
   // Any change of size may have moved or reflowed what the terminal showed.
-  if (resized || small != tooSmall_) renderer_.invalidate();
+  if (resized || small != tooSmall_) {
+    renderer_.invalidate();
+    commandOutputShown_ = false;
+  }
   tooSmall_ = small;
   terminal_.write_all(out);
 }
@@ -57,7 +60,16 @@ void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cur
   lastCursor_ = {cursor.row, cursor.column};
   if (tooSmall_) return;
   frame_.clear();
-  renderer_.render(memory, cursor, frame_);
+  if (commandOutputShown_ && memory == memoryAtRelease_) {
+    // Nothing drawn since the command: its output stays; only the cursor follows.
+    frame_ += "\x1b[" + std::to_string(cursor.row) + ";" + std::to_string(cursor.column) + "H";
+    frame_ += cursor.visible ? "\x1b[?25h" : "\x1b[?25l";
+    renderer_.set_terminal_cursor(cursor.row, cursor.column, cursor.visible);
+  } else {
+    commandOutputShown_ = false;
+    renderer_.render(memory, cursor, frame_);
+    lastFlushed_ = memory;
+  }
   terminal_.write_all(frame_);
 }
 
@@ -65,6 +77,7 @@ void TerminalDisplay::release() {
   // The command starts in the terminal's own colours, at the cursor the last flush showed.
   terminal_.write_all(reset_colours);
   renderer_.invalidate();
+  if (!commandOutputShown_) memoryAtRelease_ = lastFlushed_;
   terminal_.leave_raw();
 }
 
@@ -78,6 +91,7 @@ CursorPosition TerminalDisplay::reclaim() {
   // A resize while the command ran is seen at the next flush; the size is asked again anyway.
   sizeKnown_ = false;
   lastCursor_ = position;
+  commandOutputShown_ = true;
   return position;
 }
 

@@ -31,6 +31,11 @@ class TerminalDisplay : public Display {
   bool sizeKnown_ = false;
   bool tooSmall_ = false;
   CursorPosition lastCursor_{};
+  // What the screen held when a command was given the terminal. Until the browser changes a
+  // cell, the terminal keeps showing whatever the command left on it.
+  ScreenMemory memoryAtRelease_{};
+  ScreenMemory lastFlushed_{};
+  bool commandOutputShown_ = false;
 };
 
 }  // namespace mapbrowser

@@ -140,6 +140,28 @@ TEST_F(TerminalTest, ErrorStopShowsTheReportWaitsForAKeyAndPutsTheFolderBack) {
   EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
 }
 
+TEST_F(TerminalTest, ABoardSavedWhileItRanIsNeverRenamedOver) {
+  write("e1l1.map");
+  write("newboard.map", "hidden");
+  // The editor saves a new board while the old one is hidden.
+  write("build", "#!/bin/sh\necho saved > newboard.map\n");
+  fs::permissions(folder / "build", fs::perms::owner_all);
+  write("swcheck.bat", "@echo checked\r\n");
+  PtySession session(options());
+  ASSERT_TRUE(session.wait_for_text("Maps found: 1"));
+  session.send("e");
+  ASSERT_TRUE(
+      session.wait_until([&](const PtySession&) { return fs::exists(folder / "newboard.map"); }));
+  ASSERT_TRUE(session.wait_for_text("Maps found: 1"));
+  session.send("\x1b");
+  ASSERT_NE(session.wait_exit(), -1);
+  EXPECT_EQ(session.exit_code(), 0);
+  EXPECT_EQ(read("newboard.map"), "saved\n");
+  EXPECT_EQ(read("newboard.qzv"), "hidden");
+  EXPECT_NE(session.row_text(2).find("mapbrowser.example.org"), std::string::npos);
+  EXPECT_EQ(session.row_text(5).substr(0, 37), "Duplicate file name or file not found");
+}
+
 TEST_F(TerminalTest, ArgumentsNeverTouchTheFolder) {
   write("newboard.map", "board");
   struct Case {
