@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "console/stop_request.h"
+
 namespace mapbrowser {
 
 PollStatus StreamKeyboard::poll(std::string& key) {
@@ -14,7 +16,10 @@ PollStatus StreamKeyboard::poll(std::string& key) {
       key.assign(1, byte);
       return PollStatus::key;
     }
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR) {
+      if (stop_request() != 0) return PollStatus::none;
+      continue;
+    }
     return PollStatus::end_of_input;
   }
 }

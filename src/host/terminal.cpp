@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "console/stop_request.h"
+
 namespace mapbrowser {
 namespace {
 
@@ -38,6 +40,18 @@ void on_fatal_signal(int signal) {
   give_terminal_back_from_handler();
   ::signal(signal, SIG_DFL);
   ::raise(signal);
+}
+
+// A hang-up or a request to terminate: noted for the next key poll, which puts the folder
+// back and gives the terminal back in order. The wake-up byte ends a wait at once.
+void on_stop_signal(int signal) {
+  const int savedErrno = errno;
+  note_stop_request(signal);
+  if (resize_pipe[1] >= 0) {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t ignored = ::write(resize_pipe[1], &byte, 1);
+  }
+  errno = savedErrno;
 }
 
 void on_resize(int) {
@@ -214,12 +228,17 @@ void Terminal::install_signal_handlers() {
   sigemptyset(&resize.sa_mask);
   ::sigaction(SIGWINCH, &resize, nullptr);
 
+  // No restart: a blocking read of redirected input returns, so the request is seen.
+  struct sigaction stop {};
+  stop.sa_handler = on_stop_signal;
+  sigemptyset(&stop.sa_mask);
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &stop, nullptr);
+
   struct sigaction fatal {};
   fatal.sa_handler = on_fatal_signal;
   fatal.sa_flags = SA_RESETHAND;
   sigemptyset(&fatal.sa_mask);
-  for (const int signal :
-       {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+  for (const int signal : {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
     ::sigaction(signal, &fatal, nullptr);
   }
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "console/failure.h"
+#include "console/stop_request.h"
 #include "system/error_messages.h"
 #include "system/files.h"
 
@@ -41,7 +42,7 @@ void wait_for_any_key(RunContext& context) {
   std::string key;
   for (;;) {
     const PollStatus status = keyboard.poll(key);
-    if (status != PollStatus::none) return;
+    if (status != PollStatus::none || stop_request() != 0) return;
     keyboard.wait();
   }
 }

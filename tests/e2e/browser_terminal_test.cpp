@@ -2,6 +2,8 @@
 // keys as a terminal sends them, a launch and the redraw after it, the exit screen left on the
 // terminal, the folder afterwards and the exit status.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
 
 #include <filesystem>
 #include <fstream>
@@ -160,6 +162,59 @@ TEST_F(TerminalTest, ABoardSavedWhileItRanIsNeverRenamedOver) {
   EXPECT_EQ(read("newboard.qzv"), "hidden");
   EXPECT_NE(session.row_text(2).find("mapbrowser.example.org"), std::string::npos);
   EXPECT_EQ(session.row_text(5).substr(0, 37), "Duplicate file name or file not found");
+}
+
+// Asked to end from outside, at the key wait or while a launched program runs, or left by its
+// terminal: the folder is put back, the terminal's settings are the user's again, and the exit
+// status tells which signal it was.
+TEST_F(TerminalTest, SignalsEndTheRunInOrder) {
+  struct Case {
+    const char* name;
+    bool duringLaunch;
+    bool hangUp;
+    int status;
+  };
+  const Case cases[] = {{"SIGTERM at the key wait", false, false, 128 + SIGTERM},
+                        {"SIGTERM during a launch", true, false, 128 + SIGTERM},
+                        {"terminal closed", false, true, 128 + SIGHUP}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    write("e1l1.map");
+    write("newboard.map", "board");
+    write("sw", "#!/bin/sh\ntouch started\nsleep 0.5\n");
+    fs::permissions(folder / "sw", fs::perms::owner_all);
+    PtySession session(options());
+    termios before{};
+    ASSERT_EQ(::tcgetattr(session.master_fd(), &before), 0);
+    ASSERT_TRUE(session.wait_for_text("Maps found: 1"));
+    termios raw{};
+    ::tcgetattr(session.master_fd(), &raw);
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON), 0u);
+    if (c.duringLaunch) {
+      session.send("p");
+      ASSERT_TRUE(
+          session.wait_until([&](const PtySession&) { return fs::exists(folder / "started"); }));
+    }
+    if (c.hangUp) {
+      session.hang_up();
+    } else {
+      ::kill(session.pid(), SIGTERM);
+    }
+    ASSERT_NE(session.wait_exit(), -1);
+    EXPECT_EQ(session.exit_code(), c.status);
+    EXPECT_EQ(read("newboard.map"), "board");
+    EXPECT_FALSE(fs::exists(folder / "newboard.qzv"));
+    EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
+    if (!c.hangUp) {
+      termios after{};
+      ASSERT_EQ(::tcgetattr(session.master_fd(), &after), 0);
+      EXPECT_EQ(after.c_lflag, before.c_lflag);
+      EXPECT_EQ(after.c_iflag, before.c_iflag);
+      EXPECT_TRUE(session.cursor_visible());
+    }
+  }
 }
 
 TEST_F(TerminalTest, ArgumentsNeverTouchTheFolder) {
