@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/stop_request.h"
 #include "console/text_screen.h"
 #include "host/terminal_session.h"
 
@@ -51,6 +52,11 @@ int main(int argc, char** argv) {
     screen.flush();
     std::string key;
     const PollStatus status = devices.keyboard->poll(key);
+    // A hang-up or a request to terminate ends the run in order, as the browser's does.
+    if (const int signal = stop_request(); signal != 0) {
+      screen.restore_screen();
+      return 128 + signal;
+    }
     if (status == PollStatus::end_of_input) break;
     if (status == PollStatus::none) {
       devices.keyboard->wait();
