@@ -5,10 +5,10 @@
 #include <png.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,17 +37,16 @@ TEST(ScreenshotFonts, DrawEveryCodePage437GlyphInItsOwnShape) {
   const FontStack fonts = default_fonts();
   ASSERT_EQ(fonts.width(), 8);
   ASSERT_EQ(fonts.height(), 16);
-  std::vector<std::vector<std::uint8_t>> seen;
+  std::set<std::string> shapes;
   for (int code = 1; code < 256; ++code) {
     const char32_t character = cp437::to_unicode(static_cast<std::uint8_t>(code));
     const auto glyph = fonts.glyph(character);
     ASSERT_TRUE(glyph) << "no glyph for byte " << code;
-    seen.emplace_back(glyph->begin(), glyph->end());
+    shapes.emplace(glyph->begin(), glyph->end());
   }
   // A font that stands one shape in for another (double lines as single) shows here: only
   // the blank and the no-break space (32 and 255) may share a glyph.
-  std::sort(seen.begin(), seen.end());
-  EXPECT_EQ(std::unique(seen.begin(), seen.end()) - seen.begin(), 254);
+  EXPECT_EQ(shapes.size(), 254u);
 }
 
 TEST(ScreenshotPicture, DrawsTheHalfBlockInItsColours) {
