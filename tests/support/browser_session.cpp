@@ -164,11 +164,13 @@ int BrowserSession::run() {
   } else {
     ::setenv("COMSPEC", comspec_.c_str(), 1);
   }
-  // The interpreter's output goes to a file instead of the test's own output.
+  // The interpreter's output and messages go to a file instead of the test's own output.
   const int savedOutput = ::dup(STDOUT_FILENO);
+  const int savedErrors = ::dup(STDERR_FILENO);
   const int outputFile =
       ::open((folder_ / ".output").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   ::dup2(outputFile, STDOUT_FILENO);
+  ::dup2(outputFile, STDERR_FILENO);
   ::close(outputFile);
 
   DosFolder dosFolder(folder_.string());
@@ -202,7 +204,9 @@ int BrowserSession::run() {
   install_command_starter(nullptr);
   ::fflush(stdout);
   ::dup2(savedOutput, STDOUT_FILENO);
+  ::dup2(savedErrors, STDERR_FILENO);
   ::close(savedOutput);
+  ::close(savedErrors);
   ::unsetenv("COMSPEC");
   std::filesystem::current_path(before);
   commandOutput = read_whole(folder_ / ".output");

@@ -48,7 +48,7 @@ class BrowserSession {
   // Runs the browser in the folder until it ends; returns the exit status.
   int run();
 
-  // What the run left: the screen, the error report, the interpreter's output.
+  // What the run left: the screen, the error report, the interpreter's output and messages.
   MemoryDisplay display;
   ScriptedKeyboard keyboard;
   std::string report;
