@@ -217,6 +217,58 @@ TEST_F(TerminalTest, SignalsEndTheRunInOrder) {
   }
 }
 
+// A game that leaves the terminal in another mode (no echo, the alternate screen, its own
+// colours, the cursor hidden, application cursor keys) does not spoil the browser's screen.
+TEST_F(TerminalTest, AChildThatLeavesTheTerminalInAStrangeModeGetsTheScreenBackRight) {
+  write("e1l1.map", std::string(3000, 'x'));
+  write("e1l2.map");
+  write("sw",
+        "#!/bin/sh\nstty raw -echo\nprintf '\\033[?1h\\033[45;33m\\033[?25l\\033[2J"
+        "\\033[10;10Hgame screen'\n");
+  fs::permissions(folder / "sw", fs::perms::owner_all);
+  PtySession session(options());
+  ASSERT_TRUE(session.wait_for_text("Maps found: 2"));
+  session.wait_idle();
+  std::vector<std::string> before;
+  for (int row = 1; row <= 25; ++row) before.push_back(session.row_text(row));
+  session.send("p");
+  ASSERT_TRUE(session.wait_until([](const PtySession& s) {
+    return s.screen_text().find("game screen") == std::string::npos &&
+           s.row_text(1).find("mapbrowser --") != std::string::npos;
+  })) << session.screen_text();
+  session.wait_idle();
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.row_text(row), before[row - 1]) << row;
+  EXPECT_EQ(session.cell(2, 1).background, 4);
+  EXPECT_EQ(session.cell(2, 20).background, 0);
+  EXPECT_EQ(session.cell(2, 20).foreground, 7);
+  EXPECT_EQ(session.cell(10, 10).background, 0);
+  EXPECT_FALSE(session.cursor_visible());
+  // The arrows arrive in the application form now, and still move the highlight.
+  session.send("\x1bOC");
+  ASSERT_TRUE(
+      session.wait_until([](const PtySession& s) { return s.cell(2, 17).background == 4; }));
+  session.send("\x1b");
+  ASSERT_NE(session.wait_exit(), -1);
+  EXPECT_EQ(session.exit_code(), 0);
+}
+
+// Launched programs get no descriptor of the browser's or the interpreter's beyond the three
+// standard ones.
+TEST_F(TerminalTest, LaunchedProgramsInheritOnlyTheStandardDescriptors) {
+  write("e1l1.map");
+  write("sw", "#!/bin/sh\nexec ls /proc/self/fd > fds\n");
+  fs::permissions(folder / "sw", fs::perms::owner_all);
+  PtySession session(options());
+  ASSERT_TRUE(session.wait_for_text("Maps found: 1"));
+  session.send("p");
+  ASSERT_TRUE(session.wait_until([&](const PtySession&) { return fs::exists(folder / "fds"); }));
+  session.wait_idle();
+  session.send("\x1b");
+  ASSERT_NE(session.wait_exit(), -1);
+  // Descriptor 3 is the one ls reads the list with.
+  EXPECT_EQ(read("fds"), "0\n1\n2\n3\n") << read("fds");
+}
+
 TEST_F(TerminalTest, ArgumentsNeverTouchTheFolder) {
   write("newboard.map", "board");
   struct Case {

@@ -112,6 +112,9 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), columns
     ::dup2(slave, 1);
     ::dup2(slave, 2);
     if (slave > 2) ::close(slave);
+    // The program starts with the three standard descriptors only, as from a login shell,
+    // whatever this process inherited.
+    ::close_range(3, ~0U, 0);
     signal(SIGPIPE, SIG_DFL);
     if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0) {
       ::_exit(126);
