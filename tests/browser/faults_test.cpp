@@ -1,6 +1,8 @@
 // Faults met while the browser runs: each ends with its message and error number, or is shown
 // and survived; either way newboard.map keeps its own name and no list file is left behind.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -76,17 +78,34 @@ TEST(Faults, AMissingGameIsTheInterpretersMessageAndTheScreenComesBack) {
   expect_folder_put_back(session);
 }
 
+// Root writes into any folder, so as root the run takes place as the user nobody.
 TEST(Faults, AFolderThatCannotBeWrittenHasNoListToRead) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
   BrowserSession session;
   session.write_file("a.map");
   session.write_file("newboard.map", "board");
-  std::filesystem::permissions(
-      session.folder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const int status = session.run();
+  const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                        std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                        std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+  int status = -1;
+  if (::geteuid() != 0) {
+    std::filesystem::permissions(session.folder(), readOnly);
+    status = session.run();
+    EXPECT_NE(session.report.find("File not found"), std::string::npos);
+  } else {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "no user to run as";
+    std::filesystem::permissions(session.folder(), readOnly);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(100);
+      ::_exit(session.run());
+    }
+    int waitStatus = 0;
+    ::waitpid(child, &waitStatus, 0);
+    status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+  }
   std::filesystem::permissions(session.folder(), std::filesystem::perms::owner_all);
   EXPECT_EQ(status, 53);
-  EXPECT_NE(session.report.find("File not found"), std::string::npos);
   expect_folder_put_back(session);
 }
 
