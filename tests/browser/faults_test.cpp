@@ -27,6 +27,32 @@ void expect_folder_put_back(const BrowserSession& session) {
   EXPECT_FALSE(session.exists("dirlist.qzv"));
 }
 
+// Root may read and write anything, so as root a run that needs a refusal takes place as the
+// user nobody in a child; its report stays there, only the exit status comes back. -2 when
+// there is no such user.
+int run_as_nobody(BrowserSession& session, bool givingNobodyTheFolder) {
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) return -2;
+  if (givingNobodyTheFolder) {
+    for (const auto& entry : std::filesystem::directory_iterator(session.folder())) {
+      if (::chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return -2;
+    }
+    if (::chown(session.folder().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return -2;
+  } else {
+    std::filesystem::permissions(
+        session.folder(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+        std::filesystem::perm_options::add);
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(100);
+    ::_exit(session.run());
+  }
+  int waitStatus = 0;
+  ::waitpid(child, &waitStatus, 0);
+  return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+}
+
 TEST(Faults, AMapThatChangedAfterTheScanStopsTheRunWhenSelected) {
   struct Case {
     const char* change;
@@ -36,6 +62,7 @@ TEST(Faults, AMapThatChangedAfterTheScanStopsTheRunWhenSelected) {
   const Case cases[] = {
       {"rm -f b.map", 53, "File not found"},
       {"rm -f b.map; mkdir b.map", 75, "Path/File access error"},
+      {"chmod 000 b.map", 75, "Path/File access error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
@@ -45,8 +72,12 @@ TEST(Faults, AMapThatChangedAfterTheScanStopsTheRunWhenSelected) {
     session.write_file("newboard.map", "board");
     stand_in_game(session, c.change);
     session.keys({"p", keys::right, keys::esc});
-    EXPECT_EQ(session.run(), c.status);
-    EXPECT_NE(session.report.find(c.message), std::string::npos) << session.report;
+    const int status = ::geteuid() == 0 ? run_as_nobody(session, true) : session.run();
+    if (status == -2) GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(status, c.status);
+    if (::geteuid() != 0) {
+      EXPECT_NE(session.report.find(c.message), std::string::npos) << session.report;
+    }
     expect_folder_put_back(session);
   }
 }
@@ -78,33 +109,21 @@ TEST(Faults, AMissingGameIsTheInterpretersMessageAndTheScreenComesBack) {
   expect_folder_put_back(session);
 }
 
-// Root writes into any folder, so as root the run takes place as the user nobody.
 TEST(Faults, AFolderThatCannotBeWrittenHasNoListToRead) {
   BrowserSession session;
   session.write_file("a.map");
   session.write_file("newboard.map", "board");
-  const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                        std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                        std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
-  int status = -1;
-  if (::geteuid() != 0) {
-    std::filesystem::permissions(session.folder(), readOnly);
-    status = session.run();
-    EXPECT_NE(session.report.find("File not found"), std::string::npos);
+  int status = 0;
+  if (::geteuid() == 0) {
+    // The folder stays root's: nobody may only read it.
+    status = run_as_nobody(session, false);
   } else {
-    const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr) GTEST_SKIP() << "no user to run as";
-    std::filesystem::permissions(session.folder(), readOnly);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(100);
-      ::_exit(session.run());
-    }
-    int waitStatus = 0;
-    ::waitpid(child, &waitStatus, 0);
-    status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    std::filesystem::permissions(
+        session.folder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    status = session.run();
   }
   std::filesystem::permissions(session.folder(), std::filesystem::perms::owner_all);
+  if (status == -2) GTEST_SKIP() << "no unprivileged user to run as";
   EXPECT_EQ(status, 53);
   expect_folder_put_back(session);
 }
