@@ -395,7 +395,8 @@ KeyDecoder::Parsed KeyDecoder::parse_ss3(std::string_view bytes, bool timedOut) 
   std::size_t at = 2;
   int modifier = 0;
   while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9') {
-    modifier = modifier * 10 + (bytes[at] - '0');
+    // Held below overflow: from four digits on it is no modifier the PC knows, however long.
+    if (modifier < 1000) modifier = modifier * 10 + (bytes[at] - '0');
     ++at;
   }
   if (at >= bytes.size()) return {timedOut ? bytes.size() : 0, {}, std::nullopt};
