@@ -1,0 +1,108 @@
+// Measuring one run: start to the first complete frame, the key presses, idling, memory, quit.
+#include "measurement.h"
+
+#include <exception>
+
+namespace mapbrowser::bench {
+namespace {
+
+double milliseconds_between(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Presses the key and waits for the whole answer: its first byte, then `settle` of quiet.
+KeySample press_and_wait(TerminalSession& session, VTermKey key, const RunPlan& plan) {
+  const std::string before = session.screen_snapshot();
+  const std::size_t bytesBefore = session.bytes_received();
+  const auto sent = Clock::now();
+  session.press(key);
+  KeySample sample;
+  const bool answered = session.wait_until([&] { return session.bytes_received() > bytesBefore; },
+                                           Milliseconds(2000));
+  if (answered) {
+    session.wait_idle(plan.settle, Milliseconds(5000));
+    sample.milliseconds = milliseconds_between(sent, session.last_output());
+  }
+  sample.bytes = session.bytes_received() - bytesBefore;
+  sample.screenChanged = session.screen_snapshot() != before;
+  return sample;
+}
+
+KeyRun press_repeatedly(TerminalSession& session, const std::string& name, VTermKey key,
+                        const RunPlan& plan) {
+  KeyRun run;
+  run.key = name;
+  for (int i = 0; i < plan.presses; ++i) run.samples.push_back(press_and_wait(session, key, plan));
+  return run;
+}
+
+void measure_keys(TerminalSession& session, const ProgramProfile& profile, const RunPlan& plan,
+                  RunFigures& figures) {
+  // Down from the top stays within the first page of every program's listing.
+  figures.keys.push_back(press_repeatedly(session, "Down", VTERM_KEY_DOWN, plan));
+  // Back to the top, unmeasured, so that Right starts where Down did.
+  for (int i = 0; i < plan.presses; ++i) press_and_wait(session, VTERM_KEY_UP, plan);
+  if (profile.rightUnsupported) {
+    figures.keys.push_back(KeyRun{"Right", {}, *profile.rightUnsupported});
+  } else {
+    figures.keys.push_back(press_repeatedly(session, "Right", VTERM_KEY_RIGHT, plan));
+  }
+  figures.keys.push_back(press_repeatedly(session, "Page Down", VTERM_KEY_PAGEDOWN, plan));
+}
+
+void measure_idle(TerminalSession& session, const RunPlan& plan, RunFigures& figures) {
+  session.wait_idle(plan.frameIdle, Milliseconds(5000));
+  const auto before = read_process_figures(session.pid());
+  const std::size_t bytesBefore = session.bytes_received();
+  const auto from = Clock::now();
+  session.read_for(plan.idle);
+  const auto after = read_process_figures(session.pid());
+  if (!before || !after) {
+    figures.problem = "the program ended while idle";
+    return;
+  }
+  figures.idleMeasured = true;
+  figures.idleSeconds = milliseconds_between(from, Clock::now()) / 1000;
+  figures.idleWakeups = after->wakeups() - before->wakeups();
+  figures.idleCpuMilliseconds = static_cast<double>(after->cpuTicks - before->cpuTicks) * 1000.0 /
+                                static_cast<double>(ticks_per_second());
+  figures.idleRunMicroseconds =
+      static_cast<double>(after->cpuNanoseconds - before->cpuNanoseconds) / 1000.0;
+  figures.idleBytes = session.bytes_received() - bytesBefore;
+  // Read before quitting: the peak of the program itself, not of what it starts.
+  figures.peakResidentKb = after->peakResidentKb;
+}
+
+}  // namespace
+
+RunFigures measure_run(const ProgramProfile& profile, const MapFolder& folder,
+                       const std::string& home, const RunPlan& plan) {
+  RunFigures figures;
+  try {
+    TerminalSession session(session_options(profile, folder, home));
+    figures.started = true;
+    figures.frameComplete = session.wait_until(
+        [&] { return profile.frameComplete(session, folder); }, Milliseconds(20000));
+    if (!figures.frameComplete) {
+      figures.problem =
+          "no complete first frame in 20 s; the screen showed:\n" + session.screen_text();
+      return figures;
+    }
+    // The frame ends with the last byte before the output goes quiet.
+    session.wait_idle(plan.frameIdle, Milliseconds(10000));
+    figures.firstFrameMilliseconds = milliseconds_between(session.started(), session.last_output());
+    figures.firstFrameBytes = session.bytes_received();
+    figures.applicationCursorKeys = session.application_cursor_keys();
+    if (plan.keys) {
+      measure_keys(session, profile, plan, figures);
+      measure_idle(session, plan, figures);
+    }
+    profile.quit(session);
+    if (!session.exited() && figures.problem.empty()) figures.problem = "did not quit";
+  } catch (const std::exception& error) {
+    figures.problem = error.what();
+  }
+  return figures;
+}
+
+}  // namespace mapbrowser::bench

@@ -1,0 +1,55 @@
+// One run of one program in one folder: the first frame, the keys, the idle time and the
+// memory, as the benchmark measures them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "process_figures.h"
+#include "program_profiles.h"
+
+namespace mapbrowser::bench {
+
+// One key press: the time from sending it to the last byte of the answer, and the bytes.
+struct KeySample {
+  double milliseconds = 0;
+  std::size_t bytes = 0;
+  bool screenChanged = false;
+};
+
+struct KeyRun {
+  std::string key;
+  std::vector<KeySample> samples;
+  std::string skipped;  // why the key was not pressed, when it was not
+};
+
+struct RunFigures {
+  bool started = false;
+  bool frameComplete = false;
+  double firstFrameMilliseconds = 0;
+  std::size_t firstFrameBytes = 0;
+  bool applicationCursorKeys = false;
+  std::vector<KeyRun> keys;  // Down, Right, Page Down; empty for a first-frame-only run
+  bool idleMeasured = false;
+  double idleSeconds = 0;
+  std::uint64_t idleWakeups = 0;
+  double idleCpuMilliseconds = 0;  // from utime + stime
+  double idleRunMicroseconds = 0;  // from schedstat, finer
+  std::size_t idleBytes = 0;
+  std::uint64_t peakResidentKb = 0;
+  std::string problem;  // what went wrong, empty when nothing did
+};
+
+struct RunPlan {
+  bool keys = true;          // press the keys and measure idling and memory
+  int presses = 20;          // of each key
+  Milliseconds settle{100};  // no output for this long ends an answer
+  Milliseconds frameIdle{300};
+  Milliseconds idle{3000};
+};
+
+RunFigures measure_run(const ProgramProfile& profile, const MapFolder& folder,
+                       const std::string& home, const RunPlan& plan);
+
+}  // namespace mapbrowser::bench

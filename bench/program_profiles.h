@@ -1,0 +1,42 @@
+// The three programs the benchmark runs, and what each needs: how to start it without any
+// configuration of the user's, when its first frame is complete, which keys it understands and
+// how to quit it.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terminal_session.h"
+
+namespace mapbrowser::bench {
+
+// A folder made for the run: where it is and what it holds.
+struct MapFolder {
+  std::string path;
+  std::vector<std::string> names;  // in byte order
+};
+
+struct ProgramProfile {
+  std::string name;
+  std::string program;  // a path or a name in PATH
+  std::vector<std::string> arguments;
+  std::string settings;  // how it is run, for the report
+  // True once the screen shows the whole first frame for this folder.
+  std::function<bool(const TerminalSession&, const MapFolder&)> frameComplete;
+  // Set when Right does not move this program's highlight: why it is not pressed.
+  std::optional<std::string> rightUnsupported;
+  // Ends the program the way its user would.
+  std::function<void(TerminalSession&)> quit;
+};
+
+ProgramProfile browser_profile(const std::string& binary);
+ProgramProfile nnn_profile();
+ProgramProfile mc_profile();
+
+// The session options for running the profile in the folder, with a home of its own.
+SessionOptions session_options(const ProgramProfile& profile, const MapFolder& folder,
+                               const std::string& home);
+
+}  // namespace mapbrowser::bench
