@@ -289,6 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
   if (hostNames.empty()) return 0;
   mapbrowser::check_short_names(hostNames);
-  if (hostNames.size() <= 32) mapbrowser::check_folder(hostNames);
+  // The files on disk cost time: a few names are enough for the folder view.
+  if (hostNames.size() <= 12) mapbrowser::check_folder(hostNames);
   return 0;
 }

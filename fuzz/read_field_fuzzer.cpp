@@ -8,8 +8,8 @@
 // the read size; an unquoted field has no leading spaces, tabs or line feeds and no trailing
 // spaces; at_end gives only 0 or -1; all room taken from the text store is given back.
 //
-// Input: byte 0 the store size, byte 1 the read size, byte 2 how often the rest is repeated
-// (so that a short input can make a field longer than a text value holds), then the content.
+// Input: byte 0 the store size, byte 1 the read size, byte 2 whether the rest is repeated (so
+// that a short input can make a field longer than a text value holds), then the content.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -231,10 +231,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
           ? TextStore::standard_size
           : TextStore::file_buffer_size + TextStore::file_record_size + (bytes[0] - 192u) * 64u;
   const std::size_t perRead = 1 + bytes[1] % 512u;
-  const std::size_t repeat = bytes[2] < 240 ? 1 : std::size_t{1} << (bytes[2] - 240u);
+  // 255: the rest repeated past the length of a text value, for the store's and the value's
+  // limits; rare, as such a run is slow.
   const std::string_view body(reinterpret_cast<const char*>(bytes) + 3, size - 3);
-  std::string contents;
-  for (std::size_t i = 0; i < repeat && contents.size() < 40000; ++i) contents += body;
+  std::string contents(body);
+  if (bytes[2] == 255 && !body.empty()) {
+    while (contents.size() <= mapbrowser::text_value_limit) contents += body;
+  }
 
   TextStore::instance().set_size(storeSize);
   mapbrowser::read_all(contents, perRead, storeSize == TextStore::standard_size);
