@@ -49,8 +49,8 @@ ProgramProfile nnn_profile() {
   ProgramProfile profile;
   profile.name = "nnn";
   profile.program = "nnn";
-  profile.arguments = {"-d"};
-  profile.settings = "nnn -d (detail mode, no configuration)";
+  profile.arguments = {};
+  profile.settings = "nnn (its defaults, no configuration)";
   // The status line counts the entries ("1/3400") once the listing is drawn.
   profile.frameComplete = [](const TerminalSession& session, const MapFolder& folder) {
     return shows(session, "1/" + std::to_string(folder.names.size())) &&
