@@ -75,6 +75,7 @@ ProgramProfile mc_profile() {
     return session.row_text(25).find("Quit") != std::string::npos &&
            shows(session, shown_name(folder.names.front(), 8));
   };
+  profile.rightUnsupported = "Right in mc's full listing moves nothing (it edits the command line)";
   profile.quit = [](TerminalSession& session) {
     quit_with(
         session, [&] { session.press(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10))); }, "\r");
