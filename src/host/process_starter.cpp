@@ -66,31 +66,49 @@ class SpawnAttributes {
   posix_spawnattr_t attributes_{};
 };
 
-StartOutcome outcome_of_spawn_error(int error) {
-  return error == ENOMEM || error == EAGAIN ? StartOutcome::out_of_memory
-                                            : StartOutcome::cannot_start;
-}
-
 }  // namespace
 
-StartOutcome ProcessStarter::run_and_wait(const std::string& program,
-                                          const std::vector<std::string>& arguments) {
+ProgramRun spawn_and_wait(const std::string& path, const std::vector<std::string>& arguments,
+                          const std::string& directory, int inputFd, int outputFd) {
   std::vector<char*> argv;
-  argv.reserve(arguments.size() + 2);
-  argv.push_back(const_cast<char*>(program.c_str()));
+  argv.reserve(arguments.size() + 1);
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
-  WaitingSignals signals;
-  SpawnAttributes attributes(signals.saved_mask());
-  pid_t child = 0;
-  const int error =
-      posix_spawn(&child, program.c_str(), nullptr, attributes.get(), argv.data(), environ);
-  if (error != 0) return outcome_of_spawn_error(error);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (inputFd != 0) posix_spawn_file_actions_adddup2(&actions, inputFd, 0);
+  if (outputFd != 1) posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
+  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+
+  ProgramRun run;
+  {
+    WaitingSignals signals;
+    SpawnAttributes attributes(signals.saved_mask());
+    pid_t child = 0;
+    run.spawnError =
+        posix_spawn(&child, path.c_str(), &actions, attributes.get(), argv.data(), environ);
+    if (run.spawnError == 0) {
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
   }
-  return StartOutcome::started;
+  posix_spawn_file_actions_destroy(&actions);
+  return run;
+}
+
+StartOutcome ProcessStarter::run_and_wait(const std::string& program,
+                                          const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv;
+  argv.reserve(arguments.size() + 1);
+  argv.push_back(program);
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const ProgramRun run = spawn_and_wait(program, argv);
+  if (run.spawnError == 0) return StartOutcome::started;
+  return run.spawnError == ENOMEM || run.spawnError == EAGAIN ? StartOutcome::out_of_memory
+                                                              : StartOutcome::cannot_start;
 }
 
 }  // namespace mapbrowser

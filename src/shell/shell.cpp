@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "host/dos_names.h"
+#include "host/process_starter.h"
 #include "shell/program_search.h"
-#include "shell/program_start.h"
 #include "shell/shell_messages.h"
 
 namespace mapbrowser {
@@ -194,8 +194,8 @@ bool Shell::run_program(const CommandWords& words, bool called) {
   const std::size_t slash = found->hostPath.rfind('/');
   arguments.insert(arguments.begin(), found->hostPath.substr(slash + 1));
   const ProgramRun run =
-      start_program(found->hostPath, arguments, folder_.root_path(), input_, output_);
-  if (!run.started) {
+      spawn_and_wait(found->hostPath, arguments, folder_.root_path(), input_, output_);
+  if (run.spawnError != 0) {
     complain(message::bad_command);
     return false;
   }
