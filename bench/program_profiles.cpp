@@ -31,7 +31,9 @@ ProgramProfile browser_profile(const std::string& binary) {
   ProgramProfile profile;
   profile.name = "mapbrowser";
   profile.program = binary;
-  profile.settings = "mapbrowser (its own mapshell)";
+  profile.settings =
+      "mapbrowser with its own mapshell; the figures are of the browser process, its mapshell "
+      "runs are children of its own";
   // The page is drawn first and the status row last: the count and the help hint end it.
   profile.frameComplete = [](const TerminalSession& session, const MapFolder& folder) {
     const std::string status = session.row_text(23);

@@ -182,6 +182,23 @@ void print_notes(std::ostream& out, const std::vector<ProgramResults>& results, 
           << (good.front()->applicationCursorKeys ? "application (ESC O)" : "normal (ESC [)");
     }
     out << "\n";
+    // The spread of the bytes, since a median can hide a key that sometimes sends much more.
+    for (const std::string key : {"Down", "Right", "Page Down"}) {
+      std::vector<double> bytes;
+      for (const RunFigures* run : good) {
+        for (const KeyRun& keyRun : run->keys) {
+          for (const KeySample& sample : keyRun.samples) {
+            if (keyRun.key == key && sample.screenChanged) {
+              bytes.push_back(static_cast<double>(sample.bytes));
+            }
+          }
+        }
+      }
+      if (bytes.empty()) continue;
+      const auto [low, high] = std::minmax_element(bytes.begin(), bytes.end());
+      out << "    " << key << ": " << format(*low, 0) << " to " << format(*high, 0)
+          << " bytes a press\n";
+    }
     for (const RunFigures* run : good) {
       for (const KeyRun& keyRun : run->keys) {
         if (!keyRun.skipped.empty()) {
