@@ -43,7 +43,7 @@ std::optional<ProcessFigures> read_process_figures(pid_t pid) {
   if (close == std::string::npos) return std::nullopt;
   std::istringstream fields(stat.substr(close + 2));
   std::string field;
-  // After the name: state(3) ... utime(14) stime(15), so utime is the 12th field from here.
+  // Counted as proc(5) counts them: the state is field 3, utime 14 and stime 15.
   std::uint64_t utime = 0;
   std::uint64_t stime = 0;
   for (int index = 3; index <= 15 && fields >> field; ++index) {

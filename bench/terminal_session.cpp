@@ -234,7 +234,7 @@ bool TerminalSession::wait_idle(Milliseconds idle, Milliseconds timeout) {
   const auto end = Clock::now() + timeout;
   for (;;) {
     const auto now = Clock::now();
-    const auto quietEnd = std::max(lastOutput_, now) + idle;
+    const auto quietEnd = lastOutput_ + idle;
     if (now >= end) return false;
     if (now >= lastOutput_ + idle) return true;
     const auto wait = std::chrono::duration_cast<Milliseconds>(std::min(quietEnd, end) - now);
