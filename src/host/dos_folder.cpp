@@ -155,13 +155,8 @@ NormalisedName DosFolder::normalise(std::string_view name) {
   });
 }
 
-int DosFolder::list_host_directory(const std::string& hostDirectory, std::vector<DosEntry>& entries,
-                                   bool withDetails) {
+int DosFolder::read_host_directory(int fd, std::vector<DosEntry>& entries, bool withDetails) {
   entries.clear();
-  if (rootFd_ < 0) return error::path_not_found;
-  const int fd = ::openat(rootFd_, hostDirectory.empty() ? "." : hostDirectory.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return error::path_not_found;
   DIR* dir = ::fdopendir(fd);
   if (dir == nullptr) {
     ::close(fd);
@@ -195,13 +190,62 @@ int DosFolder::list_host_directory(const std::string& hostDirectory, std::vector
   return 0;
 }
 
+namespace {
+
+int open_host_directory(int rootFd, const std::string& hostDirectory) {
+  if (rootFd < 0) return -1;
+  return ::openat(rootFd, hostDirectory.empty() ? "." : hostDirectory.c_str(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool same_times(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+}  // namespace
+
+const std::vector<DosEntry>* DosFolder::listing(const std::string& hostDirectory) {
+  const int fd = open_host_directory(rootFd_, hostDirectory);
+  if (fd < 0) return nullptr;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  const auto kept = listings_.find(hostDirectory);
+  if (kept != listings_.end() && kept->second.status.st_ino == status.st_ino &&
+      kept->second.status.st_dev == status.st_dev &&
+      same_times(kept->second.status.st_mtim, status.st_mtim) &&
+      same_times(kept->second.status.st_ctim, status.st_ctim)) {
+    ::close(fd);
+    return &kept->second.entries;
+  }
+  KeptListing fresh{status, {}};
+  if (read_host_directory(fd, fresh.entries, false) != 0) return nullptr;
+  return &(listings_[hostDirectory] = std::move(fresh)).entries;
+}
+
+int DosFolder::list_host_directory(const std::string& hostDirectory, std::vector<DosEntry>& entries,
+                                   bool withDetails) {
+  entries.clear();
+  if (!withDetails) {
+    const std::vector<DosEntry>* kept = listing(hostDirectory);
+    if (kept == nullptr) return error::path_not_found;
+    entries = *kept;
+    return 0;
+  }
+  const int fd = open_host_directory(rootFd_, hostDirectory);
+  if (fd < 0) return error::path_not_found;
+  return read_host_directory(fd, entries, true);
+}
+
 int DosFolder::descend(const std::vector<std::string_view>& components,
                        std::string& hostDirectory) {
   hostDirectory.clear();
-  std::vector<DosEntry> entries;
   for (std::string_view component : components) {
-    if (list_host_directory(hostDirectory, entries, false) != 0) return error::path_not_found;
-    const DosEntry* entry = find_entry(entries, component);
+    const std::vector<DosEntry>* entries = listing(hostDirectory);
+    if (entries == nullptr) return error::path_not_found;
+    const DosEntry* entry = find_entry(*entries, component);
     if (entry == nullptr || !entry->isDirectory) return error::path_not_found;
     hostDirectory += entry->hostName + "/";
   }
@@ -238,12 +282,12 @@ DosLocation DosFolder::locate(std::string_view path) {
     location.error = failure;
     return location;
   }
-  std::vector<DosEntry> entries;
-  if (list_host_directory(location.hostDirectory, entries, false) != 0) {
+  const std::vector<DosEntry>* entries = listing(location.hostDirectory);
+  if (entries == nullptr) {
     location.error = error::path_not_found;
     return location;
   }
-  if (const DosEntry* entry = find_entry(entries, location.shortName)) {
+  if (const DosEntry* entry = find_entry(*entries, location.shortName)) {
     location.entry = *entry;
   } else {
     location.error = error::file_not_found;

@@ -3,7 +3,10 @@
 // the host entry of that name. Nothing outside the root can be named.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +60,11 @@ class DosFolder : public FolderFiles {
 
   DosLocation locate(std::string_view path);
 
+  // Listings are kept while their directory looks unchanged (the same inode, modification and
+  // change times); whoever changes the folder through root_fd(), or lets a command change it,
+  // forgets them, since a change within one clock tick leaves the times as they were.
+  void forget_listings() override { listings_.clear(); }
+
   // The root directory, for the *at() calls of whoever changes the folder.
   int root_fd() const { return rootFd_; }
   // The root as an absolute host path, for starting programs in it.
@@ -65,6 +73,16 @@ class DosFolder : public FolderFiles {
  private:
   int list_host_directory(const std::string& hostDirectory, std::vector<DosEntry>& entries,
                           bool withDetails);
+  // The entries of a host directory without details, from the kept listing when it is still
+  // good; null when the directory cannot be read.
+  const std::vector<DosEntry>* listing(const std::string& hostDirectory);
+  int read_host_directory(int fd, std::vector<DosEntry>& entries, bool withDetails);
+
+  struct KeptListing {
+    struct stat status;
+    std::vector<DosEntry> entries;
+  };
+  std::map<std::string, KeptListing> listings_;
   // Follows directory components from the root; returns 0 or 76.
   int descend(const std::vector<std::string_view>& components, std::string& hostDirectory);
 

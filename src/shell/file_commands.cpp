@@ -139,6 +139,7 @@ int Shell::open_redirection(const std::string& name, bool forOutput, bool append
     const std::string hostPath = location.hostDirectory + lower_ascii(location.shortName);
     fd = ::openat(folder_.root_fd(), hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                   0666);
+    folder_.forget_listings();
   }
   if (fd < 0) complain(forOutput ? message::file_creation : message::file_not_found);
   return fd;
@@ -259,6 +260,7 @@ bool Shell::do_delete(const std::string& rest) {
       worked = false;
     }
   }
+  folder_.forget_listings();
   return worked;
 }
 
@@ -301,6 +303,7 @@ bool Shell::do_rename(const std::string& rest) {
     result = ::linkat(root, oldPath.c_str(), root, newPath.c_str(), 0);
     if (result == 0) result = ::unlinkat(root, oldPath.c_str(), 0);
   }
+  folder_.forget_listings();
   if (result != 0) {
     complain(errno == EEXIST ? message::duplicate_or_missing : message::access_denied);
     return false;

@@ -83,23 +83,33 @@ const Shell::BuiltinEntry Shell::builtins[] = {
 Shell::Shell(DosFolder& folder, ShellStreams streams)
     : folder_(folder), streams_(streams), input_(streams.input), output_(streams.output) {}
 
+// Output is gathered and written once a command has run (a listing of thousands of names is
+// one write, not thousands), and before anything else reaches the user or another program.
 void Shell::write_text(std::string_view text) {
-  write_all(output_, text);
+  pendingOutput_ += text;
+  if (pendingOutput_.size() >= 65536) flush_output();
 }
 
 void Shell::write_line(std::string_view text) {
-  std::string line(text);
-  line += "\r\n";
-  write_all(output_, line);
+  write_text(text);
+  write_text("\r\n");
+}
+
+void Shell::flush_output() {
+  if (pendingOutput_.empty()) return;
+  write_all(output_, pendingOutput_);
+  pendingOutput_.clear();
 }
 
 void Shell::complain(std::string_view text) {
+  flush_output();
   std::string line(text);
   line += "\r\n";
   write_all(streams_.error, line);
 }
 
 bool Shell::read_answer(std::string& answer) {
+  flush_output();
   answer.clear();
   char c = 0;
   // One byte at a time, so that nothing meant for a later program is read ahead.
@@ -136,7 +146,9 @@ bool Shell::run_line(std::string_view line) {
   }
   StreamScope inputScope(input_, inputFd);
   StreamScope outputScope(output_, outputFd);
-  return dispatch(command);
+  const bool worked = dispatch(command);
+  flush_output();
+  return worked;
 }
 
 bool Shell::dispatch(std::string_view text) {
@@ -193,8 +205,10 @@ bool Shell::run_program(const CommandWords& words, bool called) {
   arguments = host_arguments(arguments);
   const std::size_t slash = found->hostPath.rfind('/');
   arguments.insert(arguments.begin(), found->hostPath.substr(slash + 1));
+  flush_output();
   const ProgramRun run =
       spawn_and_wait(found->hostPath, arguments, folder_.root_path(), input_, output_);
+  folder_.forget_listings();  // the program may have changed the folder
   if (run.spawnError != 0) {
     complain(message::bad_command);
     return false;
@@ -337,6 +351,7 @@ bool Shell::do_cls(const std::string&) {
 
 bool Shell::do_pause(const std::string&) {
   write_text(message::press_any_key);
+  flush_output();
   char key = 0;
   termios saved{};
   const bool terminal = ::tcgetattr(input_, &saved) == 0;

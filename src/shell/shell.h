@@ -76,6 +76,7 @@ class Shell {
 
   void write_text(std::string_view text);
   void write_line(std::string_view text);
+  void flush_output();
   void complain(std::string_view message);
   bool read_answer(std::string& answer);
 
@@ -83,6 +84,7 @@ class Shell {
   ShellStreams streams_;
   int input_;
   int output_;
+  std::string pendingOutput_;
   bool echoOn_ = true;
   bool exitRequested_ = false;
   int errorLevel_ = 0;

@@ -9,6 +9,7 @@
 
 #include "console/error_codes.h"
 #include "system/command_starter.h"
+#include "system/folder_files.h"
 #include "system/program_end.h"
 
 namespace mapbrowser {
@@ -57,6 +58,7 @@ void run_command(std::string_view commandText) {
   TextScreen* const screen = run_context().screen;
   if (screen != nullptr) screen->release_screen();
   const StartOutcome outcome = start_interpreter(commandText);
+  folder_may_have_changed();
   if (screen != nullptr) screen->reclaim_screen();
   if (outcome == StartOutcome::out_of_memory) report_error(error::out_of_memory);
   if (outcome == StartOutcome::cannot_start) report_error(error::illegal_function_call);

@@ -168,6 +168,10 @@ void install_folder_files(FolderFiles* files) {
   folder_files = files;
 }
 
+void folder_may_have_changed() {
+  if (folder_files != nullptr) folder_files->forget_listings();
+}
+
 void open_input(std::string_view name, int channel) {
   if (name.empty()) report_error(error::bad_file_name_or_number);
   if (folder_files == nullptr) report_error(error::device_unavailable);

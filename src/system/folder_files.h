@@ -37,9 +37,15 @@ class FolderFiles {
   virtual bool current_directory(char driveLetter, std::string& directory) = 0;
 
   virtual char current_drive() = 0;
+
+  // A command may have changed the folder: whatever the view keeps of it is stale.
+  virtual void forget_listings() {}
 };
 
 // The folder that open_input reads through; set once at start.
 void install_folder_files(FolderFiles* files);
+
+// Tells the installed folder that a command has run and may have changed it.
+void folder_may_have_changed();
 
 }  // namespace mapbrowser
