@@ -282,17 +282,60 @@ DosLocation DosFolder::locate(std::string_view path) {
     location.error = failure;
     return location;
   }
+  const std::string wanted = without_padding(location.shortName);
+  // An alias always holds a "~": any other name can only be a host name's own, which one pass
+  // over the directory finds without working out every alias.
+  if (wanted.find('~') == std::string::npos && !listings_.contains(location.hostDirectory)) {
+    location.error = find_plain_name(location.hostDirectory, wanted, location.entry);
+    return location;
+  }
   const std::vector<DosEntry>* entries = listing(location.hostDirectory);
   if (entries == nullptr) {
     location.error = error::path_not_found;
     return location;
   }
-  if (const DosEntry* entry = find_entry(*entries, location.shortName)) {
+  if (const DosEntry* entry = find_entry(*entries, wanted)) {
     location.entry = *entry;
   } else {
     location.error = error::file_not_found;
   }
   return location;
+}
+
+int DosFolder::find_plain_name(const std::string& hostDirectory, const std::string& wanted,
+                               DosEntry& found) {
+  const int fd = open_host_directory(rootFd_, hostDirectory);
+  if (fd < 0) return error::path_not_found;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return error::path_not_found;
+  }
+  // Of host names that differ only in case, the first in byte order has the plain name.
+  bool any = false;
+  unsigned char type = DT_UNKNOWN;
+  while (const dirent* item = ::readdir(dir)) {
+    const std::string_view name = item->d_name;
+    if (name.front() == '.' || !equal_ignoring_case(name, wanted) || !is_short_name(name)) {
+      continue;
+    }
+    if (!any || name < found.hostName) {
+      found.hostName = name;
+      type = item->d_type;
+    }
+    any = true;
+  }
+  if (any) {
+    found.shortName = upper_ascii(found.hostName);
+    found.isDirectory = type == DT_DIR;
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+      struct stat status {};
+      found.isDirectory = ::fstatat(::dirfd(dir), found.hostName.c_str(), &status, 0) == 0 &&
+                          S_ISDIR(status.st_mode);
+    }
+  }
+  ::closedir(dir);
+  return any ? 0 : error::file_not_found;
 }
 
 OpenOutcome DosFolder::open_for_reading(std::string_view path) {

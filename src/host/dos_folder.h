@@ -77,6 +77,8 @@ class DosFolder : public FolderFiles {
   // good; null when the directory cannot be read.
   const std::vector<DosEntry>* listing(const std::string& hostDirectory);
   int read_host_directory(int fd, std::vector<DosEntry>& entries, bool withDetails);
+  // The entry whose own host name is this plain 8.3 name, ignoring case; 0, 53 or 76.
+  int find_plain_name(const std::string& hostDirectory, const std::string& wanted, DosEntry& found);
 
   struct KeptListing {
     struct stat status;
