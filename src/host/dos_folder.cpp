@@ -204,7 +204,7 @@ bool same_times(const timespec& a, const timespec& b) {
 
 }  // namespace
 
-const std::vector<DosEntry>* DosFolder::listing(const std::string& hostDirectory) {
+DosFolder::KeptListing* DosFolder::kept_directory(const std::string& hostDirectory) {
   const int fd = open_host_directory(rootFd_, hostDirectory);
   if (fd < 0) return nullptr;
   struct stat status {};
@@ -218,11 +218,47 @@ const std::vector<DosEntry>* DosFolder::listing(const std::string& hostDirectory
       same_times(kept->second.status.st_mtim, status.st_mtim) &&
       same_times(kept->second.status.st_ctim, status.st_ctim)) {
     ::close(fd);
-    return &kept->second.entries;
+    return &kept->second;
   }
-  KeptListing fresh{status, {}};
-  if (read_host_directory(fd, fresh.entries, false) != 0) return nullptr;
-  return &(listings_[hostDirectory] = std::move(fresh)).entries;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return nullptr;
+  }
+  KeptListing fresh;
+  fresh.status = status;
+  while (const dirent* item = ::readdir(dir)) {
+    // Dot-files (with "." and "..") are not part of the view at all: not listed, not opened.
+    if (item->d_name[0] == '.') continue;
+    bool isDirectory = item->d_type == DT_DIR;
+    if (item->d_type == DT_UNKNOWN || item->d_type == DT_LNK) {
+      struct stat entryStatus {};
+      isDirectory = ::fstatat(::dirfd(dir), item->d_name, &entryStatus, 0) == 0 &&
+                    S_ISDIR(entryStatus.st_mode);
+    }
+    fresh.hostNames.emplace_back(item->d_name);
+    fresh.isDirectory.push_back(isDirectory);
+  }
+  ::closedir(dir);
+  return &(listings_[hostDirectory] = std::move(fresh));
+}
+
+const std::vector<DosEntry>* DosFolder::listing(const std::string& hostDirectory) {
+  KeptListing* kept = kept_directory(hostDirectory);
+  if (kept == nullptr) return nullptr;
+  if (!kept->namesAssigned) {
+    std::vector<std::string> shortNames = assign_short_names(kept->hostNames);
+    kept->entries.resize(shortNames.size());
+    for (std::size_t i = 0; i < shortNames.size(); ++i) {
+      kept->entries[i].shortName = std::move(shortNames[i]);
+      kept->entries[i].hostName = kept->hostNames[i];
+      kept->entries[i].isDirectory = kept->isDirectory[i];
+    }
+    std::sort(kept->entries.begin(), kept->entries.end(),
+              [](const DosEntry& a, const DosEntry& b) { return a.shortName < b.shortName; });
+    kept->namesAssigned = true;
+  }
+  return &kept->entries;
 }
 
 int DosFolder::list_host_directory(const std::string& hostDirectory, std::vector<DosEntry>& entries,
@@ -285,7 +321,7 @@ DosLocation DosFolder::locate(std::string_view path) {
   const std::string wanted = without_padding(location.shortName);
   // An alias always holds a "~": any other name can only be a host name's own, which one pass
   // over the directory finds without working out every alias.
-  if (wanted.find('~') == std::string::npos && !listings_.contains(location.hostDirectory)) {
+  if (wanted.find('~') == std::string::npos) {
     location.error = find_plain_name(location.hostDirectory, wanted, location.entry);
     return location;
   }
@@ -304,38 +340,30 @@ DosLocation DosFolder::locate(std::string_view path) {
 
 int DosFolder::find_plain_name(const std::string& hostDirectory, const std::string& wanted,
                                DosEntry& found) {
-  const int fd = open_host_directory(rootFd_, hostDirectory);
-  if (fd < 0) return error::path_not_found;
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    ::close(fd);
-    return error::path_not_found;
+  const KeptListing* kept = kept_directory(hostDirectory);
+  if (kept == nullptr) return error::path_not_found;
+  if (kept->namesAssigned) {
+    const DosEntry* entry = find_entry(kept->entries, wanted);
+    if (entry == nullptr) return error::file_not_found;
+    found = *entry;
+    return 0;
   }
   // Of host names that differ only in case, the first in byte order has the plain name.
-  bool any = false;
-  unsigned char type = DT_UNKNOWN;
-  while (const dirent* item = ::readdir(dir)) {
-    const std::string_view name = item->d_name;
-    if (name.front() == '.' || !equal_ignoring_case(name, wanted) || !is_short_name(name)) {
-      continue;
-    }
-    if (!any || name < found.hostName) {
-      found.hostName = name;
-      type = item->d_type;
-    }
-    any = true;
-  }
-  if (any) {
-    found.shortName = upper_ascii(found.hostName);
-    found.isDirectory = type == DT_DIR;
-    if (type == DT_UNKNOWN || type == DT_LNK) {
-      struct stat status {};
-      found.isDirectory = ::fstatat(::dirfd(dir), found.hostName.c_str(), &status, 0) == 0 &&
-                          S_ISDIR(status.st_mode);
+  const std::string* best = nullptr;
+  bool isDirectory = false;
+  for (std::size_t i = 0; i < kept->hostNames.size(); ++i) {
+    const std::string& name = kept->hostNames[i];
+    if (!equal_ignoring_case(name, wanted) || !is_short_name(name)) continue;
+    if (best == nullptr || name < *best) {
+      best = &name;
+      isDirectory = kept->isDirectory[i];
     }
   }
-  ::closedir(dir);
-  return any ? 0 : error::file_not_found;
+  if (best == nullptr) return error::file_not_found;
+  found.hostName = *best;
+  found.shortName = upper_ascii(*best);
+  found.isDirectory = isDirectory;
+  return 0;
 }
 
 OpenOutcome DosFolder::open_for_reading(std::string_view path) {

@@ -80,10 +80,16 @@ class DosFolder : public FolderFiles {
   // The entry whose own host name is this plain 8.3 name, ignoring case; 0, 53 or 76.
   int find_plain_name(const std::string& hostDirectory, const std::string& wanted, DosEntry& found);
 
+  // A directory's host names as last read, and their 8.3 names once they were asked for.
   struct KeptListing {
-    struct stat status;
-    std::vector<DosEntry> entries;
+    struct stat status {};
+    std::vector<std::string> hostNames;
+    std::vector<bool> isDirectory;
+    bool namesAssigned = false;
+    std::vector<DosEntry> entries;  // in the order of their 8.3 names
   };
+  // The kept listing of a host directory, read again when the directory has changed.
+  KeptListing* kept_directory(const std::string& hostDirectory);
   std::map<std::string, KeptListing> listings_;
   // Follows directory components from the root; returns 0 or 76.
   int descend(const std::vector<std::string_view>& components, std::string& hostDirectory);
