@@ -1,2 +1,0 @@
-// Test support library.
-#include "support/scripted_keyboard.h"
