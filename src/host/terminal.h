@@ -64,6 +64,7 @@ class Terminal {
   bool take_resize();
 
   KeyDecoder& decoder() { return decoder_; }
+  int input_fd() const { return input_; }
 
   // Catches SIGWINCH for take_resize and wait; gives the terminal back on SIGTERM, SIGHUP,
   // SIGINT, SIGQUIT and the crash signals before the signal takes its normal course.

@@ -1,11 +1,21 @@
 #include "host/terminal_keyboard.h"
 
+#include "host/console_modifiers.h"
+
 namespace mapbrowser {
+
+TerminalKeyboard::TerminalKeyboard(Terminal& terminal)
+    : terminal_(terminal), onLinuxConsole_(console_modifiers(terminal.input_fd()) >= 0) {}
 
 PollStatus TerminalKeyboard::poll(std::string& key) {
   terminal_.read_input();
-  if (auto next = terminal_.decoder().next_key(KeyClock::now())) {
+  while (auto next = terminal_.decoder().next_key(KeyClock::now())) {
     key = std::move(*next);
+    if (onLinuxConsole_) {
+      const int modifiers = console_modifiers(terminal_.input_fd());
+      if (modifiers > 0) key = with_console_modifiers(key, modifiers);
+      if (key.empty()) continue;  // a combination the PC keyboard does not deliver
+    }
     return PollStatus::key;
   }
   // Keys that came before the hang-up are still delivered first.

@@ -9,7 +9,7 @@ namespace mapbrowser {
 
 class TerminalKeyboard : public Keyboard {
  public:
-  explicit TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {}
+  explicit TerminalKeyboard(Terminal& terminal);
 
   PollStatus poll(std::string& key) override;
   void wait() override;
@@ -17,6 +17,8 @@ class TerminalKeyboard : public Keyboard {
 
  private:
   Terminal& terminal_;
+  // The Linux console keeps the modifiers out of its sequences; it is asked for them instead.
+  bool onLinuxConsole_;
 };
 
 }  // namespace mapbrowser
