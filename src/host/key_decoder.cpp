@@ -155,6 +155,13 @@ char keypad_character(char letter) {
   return at == std::string_view::npos ? '\0' : characters[at];
 }
 
+// rxvt's arrows with Shift (ESC [ a) or Ctrl (ESC O a): the letters a to d.
+std::optional<Key> rxvt_arrow(char letter) {
+  constexpr Key arrows[] = {up, down, right, left};
+  if (letter < 'a' || letter > 'd') return std::nullopt;
+  return arrows[letter - 'a'];
+}
+
 std::optional<Key> find_letter(char letter) {
   for (const LetterKey& entry : letter_keys) {
     if (entry.letter == letter) return entry.key;
@@ -346,7 +353,12 @@ KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) 
   const std::string_view parameterText = bytes.substr(parametersStart, at - parametersStart);
   // rxvt ends modified keys with '$' (Shift), '^' (Ctrl) or '@' (Ctrl-Shift); '$' is otherwise
   // an intermediate byte, which no key sequence uses.
-  if (at < bytes.size() && bytes[at] == '$') return {at + 1, {}, std::nullopt};
+  if (at < bytes.size() && bytes[at] == '$') {
+    std::vector<int> parameters;
+    const bool one = parse_parameters(parameterText, parameters) && parameters.size() == 1;
+    const auto key = one ? find_number(parameters[0]) : std::nullopt;
+    return {at + 1, key ? key_string(*key, Modifier::shift) : std::string(), std::nullopt};
+  }
   while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F) ++at;
   if (at >= bytes.size()) return {unfinished, {}, std::nullopt};
   const auto final = static_cast<unsigned char>(bytes[at]);
@@ -382,6 +394,8 @@ KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) 
     // ESC [ A, and with a modifier ESC [ 1 ; 5 A.
     if (parameters.size() == 1 && first > 1) return result;
     result.key = key_string(*key, modifier_from_parameter(second));
+  } else if (const auto arrow = rxvt_arrow(static_cast<char>(final)); arrow && parameters.empty()) {
+    result.key = key_string(*arrow, Modifier::shift);  // rxvt's Shift with an arrow: ESC [ a
   }
   return result;
 }
@@ -404,6 +418,8 @@ KeyDecoder::Parsed KeyDecoder::parse_ss3(std::string_view bytes, bool timedOut) 
   Parsed result{at + 1, {}, std::nullopt};
   if (const auto key = find_letter(letter)) {
     result.key = key_string(*key, modifier_from_parameter(modifier));
+  } else if (const auto arrow = rxvt_arrow(letter); arrow && modifier == 0) {
+    result.key = key_string(*arrow, Modifier::ctrl);  // rxvt's Ctrl with an arrow: ESC O a
   } else if (const char c = keypad_character(letter); c != '\0' && modifier == 0) {
     result.key = std::string(1, c);
   } else if (static_cast<unsigned char>(letter) < 0x20 || letter == 0x7F) {

@@ -98,6 +98,10 @@ TEST(KeyDecoder, Modifiers) {
        "\x1b[1;5D\x1b[1;5C\x1b[1;5F\x1b[6;5~\x1b[1;5H\x1b[5;5~",
        {ext(115), ext(116), ext(117), ext(118), ext(119), ext(132)}},
       {"rxvt Ctrl keys", "\x1b[5^\x1b[11^", {ext(132), ext(94)}},
+      {"rxvt Shift keys",
+       "\x1b[7$\x1b[8$\x1b[5$\x1b[23$\x1b[a\x1b[d",
+       {ext(71), ext(79), ext(73), ext(135), ext(72), ext(75)}},
+      {"rxvt Ctrl arrows", "\x1bOd\x1bOc\x1bOa", {ext(115), ext(116)}},
       {"Shift-Tab", "\x1b[Z", {ext(15)}},
   });
 }
