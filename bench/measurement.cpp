@@ -11,14 +11,14 @@ double milliseconds_between(Clock::time_point from, Clock::time_point to) {
 }
 
 // Presses the key and waits for the whole answer: its first byte, then `settle` of quiet.
-KeySample press_and_wait(TerminalSession& session, VTermKey key, const RunPlan& plan) {
+KeySample press_and_wait(PtySession& session, VTermKey key, const RunPlan& plan) {
   const std::string before = session.screen_snapshot();
   const std::size_t bytesBefore = session.bytes_received();
   const auto sent = Clock::now();
   session.press(key);
   KeySample sample;
-  const bool answered = session.wait_until([&] { return session.bytes_received() > bytesBefore; },
-                                           Milliseconds(2000));
+  const bool answered = session.wait_until(
+      [&](const PtySession& s) { return s.bytes_received() > bytesBefore; }, Milliseconds(2000));
   if (answered) {
     session.wait_idle(plan.settle, Milliseconds(5000));
     sample.milliseconds = milliseconds_between(sent, session.last_output());
@@ -28,7 +28,7 @@ KeySample press_and_wait(TerminalSession& session, VTermKey key, const RunPlan& 
   return sample;
 }
 
-KeyRun press_repeatedly(TerminalSession& session, const std::string& name, VTermKey key,
+KeyRun press_repeatedly(PtySession& session, const std::string& name, VTermKey key,
                         const RunPlan& plan) {
   KeyRun run;
   run.key = name;
@@ -36,7 +36,7 @@ KeyRun press_repeatedly(TerminalSession& session, const std::string& name, VTerm
   return run;
 }
 
-void measure_keys(TerminalSession& session, const ProgramProfile& profile, const RunPlan& plan,
+void measure_keys(PtySession& session, const ProgramProfile& profile, const RunPlan& plan,
                   RunFigures& figures) {
   // Down from the top stays within the first page of every program's listing.
   figures.keys.push_back(press_repeatedly(session, "Down", VTERM_KEY_DOWN, plan));
@@ -50,7 +50,7 @@ void measure_keys(TerminalSession& session, const ProgramProfile& profile, const
   figures.keys.push_back(press_repeatedly(session, "Page Down", VTERM_KEY_PAGEDOWN, plan));
 }
 
-void measure_idle(TerminalSession& session, const RunPlan& plan, RunFigures& figures) {
+void measure_idle(PtySession& session, const RunPlan& plan, RunFigures& figures) {
   session.wait_idle(plan.frameIdle, Milliseconds(5000));
   const auto before = read_process_figures(session.pid());
   const std::size_t bytesBefore = session.bytes_received();
@@ -79,10 +79,10 @@ RunFigures measure_run(const ProgramProfile& profile, const MapFolder& folder,
                        const std::string& home, const RunPlan& plan) {
   RunFigures figures;
   try {
-    TerminalSession session(session_options(profile, folder, home));
+    PtySession session(session_options(profile, folder, home));
     figures.started = true;
     figures.frameComplete = session.wait_until(
-        [&] { return profile.frameComplete(session, folder); }, Milliseconds(20000));
+        [&](const PtySession& s) { return profile.frameComplete(s, folder); }, Milliseconds(20000));
     if (!figures.frameComplete) {
       figures.problem =
           "no complete first frame in 20 s; the screen showed:\n" + session.screen_text();

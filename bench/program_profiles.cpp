@@ -7,7 +7,7 @@
 namespace mapbrowser::bench {
 namespace {
 
-bool shows(const TerminalSession& session, std::string_view text) {
+bool shows(const PtySession& session, std::string_view text) {
   return session.screen_text().find(text) != std::string::npos;
 }
 
@@ -16,12 +16,11 @@ std::string shown_name(const std::string& name, std::size_t width) {
   return name.substr(0, width);
 }
 
-void quit_with(TerminalSession& session, const std::function<void()>& first,
-               std::string_view confirm) {
+void quit_with(PtySession& session, const std::function<void()>& first, std::string_view confirm) {
   first();
-  if (session.wait_exit(Milliseconds(3000))) return;
+  if (session.wait_exit(Milliseconds(3000)) != -1) return;
   // A confirmation asked: answer it.
-  session.type(confirm);
+  session.send(confirm);
   session.wait_exit(Milliseconds(3000));
 }
 
@@ -35,12 +34,12 @@ ProgramProfile browser_profile(const std::string& binary) {
       "mapbrowser with its own mapshell; the figures are of the browser process, its mapshell "
       "runs are children of its own";
   // The page is drawn first and the status row last: the count and the help hint end it.
-  profile.frameComplete = [](const TerminalSession& session, const MapFolder& folder) {
+  profile.frameComplete = [](const PtySession& session, const MapFolder& folder) {
     const std::string status = session.row_text(23);
     return status.find("Maps found: " + std::to_string(folder.names.size())) != std::string::npos &&
            session.row_text(24).find("Press [F1] for Help") != std::string::npos;
   };
-  profile.quit = [](TerminalSession& session) {
+  profile.quit = [](PtySession& session) {
     quit_with(
         session, [&] { session.press(VTERM_KEY_ESCAPE); }, " ");
   };
@@ -54,14 +53,14 @@ ProgramProfile nnn_profile() {
   profile.arguments = {};
   profile.settings = "nnn (its defaults, no configuration)";
   // The status line counts the entries ("1/3400") once the listing is drawn.
-  profile.frameComplete = [](const TerminalSession& session, const MapFolder& folder) {
+  profile.frameComplete = [](const PtySession& session, const MapFolder& folder) {
     return shows(session, "1/" + std::to_string(folder.names.size())) &&
            shows(session, shown_name(folder.names.front(), 8));
   };
   profile.rightUnsupported = "Right opens the file in nnn";
-  profile.quit = [](TerminalSession& session) {
+  profile.quit = [](PtySession& session) {
     quit_with(
-        session, [&] { session.type("q"); }, "y");
+        session, [&] { session.send("q"); }, "y");
   };
   return profile;
 }
@@ -73,21 +72,21 @@ ProgramProfile mc_profile() {
   profile.arguments = {"-d", "-u"};
   profile.settings = "mc -d -u (no mouse, no subshell)";
   // Both panels list the folder and the key bar is drawn.
-  profile.frameComplete = [](const TerminalSession& session, const MapFolder& folder) {
+  profile.frameComplete = [](const PtySession& session, const MapFolder& folder) {
     return session.row_text(25).find("Quit") != std::string::npos &&
            shows(session, shown_name(folder.names.front(), 8));
   };
   profile.rightUnsupported = "Right in mc's full listing moves nothing (it edits the command line)";
-  profile.quit = [](TerminalSession& session) {
+  profile.quit = [](PtySession& session) {
     quit_with(
         session, [&] { session.press(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10))); }, "\r");
   };
   return profile;
 }
 
-SessionOptions session_options(const ProgramProfile& profile, const MapFolder& folder,
-                               const std::string& home) {
-  SessionOptions options;
+PtyOptions session_options(const ProgramProfile& profile, const MapFolder& folder,
+                           const std::string& home) {
+  PtyOptions options;
   options.program = profile.program;
   options.arguments = profile.arguments;
   options.workingDirectory = folder.path;

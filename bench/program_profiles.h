@@ -8,9 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "terminal_session.h"
+#include "support/pty_session.h"
 
 namespace mapbrowser::bench {
+
+// The benchmark runs its programs with the tests' pseudo-terminal driver.
+using testing::PtyOptions;
+using testing::PtySession;
+using Clock = PtySession::Clock;
+using Milliseconds = PtySession::Milliseconds;
 
 // A folder made for the run: where it is and what it holds.
 struct MapFolder {
@@ -24,11 +30,11 @@ struct ProgramProfile {
   std::vector<std::string> arguments;
   std::string settings;  // how it is run, for the report
   // True once the screen shows the whole first frame for this folder.
-  std::function<bool(const TerminalSession&, const MapFolder&)> frameComplete;
+  std::function<bool(const PtySession&, const MapFolder&)> frameComplete;
   // Set when Right does not move this program's highlight: why it is not pressed.
   std::optional<std::string> rightUnsupported;
   // Ends the program the way its user would.
-  std::function<void(TerminalSession&)> quit;
+  std::function<void(PtySession&)> quit;
 };
 
 ProgramProfile browser_profile(const std::string& binary);
@@ -36,7 +42,7 @@ ProgramProfile nnn_profile();
 ProgramProfile mc_profile();
 
 // The session options for running the profile in the folder, with a home of its own.
-SessionOptions session_options(const ProgramProfile& profile, const MapFolder& folder,
-                               const std::string& home);
+PtyOptions session_options(const ProgramProfile& profile, const MapFolder& folder,
+                           const std::string& home);
 
 }  // namespace mapbrowser::bench

@@ -1,7 +1,7 @@
+// The pseudo-terminal driver: start, stamped reads, bytes and keys typed, screen reads, exit.
 #include "support/pty_session.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +23,6 @@ extern char** environ;
 
 namespace mapbrowser::testing {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // ANSI colour order to PC colour order (the same permutation both ways).
 constexpr int ansi_to_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -43,6 +42,22 @@ std::string utf8(char32_t c) {
   return out;
 }
 
+// The colour's meaningful bytes only: an indexed colour leaves the rest of the union unset.
+void append_colour(std::string& out, const VTermColor& colour) {
+  out += static_cast<char>(colour.type);
+  if (VTERM_COLOR_IS_INDEXED(&colour)) {
+    out += static_cast<char>(colour.indexed.idx);
+  } else {
+    out += static_cast<char>(colour.rgb.red);
+    out += static_cast<char>(colour.rgb.green);
+    out += static_cast<char>(colour.rgb.blue);
+  }
+}
+
+std::runtime_error system_error(const std::string& what) {
+  return std::runtime_error(what + ": " + std::strerror(errno));
+}
+
 // The environment of the child, built before fork so that the child only calls exec.
 std::vector<std::string> child_environment(const PtyOptions& options) {
   std::vector<std::pair<std::string, std::string>> additions = options.environment;
@@ -53,12 +68,29 @@ std::vector<std::string> child_environment(const PtyOptions& options) {
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
     const std::string_view name = text.substr(0, text.find('='));
-    bool replaced = false;
-    for (const auto& addition : additions) replaced = replaced || addition.first == name;
-    if (!replaced) result.emplace_back(text);
+    bool dropped =
+        std::find(options.unset.begin(), options.unset.end(), name) != options.unset.end();
+    for (const auto& addition : additions) dropped = dropped || addition.first == name;
+    if (!dropped) result.emplace_back(text);
   }
   for (const auto& [name, value] : additions) result.push_back(name + "=" + value);
   return result;
+}
+
+// A name without a slash is looked up in PATH here, before fork, as a shell would; a name
+// found nowhere is left as it is, and exec then fails in the child (exit code 127).
+std::string resolve_program(const std::string& program) {
+  if (program.find('/') != std::string::npos) return program;
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "/usr/bin:/bin";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string folder(rest.substr(0, colon));
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    const std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return program;
 }
 
 }  // namespace
@@ -66,8 +98,9 @@ std::vector<std::string> child_environment(const PtyOptions& options) {
 PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), columns_(options.columns) {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-    ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
-    throw std::runtime_error("no pseudo-terminal");
+    const std::runtime_error error = system_error("no pseudo-terminal");
+    if (master_ >= 0) ::close(master_);
+    throw error;
   }
   const std::string slaveName = ::ptsname(master_);
   winsize size{};
@@ -75,7 +108,24 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), columns
   size.ws_col = static_cast<unsigned short>(columns_);
   ::ioctl(master_, TIOCSWINSZ, &size);
 
-  std::vector<std::string> arguments{options.program};
+  // The terminal is ready before the program starts, so that nothing waits on it once the
+  // program's first output comes (the benchmark times that output from the fork).
+  vterm_ = vterm_new(rows_, columns_);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, &PtySession::output_callback, this);
+  screen_ = vterm_obtain_screen(vterm_);
+  static const VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks c{};
+    c.settermprop = [](VTermProp property, VTermValue* value, void* user) {
+      return PtySession::property_callback(property, value, user);
+    };
+    return c;
+  }();
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+
+  std::vector<std::string> arguments{resolve_program(options.program)};
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -85,10 +135,14 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), columns
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
+  started_ = Clock::now();
+  lastOutput_ = started_;
   pid_ = ::fork();
   if (pid_ < 0) {
-    ADD_FAILURE() << "fork: " << std::strerror(errno);
-    throw std::runtime_error("fork");
+    const std::runtime_error error = system_error("fork");
+    ::close(master_);
+    vterm_free(vterm_);
+    throw error;
   }
   if (pid_ == 0) {
     // The child: a session of its own with the terminal as its controlling terminal.
@@ -111,21 +165,6 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), columns
     ::_exit(127);
   }
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-
-  vterm_ = vterm_new(rows_, columns_);
-  vterm_set_utf8(vterm_, 1);
-  vterm_output_set_callback(vterm_, &PtySession::output_callback, this);
-  screen_ = vterm_obtain_screen(vterm_);
-  static const VTermScreenCallbacks callbacks = [] {
-    VTermScreenCallbacks c{};
-    c.settermprop = [](VTermProp property, VTermValue* value, void* user) {
-      return PtySession::property_callback(property, value, user);
-    };
-    return c;
-  }();
-  vterm_screen_set_callbacks(screen_, &callbacks, this);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_screen_reset(screen_, 1);
 }
 
 PtySession::~PtySession() {
@@ -150,9 +189,28 @@ int PtySession::property_callback(int property, void* value, void* user) {
   return 1;
 }
 
-// What the terminal says back (the answer to a cursor question) goes to the program's input.
+// What the terminal says back (the answer to a cursor question, a key pressed) goes to the
+// program's input.
 void PtySession::answer_terminal(const char* bytes, std::size_t length) {
-  if (master_ >= 0) send(std::string_view(bytes, length));
+  if (keyProbe_ != nullptr) {
+    keyProbe_->append(bytes, length);
+  } else if (master_ >= 0) {
+    send(std::string_view(bytes, length));
+  }
+}
+
+void PtySession::press(VTermKey key, VTermModifier modifiers) {
+  vterm_keyboard_key(vterm_, key, modifiers);
+}
+
+// libvterm keeps the mode but does not tell it: ask how it would type Up (ESC O A in the
+// application mode, ESC [ A otherwise), keeping the bytes from the program.
+bool PtySession::application_cursor_keys() const {
+  std::string typed;
+  keyProbe_ = &typed;
+  vterm_keyboard_key(vterm_, VTERM_KEY_UP, VTERM_MOD_NONE);
+  keyProbe_ = nullptr;
+  return typed.rfind("\x1bO", 0) == 0;
 }
 
 void PtySession::send(std::string_view bytes) {
@@ -183,6 +241,7 @@ bool PtySession::read_once(int timeoutMs) {
   for (;;) {
     const ssize_t got = ::read(master_, buffer, sizeof buffer);
     if (got <= 0) break;
+    lastOutput_ = Clock::now();
     any = true;
     output_.append(buffer, static_cast<std::size_t>(got));
     vterm_input_write(vterm_, buffer, static_cast<std::size_t>(got));
@@ -192,6 +251,15 @@ bool PtySession::read_once(int timeoutMs) {
 
 void PtySession::pump() {
   while (read_once(0)) {
+  }
+}
+
+void PtySession::read_for(Milliseconds duration) {
+  const auto end = Clock::now() + duration;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<Milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return;
+    read_once(static_cast<int>(left));
   }
 }
 
@@ -257,6 +325,25 @@ std::string PtySession::screen_text() const {
     text += '\n';
   }
   return text;
+}
+
+std::string PtySession::screen_snapshot() const {
+  std::string snapshot;
+  snapshot.reserve(static_cast<std::size_t>(rows_ * columns_ * 16));
+  for (int row = 0; row < rows_; ++row) {
+    for (int column = 0; column < columns_; ++column) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+      snapshot.append(reinterpret_cast<const char*>(cell.chars), sizeof cell.chars);
+      append_colour(snapshot, cell.fg);
+      append_colour(snapshot, cell.bg);
+      const char attributes[] = {
+          static_cast<char>(cell.attrs.bold), static_cast<char>(cell.attrs.underline),
+          static_cast<char>(cell.attrs.blink), static_cast<char>(cell.attrs.reverse)};
+      snapshot.append(attributes, sizeof attributes);
+    }
+  }
+  return snapshot;
 }
 
 int PtySession::cursor_row() const {

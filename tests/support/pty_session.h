@@ -1,9 +1,12 @@
 // A program run in a pseudo-terminal of its own, watched through libvterm as a real terminal
-// would show it. The end-to-end tests and the benchmark drive the browser with it: send keys,
-// wait for the screen, read cells, resize, hang up, collect the exit status.
+// would show it. The end-to-end tests, the screenshot tool and the benchmark drive programs with
+// it: send bytes or keys, wait for the screen, read cells, time the output, resize, hang up,
+// collect the exit status. It needs no test framework (the benchmark builds without the tests):
+// what goes wrong is thrown as std::runtime_error.
 #pragma once
 
 #include <sys/types.h>
+#include <vterm_keycodes.h>
 
 #include <chrono>
 #include <cstddef>
@@ -19,12 +22,13 @@ struct VTermScreen;
 namespace mapbrowser::testing {
 
 struct PtyOptions {
-  std::string program;
+  std::string program;                 // a path, or a name looked up in PATH
   std::vector<std::string> arguments;  // without the program name
   // Added to (or replacing entries of) this process's environment. TERM is xterm-256color
   // unless given here.
   std::vector<std::pair<std::string, std::string>> environment;
-  std::string workingDirectory;  // empty: this process's
+  std::vector<std::string> unset;  // names taken out of this process's environment
+  std::string workingDirectory;    // empty: this process's
   int rows = 25;
   int columns = 80;
 };
@@ -44,16 +48,20 @@ struct PtyCell {
 
 class PtySession {
  public:
+  using Clock = std::chrono::steady_clock;
   using Milliseconds = std::chrono::milliseconds;
 
-  // Starts the program; fails the test (and throws) when it cannot.
+  // Starts the program; throws std::runtime_error when it cannot.
   explicit PtySession(const PtyOptions& options);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
-  // Types these bytes.
+  // Types these bytes as they are.
   void send(std::string_view bytes);
+  // Types one key as xterm would now (libvterm encodes it): arrows follow the program's
+  // cursor-key mode.
+  void press(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
 
   // Reads output until none has come for `idle`, or `timeout` ends; false on the timeout.
   bool wait_idle(Milliseconds idle = Milliseconds(100), Milliseconds timeout = Milliseconds(5000));
@@ -64,6 +72,8 @@ class PtySession {
   bool wait_for_text(std::string_view text, Milliseconds timeout = Milliseconds(5000));
   // Reads whatever output is there now, without waiting.
   void pump();
+  // Reads whatever comes for this long.
+  void read_for(Milliseconds duration);
 
   // The screen; rows and columns count from 1.
   int rows() const { return rows_; }
@@ -75,10 +85,19 @@ class PtySession {
   int cursor_column() const;
   bool cursor_visible() const { return cursorVisible_; }
   bool alternate_screen() const { return alternateScreen_; }
+  // True while the program has application cursor keys (DECCKM) switched on.
+  bool application_cursor_keys() const;
+  // Every cell's characters, exact colours and attributes: equal snapshots mean an unchanged
+  // screen, however the program coloured it.
+  std::string screen_snapshot() const;
 
   // Every byte the program wrote, and how many.
   const std::string& output() const { return output_; }
   std::size_t bytes_received() const { return output_.size(); }
+  // When the program was started, and when the latest of its output was read (the start
+  // until any is).
+  Clock::time_point started() const { return started_; }
+  Clock::time_point last_output() const { return lastOutput_; }
 
   // Changes the terminal's size; the program gets SIGWINCH.
   void resize(int rows, int columns);
@@ -113,6 +132,11 @@ class PtySession {
   bool cursorVisible_ = true;
   bool alternateScreen_ = false;
   std::string output_;
+  Clock::time_point started_;
+  Clock::time_point lastOutput_;
+  // Set while application_cursor_keys() asks libvterm how it would type a key: the bytes are
+  // kept here instead of going to the program.
+  mutable std::string* keyProbe_ = nullptr;
 };
 
 }  // namespace mapbrowser::testing
