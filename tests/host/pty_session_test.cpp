@@ -33,6 +33,23 @@ TEST(PtySession, ShowsTextAndPcColours) {
   EXPECT_GE(session.bytes_received(), 20u);
 }
 
+// Keys typed through the terminal follow the program's cursor-key mode, as xterm types them.
+TEST(PtySession, PressedArrowsFollowTheCursorKeyMode) {
+  struct Case {
+    const char* mode;
+    bool application;
+    const char* received;  // as od -c shows it
+  };
+  for (const Case c : {Case{"l", false, "033   [   A"}, Case{"h", true, "033   O   A"}}) {
+    PtySession session(shell(std::string("stty raw -echo; printf '\\033[?1") + c.mode +
+                             "ready'; head -c 3 | od -c; sleep 5"));
+    ASSERT_TRUE(session.wait_for_text("ready"));
+    EXPECT_EQ(session.application_cursor_keys(), c.application);
+    session.press(VTERM_KEY_UP);
+    EXPECT_TRUE(session.wait_for_text(c.received)) << session.screen_text();
+  }
+}
+
 TEST(PtySession, KeysResizeAndExitStatus) {
   PtyOptions options =
       shell("read line; echo \"got $line $MB_TEST\"; read line; stty size; exit 3");
