@@ -50,7 +50,22 @@ void wait_for_any_key(RunContext& context) {
 void on_console_error(int code, std::source_location where) {
   report_error(code, where);
 }
+// The browser's clean-up after an end the user did not ask for with Esc. A failure inside it
+// writes its report and ends the clean-up; the run then ends as it was going to.
+void run_cleanup() {
+  RunContext& context = run_context();
+  if (!context.errorStopCleanup) return;
+  reporting = true;
+  try {
+    context.errorStopCleanup();
+  } catch (const ProgramStop&) {
+  }
+  reporting = false;
+}
+
+// The end of redirected input.
 void on_end_request() {
+  run_cleanup();
   end_program(0);
 }
 void on_stop_request(int signal) {
@@ -97,31 +112,18 @@ void report_error(int code, std::source_location where) {
     write_report(report);
     throw ProgramStop{code};
   }
-  reporting = true;
-  try {
-    write_report(report);
-    if (context.stdinIsTerminal && context.stdoutIsScreen && context.keyboard != nullptr) {
-      write_report("\r\nHit any key to return to system");
-      wait_for_any_key(context);
-      write_report("\r\n");
-    }
-    if (context.errorStopCleanup) context.errorStopCleanup();
-  } catch (const ProgramStop&) {
-    // The clean-up failed; the run ends with the first error all the same.
+  write_report(report);
+  if (context.stdinIsTerminal && context.stdoutIsScreen && context.keyboard != nullptr) {
+    write_report("\r\nHit any key to return to system");
+    wait_for_any_key(context);
+    write_report("\r\n");
   }
-  reporting = false;
+  run_cleanup();
   end_program(code);
 }
 
 void stop_on_signal(int signal) {
-  RunContext& context = run_context();
-  reporting = true;  // a failure in the clean-up ends the run at once
-  try {
-    if (context.errorStopCleanup) context.errorStopCleanup();
-  } catch (const ProgramStop&) {
-    // The run ends with the signal's status all the same.
-  }
-  reporting = false;
+  run_cleanup();
   end_program(128 + signal);
 }
 

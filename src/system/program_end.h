@@ -29,7 +29,8 @@ struct RunContext {
   bool stdoutIsScreen = false;
   // Where the report goes when standard output is not the screen; standard output by default.
   std::function<void(std::string_view)> standardOutput;
-  // The browser's own clean-up after an error stop.
+  // The browser's own clean-up after an end that the user did not ask for: an error stop, a
+  // signal, the end of redirected input.
   std::function<void()> errorStopCleanup;
   // Exactly 8 characters: names the program in the report's location.
   std::string moduleName = "MAPBROWS";

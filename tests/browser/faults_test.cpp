@@ -95,6 +95,18 @@ TEST(Faults, AnInterpreterThatCannotStartStopsTheFirstCommand) {
   }
 }
 
+// Keys from a file or a pipe that end before Esc end the run, and the folder is put back.
+TEST(Faults, RedirectedKeysThatEndBeforeEscPutTheFolderBack) {
+  BrowserSession session;
+  session.write_file("a.map");
+  session.write_file("newboard.map", "board");
+  session.keyboard.end_input_when_done(true);
+  session.keys({keys::right, keys::f1, "x"});
+  EXPECT_EQ(session.run(), 0);
+  EXPECT_TRUE(session.report.empty());
+  expect_folder_put_back(session);
+}
+
 TEST(Faults, AMissingGameIsTheInterpretersMessageAndTheScreenComesBack) {
   BrowserSession session;
   session.write_file("a.map");

@@ -160,10 +160,13 @@ TEST_F(ProgramEndTest, EndProgramGivesTheDisplayBackWithItsShapeAndStatusZero) {
 }
 
 TEST_F(ProgramEndTest, EndOfRedirectedInputEndsTheRunWithoutAReport) {
+  bool cleaned = false;
+  run_context().errorStopCleanup = [&] { cleaned = true; };
   keyboard.add("p");
   keyboard.end_input_when_done(true);
   EXPECT_EQ(poll_key(screen, keyboard).view(), "p");
   EXPECT_EQ(stop_status([&] { poll_key(screen, keyboard); }), 0);
+  EXPECT_TRUE(cleaned);
   EXPECT_TRUE(output.empty());
   EXPECT_EQ(TextStore::instance().intermediates(), 0);
 }
