@@ -32,7 +32,9 @@ std::uint16_t real_to_offset(float x) {
   return static_cast<std::uint16_t>(value < 0 ? value + 65536 : value);
 }
 
-float int_to_real(std::int16_t i) { return static_cast<float>(i); }
+float int_to_real(std::int16_t i) {
+  return static_cast<float>(i);
+}
 
 float long_to_real(std::int32_t i) {
   // The conversion rounds by the current mode; the program keeps the default, nearest even.
