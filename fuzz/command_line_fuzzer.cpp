@@ -13,20 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "printable.h"
 #include "shell/command_line.h"
 
 namespace mapbrowser {
 namespace {
-
-std::string printable(std::string_view bytes) {
-  std::string out;
-  char hex[8];
-  for (const unsigned char c : bytes) {
-    std::snprintf(hex, sizeof hex, c >= 0x20 && c < 0x7F && c != '\\' ? "%c" : "\\x%02x", c);
-    out += hex;
-  }
-  return out;
-}
 
 [[noreturn]] void fail(const char* what, std::string_view line) {
   std::fprintf(stderr, "command line property broken: %s\n  line: \"%s\"\n", what,

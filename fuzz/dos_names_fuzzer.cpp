@@ -33,20 +33,11 @@
 #include "console/error_codes.h"
 #include "host/dos_folder.h"
 #include "host/dos_names.h"
+#include "printable.h"
 #include "system/name_normalisation.h"
 
 namespace mapbrowser {
 namespace {
-
-std::string printable(std::string_view bytes) {
-  std::string out;
-  char hex[8];
-  for (const unsigned char c : bytes) {
-    std::snprintf(hex, sizeof hex, c >= 0x20 && c < 0x7F && c != '\\' ? "%c" : "\\x%02x", c);
-    out += hex;
-  }
-  return out;
-}
 
 [[noreturn]] void fail(const char* what, std::string_view name, std::string_view result = {}) {
   std::fprintf(stderr, "name property broken: %s\n  name: \"%s\"\n  gave: \"%s\"\n", what,

@@ -19,6 +19,7 @@
 
 #include "console/key_codes.h"
 #include "host/key_decoder.h"
+#include "printable.h"
 
 namespace mapbrowser {
 namespace {
@@ -28,16 +29,6 @@ using Keys = std::vector<std::string>;
 
 constexpr auto escape_delay = KeyDecoder::default_escape_delay;
 const KeyClock::time_point t0{};
-
-std::string printable(std::string_view bytes) {
-  std::string out;
-  char hex[8];
-  for (const unsigned char c : bytes) {
-    std::snprintf(hex, sizeof hex, c >= 0x20 && c < 0x7F && c != '\\' ? "%c" : "\\x%02x", c);
-    out += hex;
-  }
-  return out;
-}
 
 [[noreturn]] void fail(const char* what, std::string_view detail = {}) {
   std::fprintf(stderr, "key decoder property broken: %s %s\n", what, printable(detail).c_str());
