@@ -14,34 +14,31 @@ void Browser::run() {
   scan_maps();
   Next next = Next::show_page;
   for (;;) {
+    // Every way out of the key loop but Esc comes back to a fresh page.
     switch (next) {
       case Next::show_page:
-        show_page();
-        next = update_cursor() == CursorMove::left_page ? Next::show_page : key_loop();
         break;
       case Next::show_help:
         show_help();
-        next = Next::show_page;
         break;
       case Next::quit:
         quit_browser();
       case Next::play_map:
         play_map();
-        next = Next::show_page;
         break;
       case Next::play_without_monsters:
         play_without_monsters();
-        next = Next::show_page;
         break;
       case Next::edit_map:
         edit_map();
-        next = Next::show_page;
         break;
     }
+    show_page();
+    next = update_cursor() == CursorMove::left_page ? Next::show_page : key_loop();
   }
 }
 
-void Browser::restore_folder_after_error_stop() {
+void Browser::put_folder_back() {
   run_context().errorStopCleanup = nullptr;
   run_command(texts::restore_new_board_if_free);
   run_command(texts::delete_list_if_there);

@@ -36,7 +36,7 @@ class Browser {
   void edit_map();
   void show_help();
   [[noreturn]] void quit_browser();
-  static void restore_folder_after_error_stop();
+  static void put_folder_back();
 
   TextScreen& screen_;
   Keyboard& keyboard_;

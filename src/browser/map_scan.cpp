@@ -21,8 +21,9 @@ void Browser::scan_maps() {
   screen_.set_colors(7, 0);
   currentPage = 1;
   run_command(texts::hide_new_board);
-  // From here on an error stop gives newboard.map its name back and removes the list.
-  run_context().errorStopCleanup = &Browser::restore_folder_after_error_stop;
+  // From here on an end the user did not ask for (an error stop, a signal, the end of
+  // redirected keys) gives newboard.map its name back and removes the list.
+  run_context().errorStopCleanup = &Browser::put_folder_back;
   run_command(texts::list_maps);
   open_input(texts::list_file, list_channel);
   while (~at_end(list_channel) != 0) {
