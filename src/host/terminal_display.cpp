@@ -61,10 +61,12 @@ void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cur
   if (tooSmall_) return;
   frame_.clear();
   if (commandOutputShown_ && memory == memoryAtRelease_) {
-    // Nothing drawn since the command: its output stays; only the cursor follows.
+    // Nothing drawn since the command: its output stays; only the cursor follows, when moved.
+    if (cursor == cursorAfterCommand_) return;
     frame_ += "\x1b[" + std::to_string(cursor.row) + ";" + std::to_string(cursor.column) + "H";
     frame_ += cursor.visible ? "\x1b[?25h" : "\x1b[?25l";
     renderer_.set_terminal_cursor(cursor.row, cursor.column, cursor.visible);
+    cursorAfterCommand_ = cursor;
   } else {
     commandOutputShown_ = false;
     renderer_.render(memory, cursor, frame_);
@@ -92,6 +94,7 @@ CursorPosition TerminalDisplay::reclaim() {
   sizeKnown_ = false;
   lastCursor_ = position;
   commandOutputShown_ = true;
+  cursorAfterCommand_ = {0, 0, false, -1};  // not known: the first flush places it
   return position;
 }
 

@@ -36,6 +36,7 @@ class TerminalDisplay : public Display {
   ScreenMemory memoryAtRelease_{};
   ScreenMemory lastFlushed_{};
   bool commandOutputShown_ = false;
+  DisplayCursor cursorAfterCommand_{};
 };
 
 }  // namespace mapbrowser
