@@ -28,7 +28,6 @@ class TextValue {
   operator std::string_view() const { return bytes_; }  // NOLINT: used wherever text is read
   std::size_t length() const { return bytes_.size(); }
   bool empty() const { return bytes_.empty(); }
-  bool is_intermediate() const { return intermediate_; }
 
  private:
   friend void assign_text(TextValue& variable, TextValue&& value);

@@ -19,7 +19,6 @@ class TerminalDisplay : public Display {
   CursorPosition reclaim() override;
   void restore() override;
 
-  bool too_small() const { return tooSmall_; }
 
  private:
   void check_size();
