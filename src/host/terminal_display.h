@@ -19,7 +19,6 @@ class TerminalDisplay : public Display {
   CursorPosition reclaim() override;
   void restore() override;
 
-
  private:
   void check_size();
 
