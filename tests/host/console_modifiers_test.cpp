@@ -1,7 +1,10 @@
 // The Linux console's modifiers turn plain keys into the PC's modified ones.
 #include "host/console_modifiers.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "console/key_codes.h"
 
@@ -39,7 +42,10 @@ TEST(ConsoleModifiers, OrdinaryKeysAndOtherCodesStayAsTheyAre) {
 }
 
 TEST(ConsoleModifiers, APseudoTerminalIsNoLinuxConsole) {
-  EXPECT_EQ(console_modifiers(-1), -1);
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  EXPECT_EQ(console_modifiers(master), -1);
+  ::close(master);
 }
 
 }  // namespace
