@@ -33,6 +33,7 @@ void expect_folder_put_back(const BrowserSession& session) {
 int run_as_nobody(BrowserSession& session, bool givingNobodyTheFolder) {
   const passwd* nobody = ::getpwnam("nobody");
   if (nobody == nullptr) return -2;
+  session.copy_interpreter_into_folder();
   if (givingNobodyTheFolder) {
     for (const auto& entry : std::filesystem::directory_iterator(session.folder())) {
       if (::chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return -2;

@@ -136,6 +136,17 @@ void BrowserSession::set_comspec(const std::string& path) {
   comspec_ = path;
 }
 
+void BrowserSession::copy_interpreter_into_folder() {
+  const std::filesystem::path copy = folder_ / ".mapshell";
+  std::filesystem::copy_file(MAPSHELL_BINARY, copy,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(
+      copy, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                std::filesystem::perms::others_exec);
+  interpreter_ = copy.string();
+}
+
 void BrowserSession::use_listing(const std::string& listing) {
   write_file(".listing", listing);
   const std::filesystem::path script = folder_ / ".comspec";
@@ -177,7 +188,7 @@ int BrowserSession::run() {
   ProcessStarter starter;
   install_folder_files(&dosFolder);
   install_command_starter(&starter);
-  set_default_interpreter(MAPSHELL_BINARY);
+  set_default_interpreter(interpreter_);
   RecordingKeyboard recording(keyboard, display, screens);
   TextScreen screen(display);
   RunContext& context = run_context();
@@ -208,7 +219,9 @@ int BrowserSession::run() {
   ::close(savedOutput);
   ::close(savedErrors);
   ::unsetenv("COMSPEC");
-  std::filesystem::current_path(before);
+  // A run as another user may not be allowed back into the test's own directory.
+  std::error_code ignored;
+  std::filesystem::current_path(before, ignored);
   commandOutput = read_whole(folder_ / ".output");
   std::filesystem::remove(folder_ / ".output");
   return status;

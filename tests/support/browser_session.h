@@ -37,6 +37,9 @@ class BrowserSession {
   // comspec.log and then runs mapshell; a text of its own when given.
   void record_command_lines();
   void set_comspec(const std::string& path);
+  // Runs a copy of mapshell kept in the folder (hidden, a dot-file), for a run as another user
+  // who may not reach the build tree.
+  void copy_interpreter_into_folder();
   // Makes COMSPEC a script that writes this text as the map listing and hands every other
   // command line to mapshell.
   void use_listing(const std::string& listing);
@@ -62,6 +65,7 @@ class BrowserSession {
  private:
   std::filesystem::path folder_;
   std::string comspec_;
+  std::string interpreter_ = MAPSHELL_BINARY;
 };
 
 // The keyStrings of the keys the browser knows.
