@@ -40,8 +40,8 @@ void Browser::run() {
 
 void Browser::put_folder_back() {
   run_context().errorStopCleanup = nullptr;
-  run_command(texts::restore_new_board_if_free);
-  run_command(texts::delete_list_if_there);
+  run_command(texts::restore_new_board_if_free, CommandKind::folder_work);
+  run_command(texts::delete_list_if_there, CommandKind::folder_work);
 }
 
 }  // namespace mapbrowser

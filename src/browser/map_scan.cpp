@@ -20,11 +20,11 @@ void Browser::scan_maps() {
   screen_.print_line(texts::searching);
   screen_.set_colors(7, 0);
   currentPage = 1;
-  run_command(texts::hide_new_board);
+  run_command(texts::hide_new_board, CommandKind::folder_work);
   // From here on an end the user did not ask for (an error stop, a signal, the end of
   // redirected keys) gives newboard.map its name back and removes the list.
   run_context().errorStopCleanup = &Browser::put_folder_back;
-  run_command(texts::list_maps);
+  run_command(texts::list_maps, CommandKind::folder_work);
   open_input(texts::list_file, list_channel);
   while (~at_end(list_channel) != 0) {
     assign_text(entry, read_field(list_channel));

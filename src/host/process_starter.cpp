@@ -1,8 +1,10 @@
 // posix_spawn reports a failed exec back to the caller, so a missing or non-executable program
 // is told apart from one that ran and failed. While the child runs the parent ignores SIGINT and
-// SIGQUIT, as system(3) does, so that Ctrl-C at the command reaches the command alone.
+// SIGQUIT unless it handles them itself, as system(3) does, so that Ctrl-C at the command
+// reaches the command alone.
 #include "host/process_starter.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,15 +15,14 @@
 namespace mapbrowser {
 namespace {
 
-// The parent's signal state while a child runs; put back when it ends.
+// The parent's signal state while a child runs; put back when it ends. A signal with a handler
+// of the program's own keeps it: the browser tells the terminal's interrupts from those sent
+// with kill itself, and the latter must still reach it while a game runs.
 class WaitingSignals {
  public:
   WaitingSignals() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &savedInt_);
-    sigaction(SIGQUIT, &ignore, &savedQuit_);
+    ignore_if_default(SIGINT, savedInt_);
+    ignore_if_default(SIGQUIT, savedQuit_);
     sigset_t child;
     sigemptyset(&child);
     sigaddset(&child, SIGCHLD);
@@ -38,23 +39,41 @@ class WaitingSignals {
   const sigset_t& saved_mask() const { return savedMask_; }
 
  private:
+  static void ignore_if_default(int signal, struct sigaction& saved) {
+    sigaction(signal, nullptr, &saved);
+    if (saved.sa_handler != SIG_DFL) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(signal, &ignore, nullptr);
+  }
+
   struct sigaction savedInt_ {};
   struct sigaction savedQuit_ {};
   sigset_t savedMask_{};
 };
 
-// The child starts with default handling of the two signals and the mask the program had.
+// The child starts with default handling of the two signals and the mask the program had; a
+// detached child in a session of its own with every signal blocked.
 class SpawnAttributes {
  public:
-  explicit SpawnAttributes(const sigset_t& mask) {
+  SpawnAttributes(const sigset_t& mask, bool detached) {
     posix_spawnattr_init(&attributes_);
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGQUIT);
     posix_spawnattr_setsigdefault(&attributes_, &defaults);
-    posix_spawnattr_setsigmask(&attributes_, &mask);
-    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (detached) {
+      sigset_t all;
+      sigfillset(&all);
+      posix_spawnattr_setsigmask(&attributes_, &all);
+      flags |= POSIX_SPAWN_SETSID;
+    } else {
+      posix_spawnattr_setsigmask(&attributes_, &mask);
+    }
+    posix_spawnattr_setflags(&attributes_, flags);
   }
   ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
   SpawnAttributes(const SpawnAttributes&) = delete;
@@ -66,46 +85,68 @@ class SpawnAttributes {
   posix_spawnattr_t attributes_{};
 };
 
-}  // namespace
+class FileActions {
+ public:
+  FileActions() { posix_spawn_file_actions_init(&actions_); }
+  ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
+  FileActions(const FileActions&) = delete;
+  FileActions& operator=(const FileActions&) = delete;
 
-ProgramRun spawn_and_wait(const std::string& path, const std::vector<std::string>& arguments,
-                          const std::string& directory, int inputFd, int outputFd) {
+  posix_spawn_file_actions_t* get() { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_{};
+};
+
+ProgramRun run_spawned(const std::string& path, const std::vector<std::string>& arguments,
+                       FileActions& actions, bool detached) {
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (inputFd != 0) posix_spawn_file_actions_adddup2(&actions, inputFd, 0);
-  if (outputFd != 1) posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
-  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-
   ProgramRun run;
-  {
-    WaitingSignals signals;
-    SpawnAttributes attributes(signals.saved_mask());
-    pid_t child = 0;
-    run.spawnError =
-        posix_spawn(&child, path.c_str(), &actions, attributes.get(), argv.data(), environ);
-    if (run.spawnError == 0) {
-      int status = 0;
-      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-      run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  WaitingSignals signals;
+  SpawnAttributes attributes(signals.saved_mask(), detached);
+  pid_t child = 0;
+  run.spawnError =
+      posix_spawn(&child, path.c_str(), actions.get(), attributes.get(), argv.data(), environ);
+  if (run.spawnError == 0) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  posix_spawn_file_actions_destroy(&actions);
   return run;
 }
 
+}  // namespace
+
+ProgramRun spawn_and_wait(const std::string& path, const std::vector<std::string>& arguments,
+                          const std::string& directory, int inputFd, int outputFd) {
+  FileActions actions;
+  if (inputFd != 0) posix_spawn_file_actions_adddup2(actions.get(), inputFd, 0);
+  if (outputFd != 1) posix_spawn_file_actions_adddup2(actions.get(), outputFd, 1);
+  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(actions.get(), directory.c_str());
+  return run_spawned(path, arguments, actions, false);
+}
+
+ProgramRun spawn_detached_and_wait(const std::string& path,
+                                   const std::vector<std::string>& arguments) {
+  FileActions actions;
+  posix_spawn_file_actions_addopen(actions.get(), 0, "/dev/null", O_RDONLY, 0);
+  return run_spawned(path, arguments, actions, true);
+}
+
 StartOutcome ProcessStarter::run_and_wait(const std::string& program,
-                                          const std::vector<std::string>& arguments) {
+                                          const std::vector<std::string>& arguments,
+                                          CommandKind kind) {
   std::vector<std::string> argv;
   argv.reserve(arguments.size() + 1);
   argv.push_back(program);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  const ProgramRun run = spawn_and_wait(program, argv);
+  const ProgramRun run = kind == CommandKind::folder_work ? spawn_detached_and_wait(program, argv)
+                                                          : spawn_and_wait(program, argv);
   if (run.spawnError == 0) return StartOutcome::started;
   return run.spawnError == ENOMEM || run.spawnError == EAGAIN ? StartOutcome::out_of_memory
                                                               : StartOutcome::cannot_start;

@@ -14,14 +14,22 @@ struct ProgramRun {
 // Starts the program file `path` with this argument vector (argv[0] included), the current
 // environment, these standard input and output descriptors and, when given, this directory,
 // and waits for it. The child gets the default handling of SIGINT and SIGQUIT; while it runs
-// the caller ignores them, as system(3) does, so that Ctrl-C reaches the program alone.
+// the caller ignores them where it has no handler of its own, as system(3) does, so that
+// Ctrl-C reaches the program alone.
 ProgramRun spawn_and_wait(const std::string& path, const std::vector<std::string>& arguments,
                           const std::string& directory = {}, int inputFd = 0, int outputFd = 1);
 
+// Starts the program file as spawn_and_wait does, but in a session of its own, with every
+// signal blocked and standard input from /dev/null: no key, no hang-up and no signal sent to
+// the caller or its process group can end it, and a closed terminal or a pipe without a
+// reader only makes its writes fail. Standard output and error are the caller's.
+ProgramRun spawn_detached_and_wait(const std::string& path,
+                                   const std::vector<std::string>& arguments);
+
 class ProcessStarter : public CommandStarter {
  public:
-  StartOutcome run_and_wait(const std::string& program,
-                            const std::vector<std::string>& arguments) override;
+  StartOutcome run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
+                            CommandKind kind) override;
 };
 
 }  // namespace mapbrowser

@@ -7,6 +7,17 @@
 
 namespace mapbrowser {
 
+// How a command stands to the terminal and to the signals that reach the browser.
+enum class CommandKind {
+  // The user's game, editor or batch file: in the terminal's foreground, where what is typed
+  // reaches it, Ctrl-C included.
+  launch,
+  // The browser's own work on the folder (hiding and giving back newboard.map, the list): no
+  // input, and apart from the terminal's signals and the browser's, so that it always runs to
+  // its end, even after the terminal has gone.
+  folder_work,
+};
+
 enum class StartOutcome {
   started,        // the program ran and has ended; its status is not asked for
   cannot_start,   // missing, not executable, not a program
@@ -18,9 +29,10 @@ class CommandStarter {
   virtual ~CommandStarter() = default;
 
   // Starts `program` (a path) with these arguments after its own name, the current environment
-  // and the current directory, and waits until it ends.
+  // and the current directory, as this kind of command, and waits until it ends.
   virtual StartOutcome run_and_wait(const std::string& program,
-                                    const std::vector<std::string>& arguments) = 0;
+                                    const std::vector<std::string>& arguments,
+                                    CommandKind kind) = 0;
 };
 
 // The starter that run_command uses; set once at start.

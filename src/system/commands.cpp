@@ -35,12 +35,12 @@ std::string interpreter_path() {
   return default_interpreter();
 }
 
-StartOutcome start_interpreter(std::string_view commandText) {
+StartOutcome start_interpreter(std::string_view commandText, CommandKind kind) {
   const std::string interpreter = interpreter_path();
   if (command_starter == nullptr || interpreter.empty()) return StartOutcome::cannot_start;
   std::vector<std::string> arguments;
   if (!commandText.empty()) arguments = {"/C", std::string(commandText)};
-  return command_starter->run_and_wait(interpreter, arguments);
+  return command_starter->run_and_wait(interpreter, arguments, kind);
 }
 
 }  // namespace
@@ -53,11 +53,11 @@ void set_default_interpreter(std::string path) {
   default_interpreter() = std::move(path);
 }
 
-void run_command(std::string_view commandText) {
+void run_command(std::string_view commandText, CommandKind kind) {
   if (commandText.size() > command_limit) report_error(error::illegal_function_call);
   TextScreen* const screen = run_context().screen;
   if (screen != nullptr) screen->release_screen();
-  const StartOutcome outcome = start_interpreter(commandText);
+  const StartOutcome outcome = start_interpreter(commandText, kind);
   folder_may_have_changed();
   if (screen != nullptr) screen->reclaim_screen();
   if (outcome == StartOutcome::out_of_memory) report_error(error::out_of_memory);

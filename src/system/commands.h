@@ -4,8 +4,10 @@
 
 #include <string_view>
 
+#include "system/command_starter.h"
+
 namespace mapbrowser {
 
-void run_command(std::string_view commandText);
+void run_command(std::string_view commandText, CommandKind kind = CommandKind::launch);
 
 }  // namespace mapbrowser

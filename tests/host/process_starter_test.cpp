@@ -46,13 +46,14 @@ TEST_F(ProcessStarterTest, Outcomes) {
       {folder, StartOutcome::cannot_start},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(starter.run_and_wait(c.program, {}), c.outcome) << c.program;
+    EXPECT_EQ(starter.run_and_wait(c.program, {}, CommandKind::launch), c.outcome) << c.program;
 }
 
 TEST_F(ProcessStarterTest, WaitsForTheChild) {
   const fs::path done = folder / "done";
   const fs::path program = script("slow", "sleep 0.2; : > \"$1\"");
-  EXPECT_EQ(starter.run_and_wait(program, {done.string()}), StartOutcome::started);
+  EXPECT_EQ(starter.run_and_wait(program, {done.string()}, CommandKind::launch),
+            StartOutcome::started);
   EXPECT_TRUE(fs::exists(done));
 }
 
@@ -61,29 +62,54 @@ void count_interrupt(int) {
   ++interrupts;
 }
 
-TEST_F(ProcessStarterTest, ParentIgnoresInterruptsWhileTheChildGetsThem) {
+// While a child runs, a signal the program handles keeps its handler (the browser sorts the
+// terminal's interrupts from those sent with kill itself); one left at its default is ignored,
+// as system(3) does. The child gets the default handling of both.
+TEST_F(ProcessStarterTest, InterruptsWhileTheChildRuns) {
   struct sigaction counting {};
   counting.sa_handler = &count_interrupt;
   sigemptyset(&counting.sa_mask);
-  struct sigaction before {};
-  sigaction(SIGINT, &counting, &before);
+  struct sigaction beforeInt {};
+  struct sigaction beforeQuit {};
+  sigaction(SIGINT, &counting, &beforeInt);
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  sigaction(SIGQUIT, &defaults, &beforeQuit);
+  interrupts = 0;
 
-  // The child interrupts the parent, then itself: with default handling it dies before the
-  // file is written.
+  // The child interrupts the parent (SIGQUIT would end this test process if not ignored), then
+  // itself: with default handling it dies before the file is written.
   const fs::path survived = folder / "survived";
   const fs::path program =
       script("interrupt", "kill -INT $PPID; kill -QUIT $PPID; kill -INT $$; : > \"$1\"");
-  EXPECT_EQ(starter.run_and_wait(program, {survived.string()}), StartOutcome::started);
+  EXPECT_EQ(starter.run_and_wait(program, {survived.string()}, CommandKind::launch),
+            StartOutcome::started);
   EXPECT_FALSE(fs::exists(survived));
-  EXPECT_EQ(interrupts, 0);
-
-  // The program's own handling is back afterwards.
-  struct sigaction after {};
-  sigaction(SIGINT, nullptr, &after);
-  EXPECT_EQ(after.sa_handler, &count_interrupt);
-  raise(SIGINT);
   EXPECT_EQ(interrupts, 1);
-  sigaction(SIGINT, &before, nullptr);
+
+  struct sigaction after {};
+  sigaction(SIGQUIT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, SIG_DFL);
+  sigaction(SIGINT, &beforeInt, nullptr);
+  sigaction(SIGQUIT, &beforeQuit, nullptr);
+}
+
+// The browser's own work on the folder runs to its end whatever is sent: in a session of its
+// own (out of the terminal's reach and of the caller's process group), with the ending signals
+// blocked and no input.
+TEST_F(ProcessStarterTest, FolderWorkCannotBeEndedBySignalsOrTheTerminal) {
+  const fs::path record = folder / "record";
+  const fs::path program = script("work",
+                                  "for s in HUP INT QUIT TERM PIPE USR1 ALRM TSTP; do kill -$s $$; "
+                                  "done\n"
+                                  "read line; echo \"input $?\" > \"$1\"\n"
+                                  "echo \"session $(($(cut -d' ' -f6 /proc/$$/stat) == $$))\" >> "
+                                  "\"$1\"");
+  EXPECT_EQ(starter.run_and_wait(program, {record.string()}, CommandKind::folder_work),
+            StartOutcome::started);
+  std::ifstream in(record);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "input 1\nsession 1\n");
 }
 
 }  // namespace
