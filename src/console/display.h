@@ -6,6 +6,11 @@
 
 namespace mapbrowser {
 
+// Where the end of the run leaves the cursor: where the output stopped (after the credits or the
+// report), or at the start of the line below the screen (after an end by a signal or by the end
+// of redirected keys, which may come in the middle of a page), where the user's shell goes on.
+enum class CursorAtEnd { at_output, below_screen };
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -25,8 +30,9 @@ class Display {
   // flush redraws everything, since the command may have written anywhere.
   virtual CursorPosition reclaim() = 0;
 
-  // Gives the display back for good at the end of the run, after a last flush.
-  virtual void restore() = 0;
+  // Gives the display back for good at the end of the run, after a last flush that showed the
+  // cursor at the output position, or on the screen's last row for below_screen.
+  virtual void restore(CursorAtEnd where) = 0;
 };
 
 }  // namespace mapbrowser

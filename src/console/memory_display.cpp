@@ -24,8 +24,9 @@ CursorPosition MemoryDisplay::reclaim() {
   return afterCommand_.value_or(atRelease_);
 }
 
-void MemoryDisplay::restore() {
+void MemoryDisplay::restore(CursorAtEnd where) {
   restored_ = true;
+  cursorAtEnd_ = where;
 }
 
 }  // namespace mapbrowser

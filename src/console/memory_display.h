@@ -14,7 +14,7 @@ class MemoryDisplay : public Display {
   void flush(const ScreenMemory& memory, const DisplayCursor& cursor) override;
   void release() override;
   CursorPosition reclaim() override;
-  void restore() override;
+  void restore(CursorAtEnd where) override;
 
   // What the display shows: the cells and the cursor of the last flush.
   const ScreenMemory& shown() const { return shown_; }
@@ -27,6 +27,7 @@ class MemoryDisplay : public Display {
 
   bool released() const { return released_; }
   bool restored() const { return restored_; }
+  CursorAtEnd cursor_at_end() const { return cursorAtEnd_; }
   int flushes() const { return flushes_; }
   int commands() const { return commands_; }
 
@@ -38,6 +39,7 @@ class MemoryDisplay : public Display {
   CursorPosition atRelease_{};
   bool released_ = false;
   bool restored_ = false;
+  CursorAtEnd cursorAtEnd_ = CursorAtEnd::at_output;
   int flushes_ = 0;
   int commands_ = 0;
 };

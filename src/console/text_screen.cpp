@@ -51,11 +51,15 @@ void TextScreen::reclaim_screen() {
   if (outputRow_ == screen_rows) new_line();
 }
 
-void TextScreen::restore_screen() {
+void TextScreen::restore_screen(CursorAtEnd where) {
   show_cursor_at_output();
+  if (where == CursorAtEnd::below_screen) {
+    displayCursor_.row = screen_rows;
+    displayCursor_.column = 1;
+  }
   displayCursor_.shape = startShape_;
   flush();
-  display_.restore();
+  display_.restore(where);
 }
 
 void TextScreen::flush() {

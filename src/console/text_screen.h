@@ -19,7 +19,7 @@ class TextScreen {
   void open_screen();
   void release_screen();
   void reclaim_screen();
-  void restore_screen();
+  void restore_screen(CursorAtEnd where = CursorAtEnd::at_output);
 
   void clear_screen();
   void set_colors(int foreground, int background);

@@ -4,8 +4,6 @@
 
 #include <cerrno>
 
-#include "console/stop_request.h"
-
 namespace mapbrowser {
 
 PollStatus StreamKeyboard::poll(std::string& key) {
@@ -16,10 +14,8 @@ PollStatus StreamKeyboard::poll(std::string& key) {
       key.assign(1, byte);
       return PollStatus::key;
     }
-    if (got < 0 && errno == EINTR) {
-      if (stop_request() != 0) return PollStatus::none;
-      continue;
-    }
+    // A signal came: the caller looks at what it asked for (an end, a stop) before waiting on.
+    if (got < 0 && errno == EINTR) return PollStatus::none;
     return PollStatus::end_of_input;
   }
 }

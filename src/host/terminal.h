@@ -59,6 +59,12 @@ class Terminal {
   // typed-ahead key reaches the user's shell.
   void drain_input();
 
+  // Follows a stop asked for from outside (SIGTSTP while raw): gives the terminal back, stops,
+  // and takes the terminal again when continued. After any continue the terminal is made raw
+  // again, since the user's shell had it. True when either happened; the next take_resize then
+  // reports a change, so that the whole screen is drawn again.
+  bool follow_stop_and_continue();
+
   TerminalSize size() const;
   // True once after every change of the terminal's size.
   bool take_resize();
@@ -66,8 +72,10 @@ class Terminal {
   KeyDecoder& decoder() { return decoder_; }
   int input_fd() const { return input_; }
 
-  // Catches SIGWINCH for take_resize and wait; gives the terminal back on SIGTERM, SIGHUP,
-  // SIGINT, SIGQUIT and the crash signals before the signal takes its normal course.
+  // Catches SIGWINCH for take_resize and wait, and SIGTSTP and SIGCONT for
+  // follow_stop_and_continue. Every signal whose default action ends the process becomes a stop
+  // request, except SIGINT and SIGQUIT raised by the terminal (typed while a launch had it), and
+  // a fault of the program's own, which gives the terminal back and takes its normal course.
   static void install_signal_handlers();
 
  private:
@@ -75,6 +83,7 @@ class Terminal {
   int output_;
   int owned_;
   termios saved_{};
+  termios rawSettings_{};
   bool haveSaved_ = false;
   bool raw_ = false;
   bool inputEnded_ = false;

@@ -15,7 +15,7 @@ CursorPosition clamped(CursorPosition position) {
 }  // namespace
 
 TerminalDisplay::~TerminalDisplay() {
-  if (open_) restore();
+  if (open_) restore(CursorAtEnd::at_output);
 }
 
 DisplayCursor TerminalDisplay::open() {
@@ -56,6 +56,7 @@ void TerminalDisplay::check_size() {
 
 void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cursor) {
   if (!open_) return;
+  terminal_.follow_stop_and_continue();
   check_size();
   lastCursor_ = {cursor.row, cursor.column};
   if (tooSmall_) return;
@@ -98,10 +99,12 @@ CursorPosition TerminalDisplay::reclaim() {
   return position;
 }
 
-void TerminalDisplay::restore() {
+void TerminalDisplay::restore(CursorAtEnd where) {
   if (!open_) return;
   open_ = false;
   terminal_.write_all(reset_colours);
+  // From the start of the last row, in the terminal's own colours.
+  if (where == CursorAtEnd::below_screen) terminal_.write_all("\r\n");
   terminal_.write_all("\x1b[?25h");
   terminal_.drain_input();
   terminal_.leave_raw();

@@ -17,7 +17,7 @@ class TerminalDisplay : public Display {
   void flush(const ScreenMemory& memory, const DisplayCursor& cursor) override;
   void release() override;
   CursorPosition reclaim() override;
-  void restore() override;
+  void restore(CursorAtEnd where) override;
 
  private:
   void check_size();

@@ -1,5 +1,8 @@
 #include "host/terminal_keyboard.h"
 
+#include <csignal>
+
+#include "console/stop_request.h"
 #include "host/console_modifiers.h"
 
 namespace mapbrowser {
@@ -18,8 +21,10 @@ PollStatus TerminalKeyboard::poll(std::string& key) {
     }
     return PollStatus::key;
   }
-  // Keys that came before the hang-up are still delivered first.
-  return terminal_.input_ended() ? PollStatus::end_of_input : PollStatus::none;
+  // Keys that came before the hang-up are still delivered first. The end of a terminal's input
+  // is its hang-up, whether or not its SIGHUP has come yet: the run ends as SIGHUP ends it.
+  if (terminal_.input_ended()) note_stop_request(SIGHUP);
+  return PollStatus::none;
 }
 
 void TerminalKeyboard::wait() {

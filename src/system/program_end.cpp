@@ -66,7 +66,7 @@ void run_cleanup() {
 // The end of redirected input.
 void on_end_request() {
   run_cleanup();
-  end_program(0);
+  end_program(0, CursorAtEnd::below_screen);
 }
 void on_stop_request(int signal) {
   stop_on_signal(signal);
@@ -124,13 +124,13 @@ void report_error(int code, std::source_location where) {
 
 void stop_on_signal(int signal) {
   run_cleanup();
-  end_program(128 + signal);
+  end_program(128 + signal, CursorAtEnd::below_screen);
 }
 
-void end_program(int exitStatus) {
+void end_program(int exitStatus, CursorAtEnd cursor) {
   close_all_channels();
   RunContext& context = run_context();
-  if (context.screen != nullptr) context.screen->restore_screen();
+  if (context.screen != nullptr) context.screen->restore_screen(cursor);
   throw ProgramStop{exitStatus};
 }
 

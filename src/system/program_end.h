@@ -52,8 +52,9 @@ void install_run_handlers();
 // then the end with the status 128 + the signal's number, as a shell reports such an end.
 [[noreturn]] void stop_on_signal(int signal);
 
-// Closes every channel, gives the display back, ends the run with this status.
-[[noreturn]] void end_program(int exitStatus = 0);
+// Closes every channel, gives the display back with its cursor there, ends the run with this
+// status.
+[[noreturn]] void end_program(int exitStatus = 0, CursorAtEnd cursor = CursorAtEnd::at_output);
 
 // The location part's digits: a 16-bit hash of the source file's name and the line of the
 // failing call, "HHHH:HHHH".

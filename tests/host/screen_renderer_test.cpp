@@ -76,7 +76,7 @@ class EmulatedDisplay : public Display {
     renderer.invalidate();
     return {};
   }
-  void restore() override {}
+  void restore(CursorAtEnd) override {}
 
   ScreenRenderer renderer;
   std::size_t lastBytes = 0;

@@ -151,7 +151,8 @@ TEST(TerminalHandover, EveryWayOutGivesTheTerminalBack) {
       {"quit", [](PtySession& s) { s.send("q"); }, 0, true},
       {"SIGTERM from a key", [](PtySession& s) { s.send("k"); }, SIGTERM, true},
       {"SIGHUP", [](PtySession& s) { ::kill(s.pid(), SIGHUP); }, SIGHUP, true},
-      {"crash", [](PtySession& s) { ::kill(s.pid(), SIGSEGV); }, SIGSEGV, false},
+      {"SIGSEGV sent from outside", [](PtySession& s) { ::kill(s.pid(), SIGSEGV); }, SIGSEGV, true},
+      {"crash", [](PtySession& s) { s.send("s"); }, SIGSEGV, false},
   };
   for (const Case& c : cases) {
     PtySession session(demo());

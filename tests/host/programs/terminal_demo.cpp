@@ -1,6 +1,7 @@
 // A small program on the console layers and the real terminal, for the hand-over tests and for
 // trying the terminal by hand: it draws a coloured screen with code page 437 glyphs, shows each
-// key it gets, runs the command given as its argument on C, and ends on Q or a hang-up.
+// key it gets, runs the command given as its argument on C, and ends on Q, a hang-up or a
+// signal, or crashes on S.
 #include <unistd.h>
 
 #include <csignal>
@@ -18,7 +19,7 @@ namespace {
 void draw(TextScreen& screen) {
   screen.set_colors(15, 1);
   screen.clear_screen();
-  screen.print_line("TERMINAL DEMO  C: run the command  K: stop by SIGTERM  Q: quit");
+  screen.print_line("TERMINAL DEMO  C: run the command  K: stop by SIGTERM  S: crash  Q: quit");
   screen.set_colors(14, 4);
   std::string glyphs;
   for (int code = 176; code <= 223; ++code) glyphs += static_cast<char>(code);
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     }
     if (key == "q") break;
     if (key == "k") std::raise(SIGTERM);
+    if (key == "s") std::raise(SIGSEGV);
     if (key == "c") {
       screen.release_screen();
       const int ignored = std::system(command.c_str());
