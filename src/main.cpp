@@ -10,6 +10,7 @@
 #include "browser/browser.h"
 #include "console/text_screen.h"
 #include "host/dos_folder.h"
+#include "host/folder_lock.h"
 #include "host/install_layout.h"
 #include "host/process_starter.h"
 #include "host/terminal_session.h"
@@ -60,7 +61,14 @@ int main(int argc, char** argv) {
   const bool stdoutIsTerminal = ::isatty(STDOUT_FILENO) == 1;
 
   std::error_code error;
-  DosFolder folder(std::filesystem::current_path(error).string());
+  const std::string folderPath = std::filesystem::current_path(error).string();
+  // A second browser here would hide the first one's newboard.map and delete its list.
+  const FolderLock lock(folderPath);
+  if (lock.outcome() == FolderLock::Outcome::held_elsewhere) {
+    std::fputs("mapbrowser: another mapbrowser is running in this folder\n", stderr);
+    return 1;
+  }
+  DosFolder folder(folderPath);
   ProcessStarter starter;
   install_folder_files(&folder);
   install_command_starter(&starter);
