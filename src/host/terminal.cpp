@@ -32,7 +32,7 @@ termios emergency_settings{};
 // The resize signal's self-pipe: the handler writes a byte, wait() watches the read end.
 int resize_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t resized = 0;
-// Set by the handlers of SIGTSTP and SIGCONT; followed at the next flush of the screen.
+// Set by the handlers of SIGTSTP and SIGCONT; followed at the next key wait or screen flush.
 volatile std::sig_atomic_t stop_asked = 0;
 volatile std::sig_atomic_t continued = 0;
 
@@ -245,7 +245,8 @@ void Terminal::wait(std::optional<KeyClock::time_point> deadline) {
   if (inputEnded_) return;
   pollfd watch[2] = {{input_, POLLIN, 0}, {resize_pipe[0], POLLIN, 0}};
   const nfds_t count = resize_pipe[0] >= 0 ? 2 : 1;
-  if (resized != 0 || stop_asked != 0 || continued != 0) return;
+  follow_stop_and_continue();
+  if (resized != 0) return;
   const int ready = ::poll(watch, count, milliseconds_until(deadline));
   if (ready > 0 && count == 2 && (watch[1].revents & POLLIN) != 0) drain_resize_pipe();
 }
