@@ -8,7 +8,8 @@ volatile std::sig_atomic_t requested = 0;
 }  // namespace
 
 void note_stop_request(int signal) noexcept {
-  requested = signal;
+  // The first request names the end; a hang-up's further signals change nothing.
+  if (requested == 0) requested = signal;
 }
 int stop_request() noexcept {
   return requested;

@@ -5,7 +5,7 @@
 
 namespace mapbrowser {
 
-// Async-signal-safe: notes the signal that asked for the end.
+// Async-signal-safe: notes the signal that asked for the end, unless an earlier one did.
 void note_stop_request(int signal) noexcept;
 
 // The signal that asked for the end, or 0.

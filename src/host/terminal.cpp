@@ -29,7 +29,7 @@ volatile std::sig_atomic_t emergency_active = 0;
 int emergency_input = -1;
 int emergency_output = -1;
 termios emergency_settings{};
-// The resize signal's self-pipe: the handler writes a byte, wait() watches the read end.
+// The signal handlers' self-pipe: a handler writes a byte, wait() watches the read end.
 int resize_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t resized = 0;
 // Set by the handlers of SIGTSTP and SIGCONT; followed at the next key wait or screen flush.

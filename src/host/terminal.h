@@ -1,6 +1,7 @@
 // The user's terminal as a device: its file descriptors, the user's settings saved and given
 // back, raw mode, whole writes, input read into the key decoder, the cursor question, the size
-// and the resize signal, and the handlers that give the terminal back when the program dies.
+// and the resize signal, and the signal handlers: the ends asked for from outside, stop and
+// continue, and the terminal given back when the program crashes.
 #pragma once
 
 #include <termios.h>
