@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <thread>
 
@@ -18,6 +19,8 @@ bool reporting = false;
 void write_standard_output(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;  // a stop or a continue, not an error
+    // Gone (a pipe without a reader, a closed terminal): the clean-up goes on regardless.
     if (written <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
