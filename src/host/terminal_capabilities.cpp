@@ -12,17 +12,13 @@
 namespace mapbrowser {
 namespace {
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // The terminals that take xterm's private modes, by their TERM families. kitty calls itself
 // xterm-kitty but does not.
 bool takes_xterm_modes(std::string_view term) {
   if (term == "xterm-kitty") return false;
   constexpr std::array<std::string_view, 4> families = {"xterm", "rxvt", "screen", "tmux"};
   return std::any_of(families.begin(), families.end(),
-                     [term](std::string_view family) { return starts_with(term, family); });
+                     [term](std::string_view family) { return term.starts_with(family); });
 }
 
 bool is_utf8(std::string_view codeset) {
