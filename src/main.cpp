@@ -41,8 +41,8 @@ constexpr std::string_view help =
     "and put the folder back.\n";
 
 constexpr std::string_view needs_full_screen =
-    "mapbrowser: needs a full-screen terminal, and TERM is %s; set TERM to the terminal's\n"
-    "kind (xterm-256color, linux, ...)\n";
+    "mapbrowser: needs a full-screen terminal, and TERM is %s\n"
+    "(set TERM to the terminal's kind: xterm-256color, linux, ...)\n";
 
 // Arguments only ever ask about the program: they never touch the folder.
 int answer_arguments(int argc, char** argv) {
