@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "host/folder_lock.h"
 #include "host/install_layout.h"
 #include "host/process_starter.h"
+#include "host/terminal_capabilities.h"
 #include "host/terminal_session.h"
 #include "system/command_starter.h"
 #include "system/files.h"
@@ -32,7 +34,16 @@ constexpr std::string_view help =
     "\n"
     "Run it in the game's folder. Keys: arrows move, Page Up/Down, Home and End turn pages,\n"
     "P plays the map, M plays it without monsters, E edits it, F1 shows help, Esc quits.\n"
-    "COMSPEC names the command interpreter; without it mapbrowser uses its own mapshell.\n";
+    "COMSPEC names the command interpreter; without it mapbrowser uses its own mapshell.\n"
+    "\n"
+    "There is no break key: Ctrl-C, Ctrl-Break and Ctrl-Z do not stop it (Ctrl-C is an\n"
+    "ordinary key that does nothing), and Ctrl-L draws the screen again. Esc is the way out;\n"
+    "from outside, SIGTERM, SIGHUP or SIGINT (kill -INT from another terminal) end the run\n"
+    "and put the folder back.\n";
+
+constexpr std::string_view needs_full_screen =
+    "mapbrowser: needs a full-screen terminal, and TERM is %s\n"
+    "(set TERM to the terminal's kind: xterm-256color, linux, ...)\n";
 
 // Arguments only ever ask about the program: they never touch the folder.
 int answer_arguments(int argc, char** argv) {
@@ -59,6 +70,15 @@ int main(int argc, char** argv) {
 
   const bool stdinIsTerminal = ::isatty(STDIN_FILENO) == 1;
   const bool stdoutIsTerminal = ::isatty(STDOUT_FILENO) == 1;
+  // A terminal that cannot move its cursor would show the screen as a stream of escapes. Keys
+  // or output redirected away from the terminal are a scripted run, which goes on as before.
+  const TerminalCapabilities capabilities = capabilities_from_environment();
+  if (stdinIsTerminal && stdoutIsTerminal && !capabilities.fullScreen) {
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, needs_full_screen.data(),
+                 term != nullptr && *term != '\0' ? term : "not set");
+    return 1;
+  }
 
   std::error_code error;
   const std::string folderPath = std::filesystem::current_path(error).string();
@@ -74,7 +94,7 @@ int main(int argc, char** argv) {
   install_command_starter(&starter);
   set_default_interpreter(find_interpreter());
 
-  ConsoleDevices devices = open_console_devices(stdinIsTerminal);
+  ConsoleDevices devices = open_console_devices(stdinIsTerminal, capabilities);
   install_terminal_signal_handlers();
   TextScreen screen(*devices.display);
 

@@ -1,5 +1,6 @@
 // The key loop and the launches: paging keys turn pages, arrows move the cursor, F1 opens the
-// help, Esc quits, and P, M and E start the game or the editor on the selected map.
+// help, Esc quits, Ctrl-L draws the screen again, and P, M and E start the game or the editor on
+// the selected map.
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
 #include "console/key_codes.h"
@@ -49,6 +50,8 @@ Browser::Next Browser::key_loop() {
     if (text_equal(keyString, extended(scan::left))) cursorColumn = cursorColumn - 1;
     if (text_equal(keyString, extended(scan::right))) cursorColumn = cursorColumn + 1;
     if (text_equal(keyString, char_from_code(27))) return Next::quit;
+    // Ctrl-L: the screen as it stands, drawn again over whatever spoilt the terminal.
+    if (text_equal(keyString, char_from_code(12))) screen_.redraw();
     const bool onAName = compare_real(cursorAttribute, 79) == Comparison::equal;
     if (text_equal(to_lower(keyString), "p") && onAName) return Next::play_map;
     if (text_equal(to_lower(keyString), "m") && onAName) return Next::play_without_monsters;

@@ -30,6 +30,14 @@ class Display {
   // flush redraws everything, since the command may have written anywhere.
   virtual CursorPosition reclaim() = 0;
 
+  // Whether the user sees the screen now. A terminal too small for it shows a notice instead,
+  // and keys typed meanwhile are dropped rather than acting on a screen nobody saw.
+  virtual bool shows_screen() const { return true; }
+
+  // The next flush draws every cell again, over whatever the display shows now (another
+  // program's writes, a garbled terminal).
+  virtual void redraw() {}
+
   // Gives the display back for good at the end of the run, after a last flush that showed the
   // cursor at the output position, or on the screen's last row for below_screen.
   virtual void restore(CursorAtEnd where) = 0;

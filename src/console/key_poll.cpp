@@ -13,7 +13,8 @@ TextValue poll_key(TextScreen& screen, Keyboard& keyboard) {
   if (const int signal = stop_request(); signal != 0) request_stop(signal);
   switch (status) {
     case PollStatus::key:
-      return TextValue::intermediate(key);
+      // A key pressed while the screen cannot be seen is dropped: it must not act on it.
+      return TextValue::intermediate(screen.shown() ? key : std::string());
     case PollStatus::none:
       return TextValue::intermediate({});
     case PollStatus::end_of_input:

@@ -43,6 +43,10 @@ class TextScreen {
 
   // Shows on the display what changed since the last flush.
   void flush();
+  // Draws the whole screen again at the next flush, as it stands.
+  void redraw() { display_.redraw(); }
+  // False while the display cannot show the screen (the terminal is too small).
+  bool shown() const { return display_.shows_screen(); }
 
   int outputRow() const { return outputRow_; }
   int outputColumn() const { return outputColumn_; }

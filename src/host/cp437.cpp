@@ -38,6 +38,29 @@ constexpr std::array<char16_t, 256> glyphs = [] {
   return table;
 }();
 
+// The ASCII stand-ins, in the same order as the glyphs: 0 to 31 and 127, then 128 to 255.
+constexpr std::string_view low_stand_ins = " oov***.#o#mfdd*><|!PS_|^v><L-^v";
+constexpr char house_stand_in = '^';
+constexpr std::string_view high_stand_ins =
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>"
+    ".:#|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#_||\""
+    "aBGpSsutFOOd8fen"
+    "=+><()/~o..vn2# ";
+static_assert(low_stand_ins.size() == 32 && high_stand_ins.size() == 128);
+
+constexpr std::array<char, 256> ascii_stand_ins = [] {
+  std::array<char, 256> table{};
+  for (int i = 0; i < 32; ++i) table[i] = low_stand_ins[i];
+  for (int i = 32; i < 127; ++i) table[i] = static_cast<char>(i);
+  table[127] = house_stand_in;
+  for (int i = 0; i < 128; ++i) table[128 + i] = high_stand_ins[i];
+  return table;
+}();
+
 // Every glyph is in the Basic Multilingual Plane, so three bytes hold its UTF-8 form.
 struct Utf8Glyph {
   char bytes[3];
@@ -93,6 +116,10 @@ char32_t to_unicode(std::uint8_t code) {
 std::string_view to_utf8(std::uint8_t code) {
   const Utf8Glyph& g = utf8_glyphs[code];
   return {g.bytes, g.length};
+}
+
+char ascii_stand_in(std::uint8_t code) {
+  return ascii_stand_ins[code];
 }
 
 void append_utf8(std::string& out, char32_t c) {

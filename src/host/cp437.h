@@ -1,5 +1,6 @@
 // Code page 437, the PC's character set: the glyph of every byte as Unicode and UTF-8 for the
-// terminal, and the way back from a typed Unicode character to its byte.
+// terminal, its plain ASCII stand-in for a terminal without UTF-8, and the way back from a
+// typed Unicode character to its byte.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,10 @@ char32_t to_unicode(std::uint8_t code);
 
 // The UTF-8 bytes of that code point, as a view into a static table.
 std::string_view to_utf8(std::uint8_t code);
+
+// A printable ASCII character that looks most like the glyph: the glyph itself for ASCII,
+// the letter without its accent, `+` `-` `|` for the box lines, `_` for the lower half block.
+char ascii_stand_in(std::uint8_t code);
 
 // Appends the UTF-8 encoding of any code point (invalid ones as U+FFFD).
 void append_utf8(std::string& out, char32_t codePoint);

@@ -10,6 +10,17 @@ namespace {
 // The PC numbers its colours blue-green-red, ANSI red-green-blue.
 constexpr int pc_to_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// The PC's 16 colours, by their numbers, as 0xRRGGBB.
+constexpr std::uint32_t pc_shades[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                         0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                         0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+std::string rgb_parameters(int colour) {
+  const std::uint32_t shade = pc_shades[colour & 15];
+  return std::to_string(shade >> 16) + ";" + std::to_string((shade >> 8) & 0xFF) + ";" +
+         std::to_string(shade & 0xFF);
+}
+
 // A gap of unchanged cells this short in the current colours is cheaper to write again than to
 // jump over (a forward move costs at least three bytes).
 constexpr int max_rewrite_gap = 3;
@@ -20,11 +31,19 @@ std::string number(int value) {
 
 }  // namespace
 
-std::string sgr_for_attribute(std::uint8_t attribute) {
-  const int foreground = attribute_foreground(attribute);
-  const int background = attribute_background(attribute);
-  const int fg = foreground < 8 ? 30 + pc_to_ansi[foreground] : 90 + pc_to_ansi[foreground - 8];
-  return number(fg) + ";" + number(40 + pc_to_ansi[background]);
+std::string sgr_foreground(int colour, ColourMode mode) {
+  if (mode == ColourMode::rgb) return "38;2;" + rgb_parameters(colour);
+  return number(colour < 8 ? 30 + pc_to_ansi[colour] : 90 + pc_to_ansi[colour - 8]);
+}
+
+std::string sgr_background(int colour, ColourMode mode) {
+  if (mode == ColourMode::rgb) return "48;2;" + rgb_parameters(colour);
+  return number(40 + pc_to_ansi[colour & 7]);
+}
+
+std::string sgr_for_attribute(std::uint8_t attribute, ColourMode mode) {
+  return sgr_foreground(attribute_foreground(attribute), mode) + ";" +
+         sgr_background(attribute_background(attribute), mode);
 }
 
 void ScreenRenderer::invalidate() {
@@ -70,9 +89,25 @@ void ScreenRenderer::move_to(int row, int column, std::string& out) {
 
 void ScreenRenderer::set_attribute(std::uint8_t attribute, std::string& out) {
   if (attribute_ == attribute) return;
-  // After an unknown state a reset first drops whatever else a command left (bold, reverse).
-  out += attribute_ < 0 ? "\x1b[0;" : "\x1b[";
-  out += sgr_for_attribute(attribute);
+  if (attribute_ < 0) {
+    // After an unknown state a reset first drops whatever else a command left (bold, reverse).
+    out += "\x1b[0;";
+    out += sgr_for_attribute(attribute, colours_);
+  } else {
+    // Only the colour that changed: a highlight moved over text keeps its foreground.
+    const auto before = static_cast<std::uint8_t>(attribute_);
+    const bool foreground = attribute_foreground(before) != attribute_foreground(attribute);
+    const bool background = attribute_background(before) != attribute_background(attribute);
+    // The blink bit alone changes nothing shown; an empty SGR would reset the colours.
+    if (!foreground && !background) {
+      attribute_ = attribute;
+      return;
+    }
+    out += "\x1b[";
+    if (foreground) out += sgr_foreground(attribute_foreground(attribute), colours_);
+    if (foreground && background) out += ';';
+    if (background) out += sgr_background(attribute_background(attribute), colours_);
+  }
   out += 'm';
   attribute_ = attribute;
 }
@@ -81,7 +116,11 @@ void ScreenRenderer::put_cell(const ScreenMemory& memory, int row, int column, s
   const int offset = cell_offset(row, column);
   move_to(row, column, out);
   set_attribute(memory[offset + 1], out);
-  out += cp437::to_utf8(memory[offset]);
+  if (glyphs_ == GlyphSet::utf8) {
+    out += cp437::to_utf8(memory[offset]);
+  } else {
+    out += cp437::ascii_stand_in(memory[offset]);
+  }
   shown_[offset] = memory[offset];
   shown_[offset + 1] = memory[offset + 1];
   ++column_;

@@ -1,16 +1,21 @@
 // Turns screen memory into the bytes that make a terminal show it: code page 437 glyphs as
-// UTF-8, PC colours as ANSI colours, and only the cells that changed since the last frame,
-// reached with the shortest cursor moves. Pure: it writes into a string, never to a device.
+// UTF-8 or as ASCII stand-ins, PC colours as the terminal's named colours or as their exact
+// shades, and only the cells and colours that changed since the last frame, reached with the
+// shortest cursor moves. Pure: it writes into a string, never to a device.
 #pragma once
 
 #include <string>
 
 #include "console/screen_memory.h"
+#include "host/terminal_capabilities.h"
 
 namespace mapbrowser {
 
 class ScreenRenderer {
  public:
+  explicit ScreenRenderer(GlyphSet glyphs = GlyphSet::utf8, ColourMode colours = ColourMode::named)
+      : glyphs_(glyphs), colours_(colours) {}
+
   // Appends to `out` what brings the terminal from the last frame to this one.
   void render(const ScreenMemory& memory, const DisplayCursor& cursor, std::string& out);
 
@@ -25,6 +30,8 @@ class ScreenRenderer {
   void set_attribute(std::uint8_t attribute, std::string& out);
   void put_cell(const ScreenMemory& memory, int row, int column, std::string& out);
 
+  GlyphSet glyphs_;
+  ColourMode colours_;
   ScreenMemory shown_{};
   bool shownValid_ = false;
   // The terminal's cursor; column 81 means a glyph went into column 80 and the terminal waits
@@ -35,7 +42,11 @@ class ScreenRenderer {
   int cursorVisible_ = -1;  // -1: unknown
 };
 
-// The SGR parameters of a PC attribute: foreground 30-37 or 90-97, background 40-47.
-std::string sgr_for_attribute(std::uint8_t attribute);
+// The SGR parameters of a PC colour as foreground (30-37 or 90-97; 38;2;R;G;B) and as background
+// (40-47; 48;2;R;G;B).
+std::string sgr_foreground(int colour, ColourMode mode);
+std::string sgr_background(int colour, ColourMode mode);
+// Both colours of a PC attribute.
+std::string sgr_for_attribute(std::uint8_t attribute, ColourMode mode = ColourMode::named);
 
 }  // namespace mapbrowser

@@ -29,6 +29,7 @@ volatile std::sig_atomic_t emergency_active = 0;
 int emergency_input = -1;
 int emergency_output = -1;
 termios emergency_settings{};
+volatile std::sig_atomic_t emergency_xterm_modes = 0;
 // The signal handlers' self-pipe: a handler writes a byte, wait() watches the read end.
 int resize_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t resized = 0;
@@ -41,7 +42,9 @@ void give_terminal_back_from_handler() {
   emergency_active = 0;
   // Colours reset, the cursor below the screen and shown, Alt as before, the user's settings.
   static constexpr char reset[] = "\x1b[0m\x1b[25;1H\r\n\x1b[?25h\x1b[?1036l";
-  [[maybe_unused]] const ssize_t ignored = ::write(emergency_output, reset, sizeof reset - 1);
+  // Without xterm's modes the last one is left out.
+  const std::size_t length = sizeof reset - 1 - (emergency_xterm_modes != 0 ? 0 : 8);
+  [[maybe_unused]] const ssize_t ignored = ::write(emergency_output, reset, length);
   ::tcsetattr(emergency_input, TCSANOW, &emergency_settings);
 }
 
@@ -188,16 +191,17 @@ void Terminal::enter_raw() {
     emergency_input = input_;
     emergency_output = output_;
     emergency_settings = saved_;
+    emergency_xterm_modes = xtermModes_ ? 1 : 0;
     emergency_active = 1;
     ::tcsetattr(input_, TCSANOW, &rawSettings_);
   }
   raw_ = true;
-  write_all(alt_sends_escape_on);
+  if (xtermModes_) write_all(alt_sends_escape_on);
 }
 
 void Terminal::leave_raw() {
   if (!raw_) return;
-  write_all(alt_sends_escape_off);
+  if (xtermModes_) write_all(alt_sends_escape_off);
   // A signal during the drain must not leave the terminal raw.
   while (haveSaved_ && ::tcsetattr(input_, TCSADRAIN, &saved_) != 0 && errno == EINTR) {
   }

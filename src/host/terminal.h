@@ -36,8 +36,11 @@ class Terminal {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
+  // Whether the terminal takes xterm's private modes; only then does raw mode switch them.
+  void use_xterm_modes(bool on) { xtermModes_ = on; }
+
   // Raw mode: no echo, no line editing, no signals from keys, no flow control, no CR to NL; and
-  // Alt sends ESC. The user's settings are saved the first time.
+  // Alt sends ESC where the terminal has that mode. The user's settings are saved the first time.
   void enter_raw();
   // Undoes enter_raw in reverse order.
   void leave_raw();
@@ -88,6 +91,7 @@ class Terminal {
   bool haveSaved_ = false;
   bool raw_ = false;
   bool inputEnded_ = false;
+  bool xtermModes_ = false;
   KeyDecoder decoder_;
 };
 

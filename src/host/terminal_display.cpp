@@ -31,27 +31,39 @@ DisplayCursor TerminalDisplay::open() {
 
 void TerminalDisplay::check_size() {
   const bool resized = terminal_.take_resize();
-  if (sizeKnown_ && !resized) return;
+  if (sizeKnown_ && !resized && !redrawRequested_) return;
   sizeKnown_ = true;
   const TerminalSize size = terminal_.size();
   const bool small = size.rows < screen_rows || size.columns < screen_columns;
+  // A change of size may have moved, reflowed or pushed down what the terminal showed, also
+  // beside and below the screen's cells: the whole terminal is cleared before the repaint. The
+  // notice, which stands in for a screen that cannot be shown in part (its rows would wrap into
+  // each other), replaces everything too.
+  const bool clear = resized || redrawRequested_ || small || tooSmall_;
   std::string out;
-  if (small) {
-    // The screen cannot be shown in part: its rows would wrap into each other.
+  if (clear) {
     out = "\x1b[0m\x1b[H\x1b[2J";
-    out += "The screen needs a terminal of 80 x 25; this one is " + std::to_string(size.columns) +
-           " x " + std::to_string(size.rows) + ".";
-    renderer_.invalidate();
-  } else if (tooSmall_) {
-    out = "\x1b[0m\x1b[H\x1b[2J";
-  }
-  // Any change of size may have moved or reflowed what the terminal showed.
-  if (resized || small != tooSmall_) {
     renderer_.invalidate();
     commandOutputShown_ = false;
   }
+  if (small) {
+    out += "The screen needs a terminal of 80 x 25; this one is " + std::to_string(size.columns) +
+           " x " + std::to_string(size.rows) + ".\r\nKeys are ignored until it is large enough.";
+  }
+  if (tooSmall_ && !small) {
+    // Keys typed while the notice showed and not yet taken are dropped too, not kept for the
+    // screen that now appears.
+    terminal_.read_input();
+    terminal_.decoder().discard_pending();
+  }
   tooSmall_ = small;
+  redrawRequested_ = false;
   terminal_.write_all(out);
+}
+
+void TerminalDisplay::redraw() {
+  // The size is asked again too, in case a resize went unnoticed.
+  redrawRequested_ = true;
 }
 
 void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cursor) {

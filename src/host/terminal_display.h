@@ -1,16 +1,19 @@
 // The text screen drawn on the user's terminal: the main screen, from its top-left corner, with
-// a notice instead when the terminal is smaller than 80 x 25.
+// a notice instead when the terminal is smaller than 80 x 25; glyphs and colours as the
+// terminal's capabilities allow.
 #pragma once
 
 #include "console/display.h"
 #include "host/screen_renderer.h"
 #include "host/terminal.h"
+#include "host/terminal_capabilities.h"
 
 namespace mapbrowser {
 
 class TerminalDisplay : public Display {
  public:
-  explicit TerminalDisplay(Terminal& terminal) : terminal_(terminal) {}
+  TerminalDisplay(Terminal& terminal, const TerminalCapabilities& capabilities)
+      : terminal_(terminal), renderer_(capabilities.glyphs, capabilities.colours) {}
   ~TerminalDisplay() override;
 
   DisplayCursor open() override;
@@ -18,6 +21,8 @@ class TerminalDisplay : public Display {
   void release() override;
   CursorPosition reclaim() override;
   void restore(CursorAtEnd where) override;
+  bool shows_screen() const override { return !tooSmall_; }
+  void redraw() override;
 
  private:
   void check_size();
@@ -28,6 +33,7 @@ class TerminalDisplay : public Display {
   bool open_ = false;
   bool sizeKnown_ = false;
   bool tooSmall_ = false;
+  bool redrawRequested_ = false;
   CursorPosition lastCursor_{};
   // What the screen held when a command was given the terminal. Until the browser changes a
   // cell, the terminal keeps showing whatever the command left on it.

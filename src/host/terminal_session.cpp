@@ -7,11 +7,13 @@
 
 namespace mapbrowser {
 
-ConsoleDevices open_console_devices(bool stdinIsTerminal) {
+ConsoleDevices open_console_devices(bool stdinIsTerminal,
+                                    const TerminalCapabilities& capabilities) {
   ConsoleDevices devices;
   devices.terminal = Terminal::open_controlling();
   if (devices.terminal) {
-    devices.display = std::make_unique<TerminalDisplay>(*devices.terminal);
+    devices.terminal->use_xterm_modes(capabilities.xtermModes);
+    devices.display = std::make_unique<TerminalDisplay>(*devices.terminal, capabilities);
   } else {
     devices.display = std::make_unique<MemoryDisplay>();
   }

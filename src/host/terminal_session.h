@@ -8,6 +8,7 @@
 #include "console/display.h"
 #include "console/keyboard.h"
 #include "host/terminal.h"
+#include "host/terminal_capabilities.h"
 
 namespace mapbrowser {
 
@@ -17,8 +18,9 @@ struct ConsoleDevices {
   std::unique_ptr<Keyboard> keyboard;  // a TerminalKeyboard, or a StreamKeyboard on stdin
 };
 
-// Builds the devices. `stdinIsTerminal` is decided once, at start.
-ConsoleDevices open_console_devices(bool stdinIsTerminal);
+// Builds the devices. `stdinIsTerminal` is decided once, at start; the terminal is drawn on as
+// its capabilities allow.
+ConsoleDevices open_console_devices(bool stdinIsTerminal, const TerminalCapabilities& capabilities);
 
 // Installs the handlers for the resize signal and for the signals that end the program, which
 // give the terminal back first.

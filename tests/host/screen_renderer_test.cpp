@@ -9,112 +9,14 @@
 
 #include "console/text_screen.h"
 #include "host/cp437.h"
+#include "support/vterm_emulator.h"
 
 namespace mapbrowser {
 namespace {
 
-constexpr int ansi_to_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// A libvterm terminal larger than the screen, so that anything drawn outside 80 x 25 shows.
-class Emulator {
- public:
-  Emulator() : vterm_(vterm_new(30, 100)) {
-    vterm_set_utf8(vterm_, 1);
-    screen_ = vterm_obtain_screen(vterm_);
-    static const VTermScreenCallbacks callbacks = [] {
-      VTermScreenCallbacks c{};
-      c.settermprop = [](VTermProp property, VTermValue* value, void* user) {
-        if (property == VTERM_PROP_CURSORVISIBLE) {
-          static_cast<Emulator*>(user)->cursorVisible_ = value->boolean != 0;
-        }
-        return 1;
-      };
-      return c;
-    }();
-    vterm_screen_set_callbacks(screen_, &callbacks, this);
-    vterm_screen_reset(screen_, 1);
-  }
-  ~Emulator() { vterm_free(vterm_); }
-
-  void write(const std::string& bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
-
-  VTermScreenCell cell(int row, int column) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-    return cell;
-  }
-  static int pc(const VTermColor& colour, int fallback) {
-    if (!VTERM_COLOR_IS_INDEXED(&colour) || colour.indexed.idx >= 16) return fallback;
-    return ansi_to_pc[colour.indexed.idx & 7] + (colour.indexed.idx & 8);
-  }
-  CursorPosition cursor() const {
-    VTermPos position{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
-    return {position.row + 1, position.col + 1};
-  }
-  bool cursor_visible() const { return cursorVisible_; }
-
- private:
-  VTerm* vterm_;
-  VTermScreen* screen_;
-  bool cursorVisible_ = true;
-};
-
-// A display that renders each flush straight into the emulator.
-class EmulatedDisplay : public Display {
- public:
-  explicit EmulatedDisplay(Emulator& emulator) : emulator_(emulator) {}
-  DisplayCursor open() override { return {}; }
-  void flush(const ScreenMemory& memory, const DisplayCursor& cursor) override {
-    std::string out;
-    renderer.render(memory, cursor, out);
-    lastBytes = out.size();
-    emulator_.write(out);
-  }
-  void release() override {}
-  CursorPosition reclaim() override {
-    renderer.invalidate();
-    return {};
-  }
-  void restore(CursorAtEnd) override {}
-
-  ScreenRenderer renderer;
-  std::size_t lastBytes = 0;
-
- private:
-  Emulator& emulator_;
-};
-
-void expect_shows(const Emulator& emulator, const TextScreen& screen) {
-  const ScreenMemory& memory = screen.screenMemory();
-  int mismatches = 0;
-  for (int row = 1; row <= screen_rows && mismatches < 5; ++row) {
-    for (int column = 1; column <= screen_columns && mismatches < 5; ++column) {
-      const int offset = cell_offset(row, column);
-      const VTermScreenCell cell = emulator.cell(row, column);
-      const char32_t glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
-      const bool same = glyph == cp437::to_unicode(memory[offset]) &&
-                        Emulator::pc(cell.fg, -1) == attribute_foreground(memory[offset + 1]) &&
-                        Emulator::pc(cell.bg, -1) == attribute_background(memory[offset + 1]) &&
-                        cell.attrs.bold == 0;
-      if (!same) {
-        ++mismatches;
-        ADD_FAILURE() << "cell " << row << "," << column << ": byte " << int(memory[offset])
-                      << " attribute " << int(memory[offset + 1]) << " shows U+" << std::hex
-                      << static_cast<unsigned>(glyph) << std::dec << " fg "
-                      << Emulator::pc(cell.fg, -1) << " bg " << Emulator::pc(cell.bg, -1);
-      }
-    }
-  }
-  // Nothing is drawn beside or below the screen.
-  EXPECT_EQ(emulator.cell(1, 81).chars[0], 0u);
-  EXPECT_EQ(emulator.cell(26, 1).chars[0], 0u);
-  const DisplayCursor& cursor = screen.displayCursor();
-  EXPECT_EQ(emulator.cursor_visible(), cursor.visible);
-  if (cursor.visible) {
-    EXPECT_EQ(emulator.cursor(), (CursorPosition{cursor.row, cursor.column}));
-  }
-}
+using testing::EmulatedDisplay;
+using testing::Emulator;
+using testing::expect_shows;
 
 TEST(ScreenRenderer, EveryGlyphAndColourPair) {
   Emulator emulator;

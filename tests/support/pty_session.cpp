@@ -36,6 +36,11 @@ int pc_colour(const VTermColor& colour, bool foreground) {
   return -1;
 }
 
+int rgb_colour(const VTermColor& colour) {
+  if (!VTERM_COLOR_IS_RGB(&colour)) return -1;
+  return (colour.rgb.red << 16) | (colour.rgb.green << 8) | colour.rgb.blue;
+}
+
 std::string utf8(char32_t c) {
   std::string out;
   cp437::append_utf8(out, c);
@@ -61,15 +66,23 @@ std::runtime_error system_error(const std::string& what) {
 // The environment of the child, built before fork so that the child only calls exec.
 std::vector<std::string> child_environment(const PtyOptions& options) {
   std::vector<std::pair<std::string, std::string>> additions = options.environment;
-  bool hasTerm = false;
-  for (const auto& [name, value] : additions) hasTerm = hasTerm || name == "TERM";
-  if (!hasTerm) additions.emplace_back("TERM", "xterm-256color");
+  std::vector<std::string> unset = options.unset;
+  auto named = [&](std::string_view wanted) {
+    return std::any_of(additions.begin(), additions.end(),
+                       [wanted](const auto& entry) { return entry.first == wanted; }) ||
+           std::find(options.unset.begin(), options.unset.end(), wanted) != options.unset.end();
+  };
+  if (!named("TERM")) additions.emplace_back("TERM", "xterm-256color");
+  if (!named("LC_ALL") && !named("LC_CTYPE") && !named("LANG")) {
+    unset.emplace_back("LC_ALL");
+    additions.emplace_back("LC_CTYPE", "C.UTF-8");
+  }
+  if (!named("COLORTERM")) unset.emplace_back("COLORTERM");
   std::vector<std::string> result;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
     const std::string_view name = text.substr(0, text.find('='));
-    bool dropped =
-        std::find(options.unset.begin(), options.unset.end(), name) != options.unset.end();
+    bool dropped = std::find(unset.begin(), unset.end(), name) != unset.end();
     for (const auto& addition : additions) dropped = dropped || addition.first == name;
     if (!dropped) result.emplace_back(text);
   }
@@ -304,6 +317,8 @@ PtyCell PtySession::cell(int row, int column) const {
   }
   result.foreground = pc_colour(cell.fg, true);
   result.background = pc_colour(cell.bg, false);
+  result.foregroundRgb = rgb_colour(cell.fg);
+  result.backgroundRgb = rgb_colour(cell.bg);
   result.bold = cell.attrs.bold != 0;
   result.reverse = cell.attrs.reverse != 0;
   result.blink = cell.attrs.blink != 0;
@@ -356,6 +371,19 @@ int PtySession::cursor_column() const {
   VTermPos position{};
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
   return position.col + 1;
+}
+
+void PtySession::write_to_terminal(std::string_view bytes) {
+  if (master_ < 0) throw std::runtime_error("write_to_terminal: the terminal is closed");
+  const int terminal = ::open(::ptsname(master_), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0) throw system_error("open the terminal");
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(terminal, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  ::close(terminal);
 }
 
 void PtySession::resize(int rows, int columns) {

@@ -25,7 +25,8 @@ struct PtyOptions {
   std::string program;                 // a path, or a name looked up in PATH
   std::vector<std::string> arguments;  // without the program name
   // Added to (or replacing entries of) this process's environment. TERM is xterm-256color
-  // unless given here.
+  // unless given here; unless LC_ALL, LC_CTYPE or LANG is given or unset here, the character
+  // set is UTF-8 (LC_CTYPE=C.UTF-8, an inherited LC_ALL dropped); COLORTERM only when given.
   std::vector<std::pair<std::string, std::string>> environment;
   std::vector<std::string> unset;  // names taken out of this process's environment
   std::string workingDirectory;    // empty: this process's
@@ -35,12 +36,15 @@ struct PtyOptions {
 
 // One cell as the terminal shows it. Colours are PC colour numbers (0-15): the terminal's 16
 // indexed colours mapped back (ANSI 4 is PC 1 blue, ...), the default foreground 7 and the
-// default background 0; -1 for a colour outside the 16.
+// default background 0; -1 for a colour outside the 16. A 24-bit colour is also given as
+// 0xRRGGBB.
 struct PtyCell {
   std::string text;  // UTF-8; a blank for an empty cell
   char32_t glyph = U' ';
   int foreground = 7;
   int background = 0;
+  int foregroundRgb = -1;  // -1: not a 24-bit colour
+  int backgroundRgb = -1;
   bool bold = false;
   bool reverse = false;
   bool blink = false;
@@ -98,6 +102,10 @@ class PtySession {
   // until any is).
   Clock::time_point started() const { return started_; }
   Clock::time_point last_output() const { return lastOutput_; }
+
+  // Writes to the terminal as another program on it would (a background job, a message), past
+  // the program: what the program drew is spoilt as it is in a real terminal.
+  void write_to_terminal(std::string_view bytes);
 
   // Changes the terminal's size; the program gets SIGWINCH.
   void resize(int rows, int columns);

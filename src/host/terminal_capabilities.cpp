@@ -1,0 +1,59 @@
+#include "host/terminal_capabilities.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+namespace mapbrowser {
+namespace {
+
+// The terminals that take xterm's private modes, by their TERM families. kitty calls itself
+// xterm-kitty but does not.
+bool takes_xterm_modes(std::string_view term) {
+  if (term == "xterm-kitty") return false;
+  constexpr std::array<std::string_view, 4> families = {"xterm", "rxvt", "screen", "tmux"};
+  return std::any_of(families.begin(), families.end(),
+                     [term](std::string_view family) { return term.starts_with(family); });
+}
+
+bool is_utf8(std::string_view codeset) {
+  std::string name;
+  for (const char c : codeset) {
+    if (c != '-' && c != '_')
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return name == "utf8";
+}
+
+}  // namespace
+
+TerminalCapabilities capabilities_for(const char* term, const char* colorTerm,
+                                      std::string_view codeset) {
+  TerminalCapabilities capabilities;
+  const std::string_view termName = term != nullptr ? term : "";
+  const std::string_view colourName = colorTerm != nullptr ? colorTerm : "";
+  capabilities.fullScreen = !termName.empty() && termName != "dumb";
+  capabilities.glyphs = is_utf8(codeset) ? GlyphSet::utf8 : GlyphSet::ascii;
+  capabilities.colours =
+      colourName == "truecolor" || colourName == "24bit" ? ColourMode::rgb : ColourMode::named;
+  capabilities.xtermModes = takes_xterm_modes(termName);
+  return capabilities;
+}
+
+TerminalCapabilities capabilities_from_environment() {
+  // The user's locale is looked at in a locale object of its own: the program's own locale stays
+  // "C", so that no conversion of case or class of a byte depends on it.
+  std::string codeset = "ANSI_X3.4-1968";
+  if (const locale_t user = ::newlocale(LC_CTYPE_MASK, "", locale_t{}); user != locale_t{}) {
+    codeset = ::nl_langinfo_l(CODESET, user);
+    ::freelocale(user);
+  }
+  return capabilities_for(std::getenv("TERM"), std::getenv("COLORTERM"), codeset);
+}
+
+}  // namespace mapbrowser

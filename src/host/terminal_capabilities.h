@@ -1,0 +1,37 @@
+// What the user's terminal can show, decided once at start from the environment: whether it can
+// draw a full screen at all, the locale's character set, exact colours, and xterm's own modes.
+#pragma once
+
+#include <string_view>
+
+namespace mapbrowser {
+
+// How the glyphs of code page 437 reach the terminal.
+enum class GlyphSet {
+  utf8,   // as the Unicode characters they are
+  ascii,  // as plain ASCII stand-ins, for a locale whose character set is not UTF-8
+};
+
+// How the 16 PC colours reach the terminal.
+enum class ColourMode {
+  named,  // the terminal's 16 indexed colours, whatever its palette makes of them
+  rgb,    // the PC's own shades, as 24-bit colours
+};
+
+struct TerminalCapabilities {
+  bool fullScreen = true;  // false for TERM dumb or unset: no cursor moves, no colours
+  GlyphSet glyphs = GlyphSet::utf8;
+  ColourMode colours = ColourMode::named;
+  // xterm's private modes (Alt sends Esc, 1036): other terminals log them as errors.
+  bool xtermModes = false;
+};
+
+// `term` and `colorTerm` are the values of TERM and COLORTERM (null when unset); `codeset` is the
+// locale's character set as nl_langinfo(CODESET) names it.
+TerminalCapabilities capabilities_for(const char* term, const char* colorTerm,
+                                      std::string_view codeset);
+
+// The same from this process's environment and locale (LC_ALL, LC_CTYPE, LANG).
+TerminalCapabilities capabilities_from_environment();
+
+}  // namespace mapbrowser

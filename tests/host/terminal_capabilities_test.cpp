@@ -1,0 +1,78 @@
+// What the program makes of TERM, COLORTERM and the locale's character set, and the ASCII
+// stand-ins it draws code page 437 with when that character set is not UTF-8.
+#include "host/terminal_capabilities.h"
+
+#include <gtest/gtest.h>
+
+#include "host/cp437.h"
+
+namespace mapbrowser {
+namespace {
+
+TEST(TerminalCapabilities, FromTermColortermAndCodeset) {
+  struct Case {
+    const char* term;
+    const char* colorTerm;
+    const char* codeset;
+    bool fullScreen;
+    bool xtermModes;
+    GlyphSet glyphs;
+    ColourMode colours;
+  };
+  constexpr auto utf8 = GlyphSet::utf8;
+  constexpr auto ascii = GlyphSet::ascii;
+  constexpr auto named = ColourMode::named;
+  constexpr auto rgb = ColourMode::rgb;
+  const Case cases[] = {
+      {"xterm-256color", nullptr, "UTF-8", true, true, utf8, named},
+      {"xterm", "truecolor", "UTF-8", true, true, utf8, rgb},
+      {"xterm-kitty", "truecolor", "UTF-8", true, false, utf8, rgb},
+      {"rxvt-unicode-256color", nullptr, "UTF-8", true, true, utf8, named},
+      {"screen.xterm-256color", nullptr, "utf8", true, true, utf8, named},
+      {"tmux-256color", "24bit", "UTF-8", true, true, utf8, rgb},
+      {"alacritty", "truecolor", "UTF-8", true, false, utf8, rgb},
+      {"linux", nullptr, "ANSI_X3.4-1968", true, false, ascii, named},
+      {"st-256color", "yes", "ISO-8859-1", true, false, ascii, named},
+      {"xterm", "", "UTF-8", true, true, utf8, named},
+      {"dumb", nullptr, "UTF-8", false, false, utf8, named},
+      {"", nullptr, "UTF-8", false, false, utf8, named},
+      {nullptr, nullptr, "UTF-8", false, false, utf8, named},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term != nullptr ? c.term : "(unset)");
+    const TerminalCapabilities got = capabilities_for(c.term, c.colorTerm, c.codeset);
+    EXPECT_EQ(got.fullScreen, c.fullScreen);
+    EXPECT_EQ(got.xtermModes, c.xtermModes);
+    EXPECT_EQ(got.glyphs, c.glyphs);
+    EXPECT_EQ(got.colours, c.colours);
+  }
+}
+
+TEST(AsciiStandIns, EveryByteIsPrintableAsciiAndAsciiStaysItself) {
+  for (int code = 0; code < 256; ++code) {
+    const char standIn = cp437::ascii_stand_in(static_cast<std::uint8_t>(code));
+    EXPECT_TRUE(standIn >= ' ' && standIn <= '~') << code;
+    if (code >= 32 && code < 127) {
+      EXPECT_EQ(standIn, static_cast<char>(code));
+    }
+  }
+}
+
+// The glyphs the browser's screens use, and letters that keep their base letter.
+TEST(AsciiStandIns, LookLikeTheirGlyphs) {
+  struct Case {
+    int code;
+    char standIn;
+  };
+  const Case cases[] = {{0x00, ' '}, {0xDC, '_'}, {0xDF, '"'}, {0xDB, '#'}, {0xC4, '-'},
+                        {0xCD, '='}, {0xB3, '|'}, {0xBA, '|'}, {0xDA, '+'}, {0xCE, '+'},
+                        {0xB0, '.'}, {0x80, 'C'}, {0x82, 'e'}, {0x8E, 'A'}, {0x99, 'O'},
+                        {0xA4, 'n'}, {0xE1, 'B'}, {0x10, '>'}, {0x11, '<'}, {0x18, '^'},
+                        {0x19, 'v'}, {0xFA, '.'}, {0xFF, ' '}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(cp437::ascii_stand_in(static_cast<std::uint8_t>(c.code)), c.standIn) << c.code;
+  }
+}
+
+}  // namespace
+}  // namespace mapbrowser
