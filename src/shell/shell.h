@@ -63,6 +63,7 @@ class Shell {
   void echo_command(std::string_view command);
 
   bool do_rename(const std::string& rest);
+  bool rename_matches(const std::string& sourceArgument, const std::string& targetArgument);
   bool do_delete(const std::string& rest);
   bool do_dir(const std::string& rest);
   bool do_echo(const std::string& rest);
