@@ -12,10 +12,6 @@
 namespace mapbrowser {
 namespace {
 
-// Batch lines are short (DOS takes 127 characters): one read of this size holds a line and
-// its line end almost always, and a longer line is read on in further pieces.
-constexpr std::size_t piece_size = 512;
-
 constexpr char end_of_file = '\x1a';
 
 // Opens a batch file for reading, also when it is a FIFO that nobody writes to.

@@ -16,6 +16,10 @@ class BatchFile {
 
   enum class Outcome { line, end, missing };
 
+  // Batch lines are short (DOS takes 127 characters): one read of this size holds a line and
+  // its line end almost always, and a longer line is read on in further pieces.
+  static constexpr std::size_t piece_size = 512;
+
   // The next line without its line end. A line ends at CR LF, at CR or at LF alone; Ctrl-Z
   // ends the file.
   Outcome next_line(std::string& line);

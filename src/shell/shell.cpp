@@ -58,6 +58,19 @@ class StreamScope {
   int owned_;
 };
 
+// A temporary file without a name in TMPDIR (or /tmp); where the file system cannot make one
+// unnamed, a named one is removed at once.
+int open_pipe_file() {
+  const char* temporary = std::getenv("TMPDIR");
+  const std::string directory = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
+  const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+  std::string name = directory + "/mapshell-pipe-XXXXXX";
+  const int named = ::mkostemp(name.data(), O_CLOEXEC);
+  if (named >= 0) ::unlink(name.c_str());
+  return named;
+}
+
 }  // namespace
 
 const Shell::BuiltinEntry Shell::builtins[] = {
@@ -125,14 +138,12 @@ bool Shell::run_line(std::string_view line) {
 // As DOS makes a pipeline: each command's output goes to a temporary file, which is the next
 // command's input once the first has ended. The files have no name, so none is left behind.
 bool Shell::run_pipeline(const std::vector<std::string>& segments) {
-  const char* temporary = std::getenv("TMPDIR");
-  const std::string directory = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
   int input = -1;
   bool worked = true;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     int output = -1;
     if (i + 1 < segments.size()) {
-      output = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+      output = open_pipe_file();
       if (output < 0) {
         complain(message::pipe_error);
         worked = false;
