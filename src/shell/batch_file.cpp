@@ -14,9 +14,10 @@ namespace {
 
 constexpr char end_of_file = '\x1a';
 
-// Opens a batch file for reading, also when it is a FIFO that nobody writes to.
+// Non-blocking, so that a FIFO put in the batch file's place cannot hang the run (and pread
+// reads nothing from it); a regular file reads as ever.
 int open_batch(const std::string& path) {
-  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 }
 
 }  // namespace

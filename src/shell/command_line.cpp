@@ -17,6 +17,11 @@ std::string_view skip_blanks(std::string_view text) {
   return text;
 }
 
+std::string_view skip_blanks_at_end(std::string_view text) {
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 std::string_view take_word(std::string_view& text) {
   text = skip_blanks(text);
   std::size_t end = 0;

@@ -33,6 +33,9 @@ std::vector<std::string> split_arguments(std::string_view text);
 // The text without its leading spaces and tabs.
 std::string_view skip_blanks(std::string_view text);
 
+// The text without its trailing spaces and tabs.
+std::string_view skip_blanks_at_end(std::string_view text);
+
 // The first blank-separated word of a text; the text is left after it.
 std::string_view take_word(std::string_view& text);
 

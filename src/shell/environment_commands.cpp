@@ -10,14 +10,6 @@
 extern char** environ;
 
 namespace mapbrowser {
-namespace {
-
-std::string trim_end(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return std::string(text);
-}
-
-}  // namespace
 
 // SET lists the environment; SET NAME=value sets NAME (in capitals, as DOS keeps names) and
 // SET NAME= removes it. The value is kept as written, blanks included.
@@ -52,7 +44,7 @@ std::string Shell::current_directory_path() const {
 // CD alone or with a drive shows the current directory; CD with a path makes it current when
 // it is a directory of the folder. The root has nothing above it.
 bool Shell::do_cd(const std::string& rest) {
-  const std::string argument = trim_end(skip_blanks(rest));
+  const std::string argument(skip_blanks_at_end(skip_blanks(rest)));
   if (argument.empty() || (argument.size() == 2 && argument[1] == ':')) {
     if (!argument.empty() && upper_ascii(argument) != "C:") {
       complain(message::invalid_drive);

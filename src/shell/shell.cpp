@@ -33,11 +33,6 @@ bool write_all(int fd, std::string_view text) {
   return true;
 }
 
-std::string trim_end(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return std::string(text);
-}
-
 // Restores the interpreter's streams when a redirected command ends.
 class StreamScope {
  public:
@@ -295,7 +290,7 @@ bool Shell::do_echo(const std::string& rest) {
     write_line(std::string_view(rest).substr(1));
     return true;
   }
-  const std::string word = upper_ascii(trim_end(skip_blanks(rest)));
+  const std::string word = upper_ascii(skip_blanks_at_end(skip_blanks(rest)));
   if (word.empty()) {
     write_line(echoOn_ ? message::echo_on : message::echo_off);
   } else if (word == "ON" || word == "OFF") {

@@ -3,6 +3,7 @@
 #include "shell/batch_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -77,6 +78,9 @@ TEST_F(BatchFileTest, SeesTheFileAsItIsAtEachLine) {
   fs::remove(path_);
   EXPECT_EQ(file.next_line(line), BatchFile::Outcome::missing);
   EXPECT_EQ(file.go_to_label("x"), BatchFile::Outcome::missing);
+  // A FIFO in its place, with nobody writing to it, ends the file instead of hanging.
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+  EXPECT_EQ(file.next_line(line), BatchFile::Outcome::end);
 }
 
 TEST_F(BatchFileTest, GoesToTheLineAfterALabelFromTheStart) {
