@@ -1,5 +1,6 @@
-// The interpreter's control flow: one command line from its redirections to the built-in or
-// program it names, batch files line by line, and the built-ins that steer them.
+// The interpreter's control flow: one command line from its pipes and redirections to the
+// built-in or program it names, the prompt, and the built-ins of the screen and the session
+// (ECHO, REM, CLS, PAUSE, EXIT).
 #include "shell/shell.h"
 
 #include <fcntl.h>
@@ -16,10 +17,6 @@
 
 namespace mapbrowser {
 namespace {
-
-// Deep enough for any sensible batch file, shallow enough that a batch file calling itself
-// stops with a message instead of running out of stack.
-constexpr std::size_t batch_depth_limit = 32;
 
 bool write_all(int fd, std::string_view text) {
   while (!text.empty()) {
