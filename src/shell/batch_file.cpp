@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "host/dos_names.h"
@@ -13,6 +14,7 @@ namespace mapbrowser {
 namespace {
 
 constexpr char end_of_file = '\x1a';
+constexpr std::size_t label_length = 8;
 
 // Non-blocking, so that a FIFO put in the batch file's place cannot hang the run (and pread
 // reads nothing from it); a regular file reads as ever.
@@ -71,7 +73,9 @@ BatchFile::Outcome BatchFile::go_to_label(std::string_view label) {
     if (candidate.empty() || candidate.front() != ':') continue;
     candidate = skip_blanks(candidate.substr(1));
     const std::size_t end = candidate.find_first_of(" \t");
-    if (equal_ignoring_case(candidate.substr(0, end), label)) {
+    // As in DOS, the first eight characters of a label are all that count.
+    if (equal_ignoring_case(candidate.substr(0, std::min<std::size_t>(end, label_length)),
+                            label.substr(0, label_length))) {
       outcome = Outcome::line;
       break;
     }

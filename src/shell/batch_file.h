@@ -24,8 +24,8 @@ class BatchFile {
   // ends the file.
   Outcome next_line(std::string& line);
 
-  // Goes to the line after the label ":label" (compared without regard to case), searching
-  // from the start of the file; `end` when no line holds it.
+  // Goes to the line after the label ":label" (its first eight characters compared without
+  // regard to case), searching from the start of the file; `end` when no line holds it.
   Outcome go_to_label(std::string_view label);
 
   const std::string& host_path() const { return hostPath_; }

@@ -95,6 +95,13 @@ TEST_F(BatchFileTest, GoesToTheLineAfterALabelFromTheStart) {
   EXPECT_EQ(file.go_to_label("top"), BatchFile::Outcome::line);
   EXPECT_EQ(all_lines(file).front(), "first");
   EXPECT_EQ(file.go_to_label("nowhere"), BatchFile::Outcome::end);
+  write(":nomonsters\r\nnone\r\n:nomonst\r\nshort\r\n");
+  EXPECT_EQ(file.go_to_label("NOMONSTERS2"), BatchFile::Outcome::line);
+  ASSERT_EQ(file.next_line(line), BatchFile::Outcome::line);
+  EXPECT_EQ(line, "none");
+  EXPECT_EQ(file.go_to_label("nomonst"), BatchFile::Outcome::line);
+  ASSERT_EQ(file.next_line(line), BatchFile::Outcome::line);
+  EXPECT_EQ(line, "short");
 }
 
 // Each line costs a read of about one piece wherever it is in the file, so the bytes read for
