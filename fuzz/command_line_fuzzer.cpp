@@ -5,7 +5,9 @@
 // "<" or ">"; the last one of each kind counts, so a redirection added at the end replaces only
 // its own kind; the line without them holds no redirection any more; the command word and its
 // rest are the line again, the word holding no character that ends it (except ECHO's dot); the
-// arguments are the rest's words, none empty, none holding a blank, "<" or ">".
+// arguments are the rest's words, none empty, none holding a blank, "<" or ">"; the parts of a
+// pipeline are the line again when joined by "|", none holding one; the first word taken off a
+// text holds no blank and is, with what is left, the text without its leading blanks.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -58,7 +60,24 @@ void check_redirection_name(std::string_view name, std::string_view line) {
   if (holds_any(name, " \t<>")) fail("a redirection name holds a blank, < or >", line);
 }
 
+void check_pipeline_and_words(std::string_view original) {
+  const std::vector<std::string> parts = split_pipeline(original);
+  std::string joined;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].find('|') != std::string::npos) fail("a pipeline part holds a |", original);
+    joined += (i == 0 ? "" : "|") + parts[i];
+  }
+  if (joined != original) fail("the pipeline parts are not the line", original);
+
+  std::string_view rest = original;
+  const std::string_view word = take_word(rest);
+  if (holds_any(word, " \t")) fail("a taken word holds a blank", original);
+  if (std::string(word) + std::string(rest) != skip_blanks(original))
+    fail("the taken word and the rest are not the text", original);
+}
+
 void check(std::string_view original, std::string_view extraName) {
+  check_pipeline_and_words(original);
   std::string line(original);
   const Redirections redirections = take_redirections(line);
   if (holds_any(line, "<>")) fail("a redirection left in the line", original);

@@ -145,7 +145,7 @@ DosFolder::~DosFolder() {
 
 bool DosFolder::current_directory(char driveLetter, std::string& directory) {
   if (driveLetter != drive || rootFd_ < 0) return false;
-  directory = "\\";  // the root is the current directory, for good
+  directory = currentDirectory_;
   return true;
 }
 

@@ -49,6 +49,9 @@ class DosFolder : public FolderFiles {
   OpenOutcome open_for_reading(std::string_view path) override;
   bool current_directory(char driveLetter, std::string& directory) override;
   char current_drive() override { return drive; }
+  // The current directory from the root, "\" or "\SUB\", as CD sets it; names that are not
+  // given from the root are taken from it.
+  void set_current_directory(std::string directory) { currentDirectory_ = std::move(directory); }
 
   // A DOS-style name as typed, turned into a path of this drive.
   NormalisedName normalise(std::string_view name);
@@ -96,6 +99,7 @@ class DosFolder : public FolderFiles {
 
   int rootFd_ = -1;
   std::string rootPath_;
+  std::string currentDirectory_ = "\\";
 };
 
 }  // namespace mapbrowser

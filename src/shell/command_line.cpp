@@ -17,6 +17,30 @@ std::string_view skip_blanks(std::string_view text) {
   return text;
 }
 
+std::string_view skip_blanks_at_end(std::string_view text) {
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view take_word(std::string_view& text) {
+  text = skip_blanks(text);
+  std::size_t end = 0;
+  while (end < text.size() && !is_blank(text[end])) ++end;
+  const std::string_view word = text.substr(0, end);
+  text.remove_prefix(end);
+  return word;
+}
+
+std::vector<std::string> split_pipeline(std::string_view line) {
+  std::vector<std::string> parts;
+  for (;;) {
+    const std::size_t bar = line.find('|');
+    parts.emplace_back(line.substr(0, bar));
+    if (bar == std::string_view::npos) return parts;
+    line.remove_prefix(bar + 1);
+  }
+}
+
 Redirections take_redirections(std::string& line) {
   Redirections redirections;
   std::string kept;

@@ -33,4 +33,13 @@ std::vector<std::string> split_arguments(std::string_view text);
 // The text without its leading spaces and tabs.
 std::string_view skip_blanks(std::string_view text);
 
+// The text without its trailing spaces and tabs.
+std::string_view skip_blanks_at_end(std::string_view text);
+
+// The first blank-separated word of a text; the text is left after it.
+std::string_view take_word(std::string_view& text);
+
+// The text cut at each "|" that joins two commands of a pipeline; one part when there is none.
+std::vector<std::string> split_pipeline(std::string_view line);
+
 }  // namespace mapbrowser

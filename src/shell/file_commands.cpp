@@ -72,6 +72,19 @@ std::string listing_line(const DosEntry& entry) {
   return line;
 }
 
+// No file is ever overwritten: the rename refuses an existing target, and where the file
+// system cannot promise that, a hard link (which refuses one too) and an unlink do it.
+// Returns 0 or the errno of the failure.
+int rename_without_overwriting(int root, const std::string& oldPath, const std::string& newPath,
+                               bool isDirectory) {
+  int result = ::renameat2(root, oldPath.c_str(), root, newPath.c_str(), RENAME_NOREPLACE);
+  if (result != 0 && (errno == EINVAL || errno == ENOSYS) && !isDirectory) {
+    result = ::linkat(root, oldPath.c_str(), root, newPath.c_str(), 0);
+    if (result == 0) result = ::unlinkat(root, oldPath.c_str(), 0);
+  }
+  return result == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 std::string_view location_message(int error) {
@@ -279,6 +292,9 @@ bool Shell::do_rename(const std::string& rest) {
     complain(message::invalid_parameter);
     return false;
   }
+  if (has_wildcards(arguments[0]) || has_wildcards(arguments[1])) {
+    return rename_matches(arguments[0], arguments[1]);
+  }
   const NormalisedName source = folder_.normalise(arguments[0]);
   const NormalisedName target = folder_.normalise(arguments[1]);
   if (source.error != 0 || target.error != 0) {
@@ -292,23 +308,52 @@ bool Shell::do_rename(const std::string& rest) {
     complain(message::duplicate_or_missing);
     return false;
   }
-  const std::string oldPath = from.host_path();
   const std::string newPath =
       from.hostDirectory + styled_host_name(from.entry.hostName, targetName);
-  const int root = folder_.root_fd();
-  // No file is ever overwritten: the rename refuses an existing target, and where the file
-  // system cannot promise that, a hard link (which refuses one too) and an unlink do it.
-  int result = ::renameat2(root, oldPath.c_str(), root, newPath.c_str(), RENAME_NOREPLACE);
-  if (result != 0 && (errno == EINVAL || errno == ENOSYS) && !from.entry.isDirectory) {
-    result = ::linkat(root, oldPath.c_str(), root, newPath.c_str(), 0);
-    if (result == 0) result = ::unlinkat(root, oldPath.c_str(), 0);
-  }
+  const int result = rename_without_overwriting(folder_.root_fd(), from.host_path(), newPath,
+                                                from.entry.isDirectory);
   folder_.forget_listings();
   if (result != 0) {
-    complain(errno == EEXIST ? message::duplicate_or_missing : message::access_denied);
+    complain(result == EEXIST ? message::duplicate_or_missing : message::access_denied);
     return false;
   }
   return true;
+}
+
+// REN with wildcards renames every file that the source matches, each to the target laid over
+// its name; a new name that is taken, or no good, is reported and the file keeps its own.
+bool Shell::rename_matches(const std::string& sourceArgument, const std::string& targetArgument) {
+  const Pattern source = resolve_pattern(sourceArgument);
+  std::vector<DosEntry> entries;
+  if (source.error == 0 && !source.name.empty()) entries = matching_entries(source, false);
+  std::erase_if(entries, [](const DosEntry& entry) { return entry.isDirectory; });
+  if (entries.empty()) {
+    complain(message::duplicate_or_missing);
+    return false;
+  }
+  const std::string hostDirectory =
+      folder_.locate(source.directory + entries.front().shortName).hostDirectory;
+  bool worked = true;
+  for (const DosEntry& entry : entries) {
+    const std::string wanted = renamed_by_wildcards(targetArgument, entry.shortName);
+    const NormalisedName target = folder_.normalise(wanted);
+    const std::string targetName =
+        target.error == 0 ? target.path.substr(target.path.rfind('\\') + 1) : std::string();
+    int result = EEXIST;
+    if (!targetName.empty() &&
+        folder_.locate(source.directory + targetName).error == error::file_not_found) {
+      result = rename_without_overwriting(
+          folder_.root_fd(), hostDirectory + entry.hostName,
+          hostDirectory + styled_host_name(entry.hostName, targetName), false);
+      // The next file's target must be checked against the folder as it is now.
+      folder_.forget_listings();
+    }
+    if (result != 0) {
+      complain(result == EEXIST ? message::duplicate_or_missing : message::access_denied);
+      worked = false;
+    }
+  }
+  return worked;
 }
 
 }  // namespace mapbrowser

@@ -1,5 +1,6 @@
-// The interpreter's control flow: one command line from its redirections to the built-in or
-// program it names, batch files line by line, and the built-ins that steer them.
+// The interpreter's control flow: one command line from its pipes and redirections to the
+// built-in or program it names, the prompt, and the built-ins of the screen and the session
+// (ECHO, REM, CLS, PAUSE, EXIT).
 #include "shell/shell.h"
 
 #include <fcntl.h>
@@ -17,12 +18,6 @@
 namespace mapbrowser {
 namespace {
 
-// Deep enough for any sensible batch file, shallow enough that a batch file calling itself
-// stops with a message instead of running out of stack.
-constexpr std::size_t batch_depth_limit = 32;
-
-constexpr std::string_view prompt = "C:\\>";
-
 bool write_all(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = ::write(fd, text.data(), text.size());
@@ -33,21 +28,6 @@ bool write_all(int fd, std::string_view text) {
     text.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
-}
-
-std::string trim_end(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return std::string(text);
-}
-
-// The first blank-separated word of a text and the text after it.
-std::string_view take_word(std::string_view& text) {
-  text = skip_blanks(text);
-  std::size_t end = 0;
-  while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-  const std::string_view word = text.substr(0, end);
-  text.remove_prefix(end);
-  return word;
 }
 
 // Restores the interpreter's streams when a redirected command ends.
@@ -70,6 +50,19 @@ class StreamScope {
   int owned_;
 };
 
+// A temporary file without a name in TMPDIR (or /tmp); where the file system cannot make one
+// unnamed, a named one is removed at once.
+int open_pipe_file() {
+  const char* temporary = std::getenv("TMPDIR");
+  const std::string directory = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
+  const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+  std::string name = directory + "/mapshell-pipe-XXXXXX";
+  const int named = ::mkostemp(name.data(), O_CLOEXEC);
+  if (named >= 0) ::unlink(name.c_str());
+  return named;
+}
+
 }  // namespace
 
 const Shell::BuiltinEntry Shell::builtins[] = {
@@ -77,7 +70,8 @@ const Shell::BuiltinEntry Shell::builtins[] = {
     {"ERASE", &Shell::do_delete}, {"DIR", &Shell::do_dir},       {"ECHO", &Shell::do_echo},
     {"REM", &Shell::do_rem},      {"CLS", &Shell::do_cls},       {"PAUSE", &Shell::do_pause},
     {"CALL", &Shell::do_call},    {"IF", &Shell::do_if},         {"GOTO", &Shell::do_goto},
-    {"EXIT", &Shell::do_exit},
+    {"EXIT", &Shell::do_exit},    {"SHIFT", &Shell::do_shift},   {"FOR", &Shell::do_for},
+    {"SET", &Shell::do_set},      {"CD", &Shell::do_cd},         {"CHDIR", &Shell::do_cd},
 };
 
 Shell::Shell(DosFolder& folder, ShellStreams streams)
@@ -126,18 +120,54 @@ bool Shell::run_line(std::string_view line) {
   std::string_view text = skip_blanks(line);
   while (!text.empty() && text.front() == '@') text = skip_blanks(text.substr(1));
   if (text.empty() || text.front() == ':') return true;  // a label is no command
-  // REM keeps its text as it is: a ">" in a remark redirects nothing.
+  // REM keeps its text as it is: a ">" or "|" in a remark redirects nothing.
   if (equal_ignoring_case(split_command(text).word, "REM")) return true;
+  const std::vector<std::string> segments = split_pipeline(text);
+  if (segments.size() > 1) return run_pipeline(segments);
+  return run_segment(text, -1, -1);
+}
 
+// As DOS makes a pipeline: each command's output goes to a temporary file, which is the next
+// command's input once the first has ended. The files have no name, so none is left behind.
+bool Shell::run_pipeline(const std::vector<std::string>& segments) {
+  int input = -1;
+  bool worked = true;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    int output = -1;
+    if (i + 1 < segments.size()) {
+      output = open_pipe_file();
+      if (output < 0) {
+        complain(message::pipe_error);
+        worked = false;
+        break;
+      }
+    }
+    worked = run_segment(segments[i], input, output);
+    if (input >= 0) ::close(input);
+    input = output;
+    if (input >= 0) ::lseek(input, 0, SEEK_SET);
+    if (exitRequested_) break;
+  }
+  if (input >= 0) ::close(input);
+  return worked;
+}
+
+// One command of a line with its redirections, which win over the pipe it stands in.
+bool Shell::run_segment(std::string_view text, int pipeInput, int pipeOutput) {
   std::string command(text);
   const Redirections redirections = take_redirections(command);
-  int inputFd = -1;
-  int outputFd = -1;
+  int inputFd = pipeInput >= 0 ? ::fcntl(pipeInput, F_DUPFD_CLOEXEC, 3) : -1;
+  int outputFd = pipeOutput >= 0 ? ::fcntl(pipeOutput, F_DUPFD_CLOEXEC, 3) : -1;
   if (!redirections.input.empty()) {
+    if (inputFd >= 0) ::close(inputFd);
     inputFd = open_redirection(redirections.input, false, false);
-    if (inputFd < 0) return false;
+    if (inputFd < 0) {
+      if (outputFd >= 0) ::close(outputFd);
+      return false;
+    }
   }
   if (!redirections.output.empty()) {
+    if (outputFd >= 0) ::close(outputFd);
     outputFd = open_redirection(redirections.output, true, redirections.append);
     if (outputFd < 0) {
       if (inputFd >= 0) ::close(inputFd);
@@ -161,6 +191,14 @@ bool Shell::dispatch(std::string_view text) {
     return false;
   }
   const std::string name = upper_ascii(words.word);
+  // "CD.." and "CD\" need no blank after the command word.
+  for (std::string_view directoryCommand : {"CD", "CHDIR"}) {
+    const std::size_t length = directoryCommand.size();
+    if (name.size() > length && name.starts_with(directoryCommand) &&
+        (name[length] == '.' || name[length] == '\\')) {
+      return do_cd(words.word.substr(length) + words.rest);
+    }
+  }
   for (const BuiltinEntry& builtin : builtins) {
     if (builtin.name == name) return (this->*builtin.run)(words.rest);
   }
@@ -172,7 +210,7 @@ std::vector<std::string> Shell::host_arguments(const std::vector<std::string>& w
   // current directory by its 8.3 name or alias becomes that entry's host name. Options stay
   // as they are, even where a file of that name exists.
   std::vector<DosEntry> entries;
-  folder_.list("C:\\", entries);
+  folder_.list(current_directory_path(), entries);
   std::vector<std::string> arguments;
   arguments.reserve(words.size());
   for (const std::string& word : words) {
@@ -207,7 +245,8 @@ bool Shell::run_program(const CommandWords& words, bool called) {
   arguments.insert(arguments.begin(), found->hostPath.substr(slash + 1));
   flush_output();
   const ProgramRun run =
-      spawn_and_wait(found->hostPath, arguments, folder_.root_path(), input_, output_);
+      spawn_and_wait(found->hostPath, arguments, folder_.root_path() + "/" + currentHostDirectory_,
+                     input_, output_);
   folder_.forget_listings();  // the program may have changed the folder
   if (run.spawnError != 0) {
     complain(message::bad_command);
@@ -217,104 +256,10 @@ bool Shell::run_program(const CommandWords& words, bool called) {
   return run.exitStatus == 0;
 }
 
-bool Shell::next_batch_line(BatchFrame& frame, std::string& line, bool& missing) {
-  // The file is read again for every line, as DOS does: a batch file may change while it
-  // runs, and one that has gone is reported.
-  missing = false;
-  const int fd = ::open(frame.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    missing = true;
-    return false;
-  }
-  std::string content;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    content.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  const std::size_t end = content.find('\x1a');  // Ctrl-Z ends the file
-  if (end != std::string::npos) content.resize(end);
-  if (frame.offset >= content.size()) return false;
-  std::size_t lineEnd = content.find('\n', frame.offset);
-  if (lineEnd == std::string::npos) lineEnd = content.size();
-  line = content.substr(frame.offset, lineEnd - frame.offset);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  frame.offset = lineEnd + 1;
-  return true;
-}
-
-std::string Shell::substitute(std::string_view line, const BatchFrame& frame) const {
-  std::string out;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] != '%' || i + 1 >= line.size()) {
-      out += line[i];
-      continue;
-    }
-    const char next = line[i + 1];
-    if (next >= '0' && next <= '9') {
-      const std::size_t index = static_cast<std::size_t>(next - '0');
-      if (index < frame.arguments.size()) out += frame.arguments[index];
-      ++i;
-    } else if (next == '%') {
-      out += '%';
-      ++i;
-    } else if (const std::size_t close = line.find('%', i + 1); close != std::string_view::npos) {
-      // %NAME% is an environment entry; DOS names are upper case.
-      const std::string name(line.substr(i + 1, close - i - 1));
-      const char* value = std::getenv(name.c_str());
-      if (value == nullptr) value = std::getenv(upper_ascii(name).c_str());
-      if (value != nullptr) out += value;
-      i = close;
-    }
-  }
-  return out;
-}
-
-bool Shell::run_batch(const std::string& hostPath, std::vector<std::string> arguments,
-                      bool called) {
-  if (!called && !batches_.empty()) {
-    // A batch file named without CALL takes the place of the one that named it.
-    batches_.back() = BatchFrame{hostPath, std::move(arguments), 0};
-    return true;
-  }
-  if (batches_.size() >= batch_depth_limit) {
-    complain(message::nested_too_deep);
-    return false;
-  }
-  batches_.push_back(BatchFrame{hostPath, std::move(arguments), 0});
-  const std::size_t depth = batches_.size();
-  bool worked = true;
-  while (batches_.size() >= depth && !exitRequested_) {
-    std::string line;
-    bool missing = false;
-    if (!next_batch_line(batches_.back(), line, missing)) {
-      if (missing) {
-        complain(message::batch_missing);
-        worked = false;
-      }
-      batches_.pop_back();
-      continue;
-    }
-    const std::string_view start = skip_blanks(line);
-    if (start.empty() || start.front() == ':') continue;
-    const std::string command = substitute(line, batches_.back());
-    if (echoOn_ && start.front() != '@') {
-      write_text(prompt);
-      write_line(command);
-    }
-    worked = run_line(command);
-  }
-  if (exitRequested_) batches_.clear();
-  return worked;
-}
-
 bool Shell::run_interactive() {
   bool worked = true;
   while (!exitRequested_) {
-    if (echoOn_) write_text(prompt);
+    if (echoOn_) write_text(prompt_text());
     std::string line;
     if (!read_answer(line)) break;
     worked = run_line(line);
@@ -323,12 +268,26 @@ bool Shell::run_interactive() {
   return worked;
 }
 
+// The prompt shows the current directory, as DOS's default prompt does: "C:\SUB>".
+std::string Shell::prompt_text() const {
+  std::string directory = current_directory_path();
+  if (directory.size() > 3) directory.pop_back();
+  return directory + ">";
+}
+
+// A command shown before it runs, as an echoed batch line: an empty line, the prompt and it.
+void Shell::echo_command(std::string_view command) {
+  write_line("");
+  write_text(prompt_text());
+  write_line(command);
+}
+
 bool Shell::do_echo(const std::string& rest) {
   if (!rest.empty() && rest.front() == '.') {
     write_line(std::string_view(rest).substr(1));
     return true;
   }
-  const std::string word = upper_ascii(trim_end(skip_blanks(rest)));
+  const std::string word = upper_ascii(skip_blanks_at_end(skip_blanks(rest)));
   if (word.empty()) {
     write_line(echoOn_ ? message::echo_on : message::echo_off);
   } else if (word == "ON" || word == "OFF") {
@@ -367,70 +326,6 @@ bool Shell::do_pause(const std::string&) {
   if (terminal) ::tcsetattr(input_, TCSANOW, &saved);
   write_line("");
   return true;
-}
-
-bool Shell::do_call(const std::string& rest) {
-  const CommandWords words = split_command(rest);
-  if (words.word.empty()) return true;
-  return run_program(words, true);
-}
-
-bool Shell::do_if(const std::string& rest) {
-  std::string_view text = rest;
-  std::string_view word = take_word(text);
-  bool negate = false;
-  if (equal_ignoring_case(word, "NOT")) {
-    negate = true;
-    word = take_word(text);
-  }
-  bool condition = false;
-  if (equal_ignoring_case(word, "EXIST")) {
-    const std::string_view name = take_word(text);
-    if (name.empty()) {
-      complain(message::syntax_error);
-      return false;
-    }
-    condition = exists(name);
-  } else if (equal_ignoring_case(word, "ERRORLEVEL")) {
-    const std::string number(take_word(text));
-    char* end = nullptr;
-    const long level = std::strtol(number.c_str(), &end, 10);
-    if (number.empty() || *end != '\0') {
-      complain(message::syntax_error);
-      return false;
-    }
-    condition = errorLevel_ >= level;
-  } else if (const std::size_t equals = word.find("=="); equals != std::string_view::npos) {
-    condition = word.substr(0, equals) == word.substr(equals + 2);
-  } else {
-    complain(message::syntax_error);
-    return false;
-  }
-  if (skip_blanks(text).empty()) {
-    complain(message::syntax_error);
-    return false;
-  }
-  return condition != negate ? dispatch(text) : true;
-}
-
-bool Shell::do_goto(const std::string& rest) {
-  if (batches_.empty()) return true;
-  std::string_view text = rest;
-  std::string_view label = take_word(text);
-  if (!label.empty() && label.front() == ':') label.remove_prefix(1);
-  BatchFrame& frame = batches_.back();
-  frame.offset = 0;
-  std::string line;
-  bool missing = false;
-  while (next_batch_line(frame, line, missing)) {
-    std::string_view candidate = skip_blanks(line);
-    if (candidate.empty() || candidate.front() != ':') continue;
-    candidate.remove_prefix(1);
-    if (equal_ignoring_case(take_word(candidate), label)) return true;
-  }
-  complain(missing ? message::batch_missing : message::label_not_found);
-  batches_.pop_back();
-  return false;
 }
 
 bool Shell::do_exit(const std::string&) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/dos_folder.h"
+#include "shell/batch_file.h"
 #include "shell/command_line.h"
 
 namespace mapbrowser {
@@ -33,9 +34,9 @@ class Shell {
 
  private:
   struct BatchFrame {
-    std::string hostPath;
-    std::vector<std::string> arguments;  // %0 to %9
-    std::size_t offset = 0;              // where the next line starts
+    BatchFile file;
+    std::vector<std::string> arguments;  // %0, %1, ...; SHIFT drops the first
+    bool callerEchoOn = true;            // the ECHO state to restore when the file ends
   };
   struct Pattern {
     int error = 0;
@@ -49,14 +50,20 @@ class Shell {
   };
   static const BuiltinEntry builtins[];
 
+  bool run_segment(std::string_view text, int pipeInput, int pipeOutput);
+  bool run_pipeline(const std::vector<std::string>& segments);
   bool dispatch(std::string_view text);
   bool run_program(const CommandWords& words, bool called);
   bool run_batch(const std::string& hostPath, std::vector<std::string> arguments, bool called);
-  bool next_batch_line(BatchFrame& frame, std::string& line, bool& missing);
-  std::string substitute(std::string_view line, const BatchFrame& frame) const;
+  void end_batch();
   std::vector<std::string> host_arguments(const std::vector<std::string>& words);
+  std::string prompt_text() const;
+  // "C:\" or "C:\SUB\".
+  std::string current_directory_path() const;
+  void echo_command(std::string_view command);
 
   bool do_rename(const std::string& rest);
+  bool rename_matches(const std::string& sourceArgument, const std::string& targetArgument);
   bool do_delete(const std::string& rest);
   bool do_dir(const std::string& rest);
   bool do_echo(const std::string& rest);
@@ -67,6 +74,10 @@ class Shell {
   bool do_if(const std::string& rest);
   bool do_goto(const std::string& rest);
   bool do_exit(const std::string& rest);
+  bool do_shift(const std::string& rest);
+  bool do_for(const std::string& rest);
+  bool do_set(const std::string& rest);
+  bool do_cd(const std::string& rest);
 
   // Where a file argument leads, split into its directory and its last component.
   Pattern resolve_pattern(std::string_view argument);
@@ -86,6 +97,7 @@ class Shell {
   int output_;
   std::string pendingOutput_;
   bool echoOn_ = true;
+  std::string currentHostDirectory_;  // of the current directory: "" or "sub/dir/"
   bool exitRequested_ = false;
   int errorLevel_ = 0;
   std::vector<BatchFrame> batches_;

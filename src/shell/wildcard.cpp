@@ -53,4 +53,16 @@ bool matches_wildcard(std::string_view pattern, std::string_view shortName) {
   return true;
 }
 
+std::string renamed_by_wildcards(std::string_view target, std::string_view sourceShortName) {
+  const Fields wanted = layout(target, true);
+  const Fields source = layout(sourceShortName, false);
+  std::string name;
+  std::string extension;
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    const char c = wanted[i] == '?' ? source[i] : wanted[i];
+    if (c != ' ') (i < 8 ? name : extension) += c;
+  }
+  return extension.empty() ? name : name + "." + extension;
+}
+
 }  // namespace mapbrowser

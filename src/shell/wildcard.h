@@ -2,6 +2,7 @@
 // extension, "?" stands for one character or for none at the end of a part.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace mapbrowser {
@@ -11,5 +12,10 @@ bool has_wildcards(std::string_view pattern);
 // Case does not matter. A pattern without a dot that holds a "*" matches any extension;
 // one without a dot and without "*" matches names without an extension only.
 bool matches_wildcard(std::string_view pattern, std::string_view shortName);
+
+// The new name that REN gives a file: the target laid out over the source's 8 + 3 fields,
+// "?" keeping the source's character at its place and "*" the rest of the source's field;
+// blanks of the padding drop out. "*.QZV" over "E1L1.MAP" is "E1L1.QZV".
+std::string renamed_by_wildcards(std::string_view target, std::string_view sourceShortName);
 
 }  // namespace mapbrowser

@@ -267,7 +267,7 @@ TEST_F(MapshellTest, ProgramStatusIsTheCommandStatus) {
   EXPECT_EQ(command("fails").status, 1);
   make_file(folder_ / "check.bat", "fails\nif errorlevel 3 echo three\n");
   EXPECT_EQ(command("call check.bat").output,
-            "C:\\>fails\r\nC:\\>if errorlevel 3 echo three\r\nthree\r\n");
+            "\r\nC:\\>fails\r\n\r\nC:\\>if errorlevel 3 echo three\r\nthree\r\n");
 }
 
 TEST_F(MapshellTest, RunsBatchFilesWithArgumentsCallAndGoto) {

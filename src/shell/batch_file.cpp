@@ -1,0 +1,87 @@
+// A batch file's lines, read from where the last one ended.
+#include "shell/batch_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "host/dos_names.h"
+#include "shell/command_line.h"
+
+namespace mapbrowser {
+namespace {
+
+constexpr char end_of_file = '\x1a';
+constexpr std::size_t label_length = 8;
+
+// Non-blocking, so that a FIFO put in the batch file's place cannot hang the run (and pread
+// reads nothing from it); a regular file reads as ever.
+int open_batch(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+}
+
+}  // namespace
+
+BatchFile::Outcome BatchFile::read_line_at(int fd, std::string& line) {
+  std::string text;
+  std::size_t end = std::string::npos;
+  bool atEnd = false;
+  // Reads pieces until the text holds a line end whose kind is known (a CR needs the next
+  // byte, which may be the LF of a CR LF) or the file ends.
+  for (;;) {
+    end = text.find_first_of(std::string_view("\r\n\x1a", 3));
+    if (end != std::string::npos && (text[end] != '\r' || end + 1 < text.size())) break;
+    char piece[piece_size];
+    const ssize_t got = ::pread(fd, piece, sizeof piece, static_cast<off_t>(offset_ + text.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      atEnd = true;
+      break;
+    }
+    bytesRead_ += static_cast<std::uint64_t>(got);
+    text.append(piece, static_cast<std::size_t>(got));
+  }
+  if (end == std::string::npos) end = text.size();
+  if (end == 0 && (atEnd || text[0] == end_of_file)) return Outcome::end;
+  line = text.substr(0, end);
+  std::size_t next = end;
+  if (next < text.size() && text[next] != end_of_file) {
+    next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+  }
+  offset_ += next;  // at Ctrl-Z the offset stays on it, so the next read ends the file
+  return Outcome::line;
+}
+
+BatchFile::Outcome BatchFile::next_line(std::string& line) {
+  const int fd = open_batch(hostPath_);
+  if (fd < 0) return Outcome::missing;
+  const Outcome outcome = read_line_at(fd, line);
+  ::close(fd);
+  return outcome;
+}
+
+BatchFile::Outcome BatchFile::go_to_label(std::string_view label) {
+  const int fd = open_batch(hostPath_);
+  if (fd < 0) return Outcome::missing;
+  offset_ = 0;
+  std::string line;
+  Outcome outcome = Outcome::end;
+  while (read_line_at(fd, line) == Outcome::line) {
+    std::string_view candidate = skip_blanks(line);
+    if (candidate.empty() || candidate.front() != ':') continue;
+    candidate = skip_blanks(candidate.substr(1));
+    const std::size_t end = candidate.find_first_of(" \t");
+    // As in DOS, the first eight characters of a label are all that count.
+    if (equal_ignoring_case(candidate.substr(0, std::min<std::size_t>(end, label_length)),
+                            label.substr(0, label_length))) {
+      outcome = Outcome::line;
+      break;
+    }
+  }
+  ::close(fd);
+  return outcome;
+}
+
+}  // namespace mapbrowser

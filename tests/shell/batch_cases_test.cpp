@@ -1,0 +1,416 @@
+// Batch files and command lines as DOS runs them: each case is a folder, a command line for
+// mapshell, what the user sees (the output and the messages as they meet on the screen) and
+// the folder afterwards. The real mapshell runs each case in a fresh temporary folder, with
+// small stand-in programs on its PATH.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace mapbrowser {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct File {
+  std::string path;  // relative to the folder; one ending in "/" is a directory
+  std::string content;
+};
+
+struct BatchCase {
+  const char* what;
+  std::vector<File> files;
+  std::vector<std::string> arguments;  // mapshell's: {"/C", "line"}, or none for the prompt
+  std::string input;
+  std::string screen;  // "{bin}" and "{tmp}" stand for the stand-ins' and TMPDIR's folders
+  std::vector<std::string> folder;  // afterwards, sorted; directories end in "/"
+};
+
+// Stand-ins on the PATH: their output shows what they were given.
+const File stand_ins[] = {
+    {"status", "#!/bin/sh\nexit \"$1\"\n"},
+    {"showvar", "#!/bin/sh\nprintf '%s=%s\\r\\n' \"$1\" \"$(printenv \"$1\")\"\n"},
+    {"showargs", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done; printf '\\r\\n'\n"},
+    {"where", "#!/bin/sh\nprintf '%s\\r\\n' \"${PWD##*/}\"\n"},
+    {"brackets", "#!/bin/sh\ntr -d '\\r' | sed 's/.*/<&>/'\n"},
+};
+
+class BatchCases : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "batch-cases-XXXXXX").string();
+    base_ = ::mkdtemp(pattern.data());
+    bin_ = base_ / "bin";
+    fs::create_directory(bin_);
+    fs::create_directory(base_ / "tmp");
+    for (const File& program : stand_ins) {
+      write(bin_ / program.path, program.content);
+      fs::permissions(bin_ / program.path, fs::perms::owner_all);
+    }
+  }
+  void TearDown() override { fs::remove_all(base_); }
+
+  static void write(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  static std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+  static std::vector<std::string> listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      std::string name = fs::relative(entry.path(), folder).string();
+      if (entry.is_directory()) name += "/";
+      names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // mapshell in `folder` with the stand-ins' folder on its PATH; its output and its messages
+  // go to one file, as they reach one screen.
+  std::string run(const fs::path& folder, const std::vector<std::string>& arguments,
+                  const std::string& input) {
+    write(base_ / "stdin", input);
+    std::vector<std::string> argv{MAPSHELL_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    std::string path = "PATH=" + bin_.string() + ":/usr/bin:/bin";
+    std::string temporary = "TMPDIR=" + (base_ / "tmp").string();
+    std::vector<char*> environment{path.data(), temporary.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, (base_ / "stdin").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (base_ / "screen").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, pointers.data(),
+                    environment.data()) == 0) {
+      // A batch file that loops for ever (a GOTO back without a working SHIFT) is stopped.
+      int status = 0;
+      for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
+        if (waited == 1000) ::kill(pid, SIGKILL);
+        ::usleep(10000);
+      }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return read(base_ / "screen");
+  }
+
+  fs::path base_;
+  fs::path bin_;
+};
+
+std::string replace_all(std::string text, std::string_view placeholder, const std::string& value) {
+  for (std::size_t at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + value.size()))
+    text.replace(at, placeholder.size(), value);
+  return text;
+}
+
+const std::string shift_loop =
+    "@echo off\r\n:loop\r\nif \"%1\"==\"\" goto end\r\necho %1\r\nshift\r\ngoto loop\r\n:end\r\n";
+
+// The batch file that the README gives for a source port, with a stand-in for the port.
+const std::string port_batch =
+    "@echo off\r\nif %1==-monst goto nomonsters\r\nshowargs -map %2\r\ngoto end\r\n"
+    ":nomonsters\r\nshowargs -nomonsters -map %3\r\n:end\r\n";
+
+const BatchCase cases[] = {
+    // Echoed batch lines: an empty line, the prompt and the line with its parameters
+    // replaced; labels and empty lines are not shown.
+    {"echo on shows each line after an empty line",
+     {{"t.bat", "echo hello\r\n\r\n:label\r\nrem %1 done\r\n"}},
+     {"/C", "t.bat one"},
+     "",
+     "\r\nC:\\>echo hello\r\nhello\r\n\r\nC:\\>rem one done\r\n",
+     {"t.bat"}},
+    {"parameters, a missing one empty, %% and a lone % at the end",
+     {{"t.bat", "@echo off\r\necho %0 %1 %2 [%3]\r\necho 100%% sure\r\necho at end 100%\r\n"}},
+     {"/C", "t.bat a b"},
+     "",
+     "t.bat a b []\r\n100% sure\r\nat end 100\r\n",
+     {"t.bat"}},
+
+    // IF string1==string2: blanks around "==", and an empty side.
+    {"blanks on either side of ==",
+     {{"t.bat",
+       "@echo off\r\nif a == a echo one\r\nif a ==a echo two\r\nif a== a echo three\r\n"
+       "if a == b echo never\r\nif \"%1\" == \"\" echo usage\r\n"}},
+     {"/C", "t.bat"},
+     "",
+     "one\r\ntwo\r\nthree\r\nusage\r\n",
+     {"t.bat"}},
+    // An empty right side takes the next word as the string to compare: false, no message.
+    {"an empty side is a syntax error and the batch file goes on",
+     {{"t.bat",
+       "@echo off\r\nif %1==x echo x\r\nif not %1==x echo y\r\nif x==%1\r\n"
+       "if x==%1 echo x\r\necho next\r\n"}},
+     {"/C", "t.bat"},
+     "",
+     "Syntax error\r\nSyntax error\r\nSyntax error\r\nnext\r\n",
+     {"t.bat"}},
+    {"IF NOT, IF EXIST and case in comparisons",
+     {{"t.bat",
+       "@echo off\r\nif not a==b echo differ\r\nif A==a echo never\r\n"
+       "if exist e1l1.map echo there\r\nif not exist x.map echo gone\r\n"},
+      {"e1l1.map", ""}},
+     {"/C", "t.bat"},
+     "",
+     "differ\r\nthere\r\ngone\r\n",
+     {"e1l1.map", "t.bat"}},
+    {"the README's batch file for a source port",
+     {{"sw.bat", port_batch}},
+     {"/C", "SW -monst -map E1L1.MAP"},
+     "",
+     "[-nomonsters][-map][E1L1.MAP]\r\n",
+     {"sw.bat"}},
+
+    // The ECHO state belongs to each batch file and comes back when a called one ends.
+    {"a called file's ECHO ON ends with it",
+     {{"outer.bat", "@echo off\r\ncall inner.bat\r\necho back\r\n"},
+      {"inner.bat", "echo on\r\necho inner\r\n"}},
+     {"/C", "outer.bat"},
+     "",
+     "\r\nC:\\>echo inner\r\ninner\r\nback\r\n",
+     {"inner.bat", "outer.bat"}},
+    {"a called file's ECHO OFF ends with it",
+     {{"outer.bat", "@call inner.bat\r\necho back\r\n"},
+      {"inner.bat", "@echo off\r\necho inner\r\n"}},
+     {"/C", "outer.bat"},
+     "",
+     "inner\r\n\r\nC:\\>echo back\r\nback\r\n",
+     {"inner.bat", "outer.bat"}},
+    {"the prompt comes back after a batch file that turned echo off",
+     {{"quiet.bat", "@echo off\r\necho in\r\n"}},
+     {},
+     "quiet\necho after\nexit\n",
+     "C:\\>in\r\n\r\nC:\\>after\r\n\r\nC:\\>",
+     {"quiet.bat"}},
+    {"a batch file named without CALL takes the place of its caller",
+     {{"first.bat", "@echo off\r\nsecond.bat x\r\necho never\r\n"},
+      {"second.bat", "echo second %1\r\n"}},
+     {"/C", "first.bat"},
+     "",
+     "second x\r\n",
+     {"first.bat", "second.bat"}},
+
+    // Line ends: CR LF, LF and CR alone each end a line; Ctrl-Z ends the file.
+    {"CR-only line ends",
+     {{"t.bat", "@echo off\recho one\recho two\r"}},
+     {"/C", "t"},
+     "",
+     "one\r\ntwo\r\n",
+     {"t.bat"}},
+    {"LF line ends and a last line without one",
+     {{"t.bat", "@echo off\necho one\n\necho two"}},
+     {"/C", "t"},
+     "",
+     "one\r\ntwo\r\n",
+     {"t.bat"}},
+    {"Ctrl-Z ends the file",
+     {{"t.bat", "@echo a\r\n\x1a@echo b\r\n"}},
+     {"/C", "t"},
+     "",
+     "a\r\n",
+     {"t.bat"}},
+
+    // REN with wildcards.
+    {"REN *.MAP *.QZV renames each and skips a taken name",
+     {{"e1l1.map", ""}, {"e2l2.map", ""}, {"e2l2.qzv", "kept"}, {"notes.txt", ""}},
+     {"/C", "ren *.map *.qzv"},
+     "",
+     "Duplicate file name or file not found\r\n",
+     {"e1l1.qzv", "e2l2.map", "e2l2.qzv", "notes.txt"}},
+    {"REN with a wildcard target only",
+     {{"a.map", ""}},
+     {"/C", "ren a.map *.txt"},
+     "",
+     "",
+     {"a.txt"}},
+    {"? and * in the target keep the source's characters at their places",
+     {{"e1l1.map", ""}, {"e1l2.map", ""}},
+     {"/C", "ren e1l?.map x?????.b*"},
+     "",
+     "",
+     {"x1l1.bap", "x1l2.bap"}},
+    {"REN with wildcards that match nothing",
+     {{"a.map", ""}},
+     {"/C", "ren *.txt *.doc"},
+     "",
+     "Duplicate file name or file not found\r\n",
+     {"a.map"}},
+
+    // SET: set, change, remove, list; %NAME% and the started programs see it.
+    {"SET sets, changes and removes; %NAME% and programs see it",
+     {{"t.bat",
+       "@echo off\r\nset game=sw\r\necho %game% %GAME%\r\nshowvar GAME\r\n"
+       "set GAME=sw port\r\nshowvar GAME\r\nset GAME=\r\nshowvar GAME\r\necho [%GAME%]\r\n"}},
+     {"/C", "t"},
+     "",
+     "sw sw\r\nGAME=sw\r\nGAME=sw port\r\nGAME=\r\n[]\r\n",
+     {"t.bat"}},
+    {"SET alone lists the environment; a name without = is a syntax error",
+     {{"t.bat", "@echo off\r\nset A=1\r\nset\r\nset B\r\n"}},
+     {"/C", "t"},
+     "",
+     "PATH={bin}:/usr/bin:/bin\r\nTMPDIR={tmp}\r\nA=1\r\nSyntax error\r\n",
+     {"t.bat"}},
+
+    // SHIFT, also past %9, and IF ERRORLEVEL after a program.
+    {"SHIFT brings every argument to %1, also past %9",
+     {{"t.bat", shift_loop}},
+     {"/C", "t a b c d e f g h i j k"},
+     "",
+     "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\nk\r\n",
+     {"t.bat"}},
+    {"IF ERRORLEVEL with SHIFT",
+     {{"t.bat",
+       "@echo off\r\n:next\r\nif \"%1\"==\"\" goto end\r\nstatus %1\r\n"
+       "if errorlevel 2 echo %1 is 2 or more\r\nif not errorlevel 2 echo %1 is less\r\n"
+       "shift\r\ngoto next\r\n:end\r\n"}},
+     {"/C", "t 1 3 0"},
+     "",
+     "1 is less\r\n3 is 2 or more\r\n0 is less\r\n",
+     {"t.bat"}},
+
+    // FOR, with wildcards in the set, in batch files and at the command line.
+    {"FOR over files and words",
+     {{"t.bat", "@echo off\r\nfor %%v in (*.map readme) do echo %%v\r\n"},
+      {"b.map", ""},
+      {"a.map", ""},
+      {"notes.txt", ""}},
+     {"/C", "t"},
+     "",
+     "A.MAP\r\nB.MAP\r\nreadme\r\n",
+     {"a.map", "b.map", "notes.txt", "t.bat"}},
+    {"FOR at the command line shows each command while ECHO is on",
+     {{"e1l1.map", ""}},
+     {"/C", "for %v in (*.map,x) do showargs %v"},
+     "",
+     "\r\nC:\\>showargs E1L1.MAP\r\n[e1l1.map]\r\n\r\nC:\\>showargs x\r\n[x]\r\n",
+     {"e1l1.map"}},
+    {"FOR with IF ERRORLEVEL",
+     {{"t.bat",
+       "@echo off\r\nfor %%n in (0 5) do status %%n\r\nif errorlevel 5 echo last was 5\r\n"
+       "for %%n in (5 0) do status %%n\r\nif errorlevel 5 echo never\r\n"}},
+     {"/C", "t"},
+     "",
+     "last was 5\r\n",
+     {"t.bat"}},
+    {"FOR cannot be nested and needs its words",
+     {{"t.bat",
+       "@echo off\r\nfor %%v in (a) do for %%w in (b) do echo %%w\r\n"
+       "for %%v (a) do echo %%v\r\nfor %%v in (a) echo %%v\r\necho next\r\n"}},
+     {"/C", "t"},
+     "",
+     "FOR cannot be nested\r\nSyntax error\r\nSyntax error\r\nnext\r\n",
+     {"t.bat"}},
+
+    // CD within the folder.
+    {"CD into a directory and back; names and programs follow it",
+     {{"t.bat",
+       "@echo off\r\ncd sub\r\ncd\r\ndir /b\r\nwhere\r\necho made>new.txt\r\ncd..\r\n"
+       "cd\r\ncd sub\\deeper\r\ncd\r\ncd \\\r\ncd\r\n"},
+      {"sub/", ""},
+      {"sub/c.map", ""},
+      {"sub/deeper/", ""}},
+     {"/C", "t"},
+     "",
+     "C:\\SUB\r\nC.MAP\r\nDEEPER\r\nsub\r\nC:\\\r\nC:\\SUB\\DEEPER\r\nC:\\\r\n",
+     {"sub/", "sub/c.map", "sub/deeper/", "sub/new.txt", "t.bat"}},
+    {"CD never leaves the folder",
+     {{"t.bat", "@echo off\r\ncd ..\r\ncd sub\r\ncd ..\\..\r\ncd /tmp\r\ncd nowhere\r\ncd\r\n"},
+      {"sub/", ""}},
+     {"/C", "t"},
+     "",
+     "Invalid directory\r\nInvalid directory\r\nInvalid directory\r\nInvalid directory\r\n"
+     "C:\\SUB\r\n",
+     {"sub/", "t.bat"}},
+    {"the prompt shows the current directory",
+     {{"sub/", ""}},
+     {},
+     "cd sub\nexit\n",
+     "C:\\>\r\nC:\\SUB>",
+     {"sub/"}},
+
+    // Pipes through a temporary file that is gone afterwards.
+    {"echo y | del *.* answers the question",
+     {{"a.map", ""}, {"b.txt", ""}},
+     {"/C", "echo y | del *.*"},
+     "",
+     "All files in directory will be deleted!\r\nAre you sure (Y/N)?\r\n",
+     {}},
+    {"echo n | del *.* keeps the files",
+     {{"a.map", ""}},
+     {"/C", "echo n|del *.*"},
+     "",
+     "All files in directory will be deleted!\r\nAre you sure (Y/N)?\r\n",
+     {"a.map"}},
+    {"a listing piped into a program, and on through another pipe",
+     {{"a.map", ""}, {"b.map", ""}},
+     {"/C", "dir /b *.map | brackets | brackets"},
+     "",
+     "<<A.MAP>>\n<<B.MAP>>\n",
+     {"a.map", "b.map"}},
+    {"a redirection wins over the pipe",
+     {{"a.map", ""}},
+     {"/C", "dir /b > list.txt | brackets"},
+     "",
+     "",
+     {"a.map", "list.txt"}},
+};
+
+TEST_F(BatchCases, RunAsDosRunsThem) {
+  for (const BatchCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = base_ / "maps";
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    for (const File& file : c.files) {
+      if (file.path.ends_with("/")) {
+        fs::create_directories(folder / file.path);
+      } else {
+        write(folder / file.path, file.content);
+      }
+    }
+    const std::string screen = run(folder, c.arguments, c.input);
+    const std::string expected = replace_all(replace_all(c.screen, "{bin}", bin_.string()), "{tmp}",
+                                             (base_ / "tmp").string());
+    EXPECT_EQ(screen, expected);
+    EXPECT_EQ(listing(folder), c.folder);
+    EXPECT_TRUE(fs::is_empty(base_ / "tmp"));  // no temporary file is left behind
+  }
+}
+
+// A smoke run of a long batch file through mapshell; the reading itself is shown to be linear
+// by the batch file reader's own test.
+TEST_F(BatchCases, ALongBatchFileRunsToItsEnd) {
+  const fs::path folder = base_ / "maps";
+  fs::create_directory(folder);
+  std::string content = "@echo off\r\n";
+  for (int i = 0; i < 20000; ++i) content += "if a == a set LAST=" + std::to_string(i) + "\r\n";
+  content += "echo %LAST%\r\n";
+  write(folder / "long.bat", content);
+  EXPECT_EQ(run(folder, {"/C", "long"}, ""), "19999\r\n");
+}
+
+}  // namespace
+}  // namespace mapbrowser
