@@ -45,6 +45,11 @@ std::string alias_part(std::string_view part, std::size_t limit) {
   return out;
 }
 
+// How many hashed codes an alias form offers a name before the next, longer form is tried.
+constexpr unsigned tries_per_form = 8;
+// Forms 0 to 4: a stem of 4 - form characters and a code of 3 + form digits.
+constexpr unsigned last_form = 4;
+
 std::uint32_t name_hash(std::string_view name, unsigned attempt) {
   std::uint32_t hash = 2166136261u;  // FNV-1a
   for (char c : name) {
@@ -100,14 +105,24 @@ std::string short_alias(std::string_view hostName, unsigned attempt) {
       dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
 
   // Four characters of the stem, "~" and three base-36 digits of a hash of the whole name.
+  // When a form's tries are used up, the stem gives a character to the code, down to none
+  // and seven digits; that last form counts on from its hash, so that every one of its codes
+  // comes up in turn and a free one is always found.
+  const unsigned form = std::min(attempt / tries_per_form, last_form);
+  const std::size_t digitCount = 3 + form;
+  std::uint64_t codes = 1;
+  for (std::size_t i = 0; i < digitCount; ++i) codes *= 36;
+  std::uint64_t code = name_hash(hostName, std::min(attempt, last_form * tries_per_form));
+  if (attempt > last_form * tries_per_form) code += attempt - last_form * tries_per_form;
+  code %= codes;
+
   static constexpr std::string_view digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::uint32_t code = name_hash(hostName, attempt) % (36u * 36u * 36u);
-  std::array<char, 3> suffix{};
-  for (int i = 2; i >= 0; --i) {
-    suffix[static_cast<std::size_t>(i)] = digits[code % 36];
+  std::string suffix(digitCount, '0');
+  for (std::size_t i = digitCount; i-- > 0;) {
+    suffix[i] = digits[code % 36];
     code /= 36;
   }
-  std::string alias = alias_part(stem, 4) + "~" + std::string(suffix.data(), suffix.size());
+  std::string alias = alias_part(stem, 4 - form) + "~" + suffix;
   const std::string aliasExtension = alias_part(extension, 3);
   if (!aliasExtension.empty()) alias += "." + aliasExtension;
   return alias;
