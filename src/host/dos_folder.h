@@ -65,7 +65,13 @@ class DosFolder : public FolderFiles {
   // forgets them, since a change within one clock tick leaves the times as they were.
   void forget_listings() override { listings_.clear(); }
 
-  // The root directory, for the *at() calls of whoever changes the folder.
+  // Opens a path relative to the root (a DosLocation's host_path() or hostDirectory) with
+  // open(2)'s flags, resolved beneath the root: a link that leads out of the folder is
+  // refused (EXDEV) as well as ".." and absolute paths. Whoever changes the folder names the
+  // entry relative to its directory opened this way, never by a path from the root.
+  int open_host(const std::string& hostPath, int flags, mode_t mode = 0) const;
+
+  // The root directory, for the *at() calls on the root's own entries.
   int root_fd() const { return rootFd_; }
   // The root as an absolute host path, for starting programs in it.
   const std::string& root_path() const { return rootPath_; }
@@ -76,7 +82,8 @@ class DosFolder : public FolderFiles {
   // The entries of a host directory without details, from the kept listing when it is still
   // good; null when the directory cannot be read.
   const std::vector<DosEntry>* listing(const std::string& hostDirectory);
-  int read_host_directory(int fd, std::vector<DosEntry>& entries, bool withDetails);
+  int read_host_directory(int fd, const std::string& hostDirectory, std::vector<DosEntry>& entries,
+                          bool withDetails);
   // The entry whose own host name is this plain 8.3 name, ignoring case; 0, 53 or 76.
   int find_plain_name(const std::string& hostDirectory, const std::string& wanted, DosEntry& found);
 

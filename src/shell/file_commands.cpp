@@ -72,6 +72,24 @@ std::string listing_line(const DosEntry& entry) {
   return line;
 }
 
+// An existing file of the view opened for a redirection. Only a regular file is read or
+// written, never one through a link (O_NOFOLLOW), and the open does not wait (O_NONBLOCK) for a
+// FIFO's other end: a name that turned into a FIFO or a device since it was looked up is refused.
+int open_existing_file(const DosFolder& folder, const std::string& hostPath, bool forOutput,
+                       bool append) {
+  const int access = forOutput ? (O_WRONLY | (append ? O_APPEND : 0)) : O_RDONLY;
+  const int fd = folder.open_host(hostPath, access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      (forOutput && !append && ::ftruncate(fd, 0) != 0)) {
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 }  // namespace
 
 std::string_view location_message(int error) {
@@ -132,16 +150,18 @@ int Shell::open_redirection(const std::string& name, bool forOutput, bool append
   if (normalised.error == 0) location = folder_.locate(normalised.path);
   int fd = -1;
   if (location.error == 0 && !location.entry.isDirectory) {
-    const int mode = forOutput ? (O_WRONLY | (append ? O_APPEND : O_TRUNC)) : O_RDONLY;
-    fd = ::openat(folder_.root_fd(), location.host_path().c_str(), mode | O_CLOEXEC | O_NOCTTY);
+    fd = open_existing_file(folder_, location.host_path(), forOutput, append);
   } else if (forOutput && location.error == error::file_not_found) {
-    // A new file gets its 8.3 name in lower case as its host name.
+    // A new file gets its 8.3 name in lower case as its host name. O_EXCL: whatever holds that
+    // name outside the view (a dangling link, a FIFO) is not replaced nor written through.
     const std::string hostPath = location.hostDirectory + lower_ascii(location.shortName);
-    fd = ::openat(folder_.root_fd(), hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                  0666);
+    fd = folder_.open_host(hostPath, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666);
     folder_.forget_listings();
   }
-  if (fd < 0) complain(forOutput ? message::file_creation : message::file_not_found);
+  if (fd < 0) {
+    complain(forOutput ? message::file_creation : message::file_not_found);
+    inputOutputFailed_ = true;
+  }
   return fd;
 }
 
@@ -247,19 +267,18 @@ bool Shell::do_delete(const std::string& rest) {
     const std::string_view reply = skip_blanks(answer);
     if (reply.empty() || (reply.front() != 'Y' && reply.front() != 'y')) return true;
   }
-  std::string hostDirectory;
-  {
-    const DosLocation location = folder_.locate(pattern.directory + entries.front().shortName);
-    hostDirectory = location.hostDirectory;
-  }
-  bool worked = true;
+  const DosLocation location = folder_.locate(pattern.directory + entries.front().shortName);
+  // The entries are removed from their directory opened beneath the root, so that no link on
+  // the way leads the removal out of the folder.
+  const int directory = folder_.open_host(location.hostDirectory, O_RDONLY | O_DIRECTORY);
+  bool worked = directory >= 0;
   for (const DosEntry& entry : entries) {
-    const std::string hostPath = hostDirectory + entry.hostName;
-    if (::unlinkat(folder_.root_fd(), hostPath.c_str(), 0) != 0) {
+    if (directory < 0 || ::unlinkat(directory, entry.hostName.c_str(), 0) != 0) {
       complain(message::access_denied);
       worked = false;
     }
   }
+  if (directory >= 0) ::close(directory);
   folder_.forget_listings();
   return worked;
 }
@@ -292,20 +311,25 @@ bool Shell::do_rename(const std::string& rest) {
     complain(message::duplicate_or_missing);
     return false;
   }
-  const std::string oldPath = from.host_path();
-  const std::string newPath =
-      from.hostDirectory + styled_host_name(from.entry.hostName, targetName);
-  const int root = folder_.root_fd();
-  // No file is ever overwritten: the rename refuses an existing target, and where the file
-  // system cannot promise that, a hard link (which refuses one too) and an unlink do it.
-  int result = ::renameat2(root, oldPath.c_str(), root, newPath.c_str(), RENAME_NOREPLACE);
-  if (result != 0 && (errno == EINVAL || errno == ENOSYS) && !from.entry.isDirectory) {
-    result = ::linkat(root, oldPath.c_str(), root, newPath.c_str(), 0);
-    if (result == 0) result = ::unlinkat(root, oldPath.c_str(), 0);
+  const std::string& oldName = from.entry.hostName;
+  const std::string newName = styled_host_name(from.entry.hostName, targetName);
+  // Renamed within its directory opened beneath the root: no link on the way leads out.
+  const int directory = folder_.open_host(from.hostDirectory, O_RDONLY | O_DIRECTORY);
+  int result = -1;
+  if (directory >= 0) {
+    // No file is ever overwritten: the rename refuses an existing target, and where the file
+    // system cannot promise that, a hard link (which refuses one too) and an unlink do it.
+    result = ::renameat2(directory, oldName.c_str(), directory, newName.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS) && !from.entry.isDirectory) {
+      result = ::linkat(directory, oldName.c_str(), directory, newName.c_str(), 0);
+      if (result == 0) result = ::unlinkat(directory, oldName.c_str(), 0);
+    }
   }
+  const int failure = errno;
+  if (directory >= 0) ::close(directory);
   folder_.forget_listings();
   if (result != 0) {
-    complain(errno == EEXIST ? message::duplicate_or_missing : message::access_denied);
+    complain(failure == EEXIST ? message::duplicate_or_missing : message::access_denied);
     return false;
   }
   return true;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "host/dos_names.h"
 #include "host/process_starter.h"
@@ -23,16 +24,23 @@ constexpr std::size_t batch_depth_limit = 32;
 
 constexpr std::string_view prompt = "C:\\>";
 
-bool write_all(int fd, std::string_view text) {
+// Writes the whole text; 0, or the errno of the write that failed.
+int write_all(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = ::write(fd, text.data(), text.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return errno;
     }
     text.remove_prefix(static_cast<std::size_t>(written));
   }
-  return true;
+  return 0;
+}
+
+// What the user is told when a command's output could not be written in full.
+std::string_view write_failure_message(int errnoValue) {
+  const bool full = errnoValue == ENOSPC || errnoValue == EDQUOT || errnoValue == EFBIG;
+  return full ? message::insufficient_disk_space : message::write_fault;
 }
 
 std::string trim_end(std::string_view text) {
@@ -57,9 +65,14 @@ class StreamScope {
     if (replacement >= 0) stream_ = replacement;
     owned_ = replacement;
   }
-  ~StreamScope() {
+  ~StreamScope() { close_owned(); }
+  // Puts the saved stream back and closes the replacement; 0, or the errno of a failed close
+  // (a file system may report a write error only then).
+  int close_owned() {
     stream_ = saved_;
-    if (owned_ >= 0) ::close(owned_);
+    const int fd = owned_;
+    owned_ = -1;
+    return fd >= 0 && ::close(fd) != 0 && errno != EINTR ? errno : 0;
   }
   StreamScope(const StreamScope&) = delete;
   StreamScope& operator=(const StreamScope&) = delete;
@@ -97,15 +110,25 @@ void Shell::write_line(std::string_view text) {
 
 void Shell::flush_output() {
   if (pendingOutput_.empty()) return;
-  write_all(output_, pendingOutput_);
+  const std::string text = std::move(pendingOutput_);
   pendingOutput_.clear();
+  // Once a command's output has failed, the rest of it is dropped: it is lost either way.
+  if (outputFailed_) return;
+  if (const int failure = write_all(output_, text); failure != 0) output_failed(failure);
+}
+
+void Shell::output_failed(int errnoValue) {
+  outputFailed_ = true;
+  inputOutputFailed_ = true;
+  complain(write_failure_message(errnoValue));
 }
 
 void Shell::complain(std::string_view text) {
   flush_output();
   std::string line(text);
   line += "\r\n";
-  write_all(streams_.error, line);
+  // Where the messages themselves cannot go, there is no one left to tell.
+  (void)write_all(streams_.error, line);
 }
 
 bool Shell::read_answer(std::string& answer) {
@@ -146,8 +169,14 @@ bool Shell::run_line(std::string_view line) {
   }
   StreamScope inputScope(input_, inputFd);
   StreamScope outputScope(output_, outputFd);
-  const bool worked = dispatch(command);
+  const bool outerOutputFailed = std::exchange(outputFailed_, false);
+  bool worked = dispatch(command);
   flush_output();
+  if (const int failure = outputScope.close_owned(); failure != 0 && !outputFailed_) {
+    output_failed(failure);
+  }
+  if (outputFailed_) worked = false;
+  outputFailed_ = outerOutputFailed;
   return worked;
 }
 

@@ -122,7 +122,7 @@ TEST_F(DosFolderTest, RefusesNamesThatLeadNowhere) {
       {"C:\\NODIR\\E1L1.MAP", error::path_not_found},
       {"C:\\E1L1.MAP\\X", error::path_not_found},
       {"C:\\SUB", error::path_file_access_error},
-      {"C:\\FIFO.MAP", error::path_file_access_error},
+      {"C:\\FIFO.MAP", error::file_not_found},  // not a file: no part of the view
       {"D:\\E1L1.MAP", error::device_unavailable},
       {"C:\\.SECRET", error::file_not_found},
   };
