@@ -106,6 +106,7 @@ StartOutcome ProcessStarter::run_and_wait(const std::string& program,
   argv.push_back(program);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const ProgramRun run = spawn_and_wait(program, argv);
+  lastExitStatus_ = run.spawnError == 0 ? run.exitStatus : 0;
   if (run.spawnError == 0) return StartOutcome::started;
   return run.spawnError == ENOMEM || run.spawnError == EAGAIN ? StartOutcome::out_of_memory
                                                               : StartOutcome::cannot_start;

@@ -21,6 +21,10 @@ class CommandStarter {
   // and the current directory, and waits until it ends.
   virtual StartOutcome run_and_wait(const std::string& program,
                                     const std::vector<std::string>& arguments) = 0;
+
+  // The exit status of the program that run_and_wait last ran (128 + the signal that ended
+  // it); 0 when there was none.
+  virtual int last_exit_status() const { return 0; }
 };
 
 // The starter that run_command uses; set once at start.
