@@ -261,22 +261,36 @@ DosFolder::KeptListing* DosFolder::kept_directory(const std::string& hostDirecto
   return &(listings_[hostDirectory] = std::move(fresh));
 }
 
+void DosFolder::assign_names(KeptListing& kept) {
+  if (kept.namesAssigned) return;
+  std::vector<std::string> shortNames = assign_short_names(kept.hostNames);
+  kept.entries.resize(shortNames.size());
+  for (std::size_t i = 0; i < shortNames.size(); ++i) {
+    kept.entries[i].shortName = std::move(shortNames[i]);
+    kept.entries[i].hostName = kept.hostNames[i];
+    kept.entries[i].isDirectory = kept.isDirectory[i];
+  }
+  std::sort(kept.entries.begin(), kept.entries.end(),
+            [](const DosEntry& a, const DosEntry& b) { return a.shortName < b.shortName; });
+  kept.namesAssigned = true;
+}
+
 const std::vector<DosEntry>* DosFolder::listing(const std::string& hostDirectory) {
   KeptListing* kept = kept_directory(hostDirectory);
   if (kept == nullptr) return nullptr;
-  if (!kept->namesAssigned) {
-    std::vector<std::string> shortNames = assign_short_names(kept->hostNames);
-    kept->entries.resize(shortNames.size());
-    for (std::size_t i = 0; i < shortNames.size(); ++i) {
-      kept->entries[i].shortName = std::move(shortNames[i]);
-      kept->entries[i].hostName = kept->hostNames[i];
-      kept->entries[i].isDirectory = kept->isDirectory[i];
-    }
-    std::sort(kept->entries.begin(), kept->entries.end(),
-              [](const DosEntry& a, const DosEntry& b) { return a.shortName < b.shortName; });
-    kept->namesAssigned = true;
-  }
+  assign_names(*kept);
   return &kept->entries;
+}
+
+bool DosFolder::stands_for_what_it_did(const DosLocation& location) {
+  const KeptListing* current = kept_directory(location.hostDirectory);
+  if (current == nullptr) return true;
+  const auto [first, isFirst] = firstListings_.try_emplace(location.hostDirectory, *current);
+  if (isFirst || first->second.hostNames == current->hostNames) return true;
+  assign_names(first->second);
+  const DosEntry* then = find_entry(first->second.entries, location.shortName);
+  // A name that was not there at first is new: it stands for what it stands for now.
+  return then == nullptr || then->hostName == location.entry.hostName;
 }
 
 int DosFolder::list_host_directory(const std::string& hostDirectory, std::vector<DosEntry>& entries,
@@ -397,6 +411,10 @@ OpenOutcome DosFolder::open_for_reading(std::string_view path) {
   const DosLocation location = locate(path);
   if (location.error != 0) {
     outcome.error = location.error == error::bad_file_name ? error::file_not_found : location.error;
+    return outcome;
+  }
+  if (!stands_for_what_it_did(location)) {
+    outcome.error = error::file_not_found;
     return outcome;
   }
   if (location.entry.isDirectory) {

@@ -46,6 +46,10 @@ class DosFolder : public FolderFiles {
   DosFolder(const DosFolder&) = delete;
   DosFolder& operator=(const DosFolder&) = delete;
 
+  // A name keeps the meaning it had when this view first opened a file in its directory (the
+  // browser opens the list as soon as it is written, so that is the moment of the listing):
+  // once the folder has changed, a name that has come to stand for another host file is not
+  // found (53), never opened as the other file.
   OpenOutcome open_for_reading(std::string_view path) override;
   bool current_directory(char driveLetter, std::string& directory) override;
   char current_drive() override { return drive; }
@@ -97,7 +101,12 @@ class DosFolder : public FolderFiles {
   };
   // The kept listing of a host directory, read again when the directory has changed.
   KeptListing* kept_directory(const std::string& hostDirectory);
+  static void assign_names(KeptListing& kept);
   std::map<std::string, KeptListing> listings_;
+  // Each directory as it was when a file in it was first opened for reading, kept for good.
+  std::map<std::string, KeptListing> firstListings_;
+  // Whether the located name leads to the host entry that it led to in the first listing.
+  bool stands_for_what_it_did(const DosLocation& location);
   // Follows directory components from the root; returns 0 or 76.
   int descend(const std::vector<std::string_view>& components, std::string& hostDirectory);
 
