@@ -78,7 +78,7 @@ TEST(FolderEntries, AListingCutShortByAFullDiskStopsTheRun) {
   EXPECT_EQ(row_of(roomy.screens[0], 23).substr(31, 16), "Maps found: 400 ");
 }
 
-TEST(FolderEntries, AFileInTheWayOfTheListStopsTheRunAndIsLeftAlone) {
+TEST(FolderEntries, AFileInTheWayOfTheListStopsTheRunAndIsNotWrittenThrough) {
   for (const bool fifo : {true, false}) {
     SCOPED_TRACE(fifo ? "a FIFO" : "a link");
     BrowserSession session;
