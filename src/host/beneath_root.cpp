@@ -11,6 +11,38 @@
 
 namespace mapbrowser {
 
+int open_beneath_without_links(int rootFd, const std::string& path, int flags, mode_t mode) {
+  int directory = ::fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
+  std::size_t start = 0;
+  while (directory >= 0) {
+    const std::size_t slash = path.find('/', start);
+    const bool last = slash == std::string::npos;
+    std::string component = path.substr(start, last ? std::string::npos : slash - start);
+    if (component == "..") {
+      ::close(directory);
+      errno = EXDEV;
+      return -1;
+    }
+    if (last) {
+      if (component.empty()) component = ".";
+      const int fd = ::openat(directory, component.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+      const int failure = errno;
+      ::close(directory);
+      errno = failure;
+      return fd;
+    }
+    start = slash + 1;
+    if (component.empty() || component == ".") continue;
+    const int next =
+        ::openat(directory, component.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int failure = errno;
+    ::close(directory);
+    errno = failure;
+    directory = next;
+  }
+  return -1;
+}
+
 int open_beneath(int rootFd, const std::string& path, int flags, mode_t mode) {
   open_how how{};
   how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
@@ -20,6 +52,10 @@ int open_beneath(int rootFd, const std::string& path, int flags, mode_t mode) {
   for (;;) {
     const long fd = ::syscall(SYS_openat2, rootFd, relative, &how, sizeof how);
     if (fd >= 0) return static_cast<int>(fd);
+    if (errno == ENOSYS || errno == EPERM) {
+      // EPERM is how some sandboxes refuse a system call they do not know.
+      return open_beneath_without_links(rootFd, path, flags, mode);
+    }
     if (errno != EINTR && errno != EAGAIN) return -1;
   }
 }
