@@ -24,17 +24,17 @@ constexpr std::size_t batch_depth_limit = 32;
 
 constexpr std::string_view prompt = "C:\\>";
 
-// Writes the whole text; 0, or the errno of the write that failed.
-int write_all(int fd, std::string_view text) {
+// Writes the whole text; false, with errno set, when a write fails.
+bool write_all(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = ::write(fd, text.data(), text.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      return false;
     }
     text.remove_prefix(static_cast<std::size_t>(written));
   }
-  return 0;
+  return true;
 }
 
 // What the user is told when a command's output could not be written in full.
@@ -114,7 +114,7 @@ void Shell::flush_output() {
   pendingOutput_.clear();
   // Once a command's output has failed, the rest of it is dropped: it is lost either way.
   if (outputFailed_) return;
-  if (const int failure = write_all(output_, text); failure != 0) output_failed(failure);
+  if (!write_all(output_, text)) output_failed(errno);
 }
 
 void Shell::output_failed(int errnoValue) {
@@ -128,7 +128,7 @@ void Shell::complain(std::string_view text) {
   std::string line(text);
   line += "\r\n";
   // Where the messages themselves cannot go, there is no one left to tell.
-  (void)write_all(streams_.error, line);
+  write_all(streams_.error, line);
 }
 
 bool Shell::read_answer(std::string& answer) {
