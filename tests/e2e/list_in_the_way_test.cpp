@@ -17,9 +17,18 @@ namespace fs = std::filesystem;
 using testing::PtyOptions;
 using testing::PtySession;
 
-TEST(ListInTheWay, AFifoNamedLikeTheListStopsTheStartInsteadOfHangingIt) {
-  std::string pattern = (fs::temp_directory_path() / "mapbrowser-fifo-XXXXXX").string();
-  const fs::path folder = ::mkdtemp(pattern.data());
+class ListInTheWay : public ::testing::Test {
+ protected:
+  ListInTheWay() {
+    std::string pattern = (fs::temp_directory_path() / "mapbrowser-fifo-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+  }
+  ~ListInTheWay() override { fs::remove_all(folder); }
+
+  fs::path folder;
+};
+
+TEST_F(ListInTheWay, AFifoNamedLikeTheListStopsTheStartInsteadOfHangingIt) {
   std::ofstream(folder / "e1l1.map") << "map";
   std::ofstream(folder / "newboard.map") << "board";
   ASSERT_EQ(::mkfifo((folder / "dirlist.qzv").c_str(), 0600), 0);
@@ -37,7 +46,6 @@ TEST(ListInTheWay, AFifoNamedLikeTheListStopsTheStartInsteadOfHangingIt) {
   EXPECT_TRUE(fs::is_fifo(folder / "dirlist.qzv"));
   EXPECT_TRUE(fs::exists(folder / "newboard.map"));
   EXPECT_FALSE(fs::exists(folder / "newboard.qzv"));
-  fs::remove_all(folder);
 }
 
 }  // namespace
