@@ -73,12 +73,13 @@ std::string listing_line(const DosEntry& entry) {
 }
 
 // An existing file of the view opened for a redirection. Only a regular file is read or
-// written, never one through a link (O_NOFOLLOW), and the open does not wait (O_NONBLOCK) for a
-// FIFO's other end: a name that turned into a FIFO or a device since it was looked up is refused.
+// written, and none is written through a link (O_NOFOLLOW; one that stays inside may be read).
+// The open does not wait (O_NONBLOCK) for a FIFO's other end: a name that turned into a FIFO
+// or a device since it was looked up is refused.
 int open_existing_file(const DosFolder& folder, const std::string& hostPath, bool forOutput,
                        bool append) {
-  const int access = forOutput ? (O_WRONLY | (append ? O_APPEND : 0)) : O_RDONLY;
-  const int fd = folder.open_host(hostPath, access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  const int access = forOutput ? (O_WRONLY | O_NOFOLLOW | (append ? O_APPEND : 0)) : O_RDONLY;
+  const int fd = folder.open_host(hostPath, access | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||

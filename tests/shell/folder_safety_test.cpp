@@ -152,6 +152,18 @@ TEST_F(FolderSafetyTest, AnInputRedirectionReadsOnlyARegularFile) {
   const ShellRun run = command("dir /b <keys.txt");
   EXPECT_EQ(run.status, 2);  // -1: it hung on the FIFO
   EXPECT_EQ(run.errors, "File not found\r\n");
+
+  // Through a link that stays inside the answer is read; through one that leads out, not.
+  make_file(folder_ / "answer.txt", "n\r\n");
+  make_file(outside_ / "answer.txt", "y\r\n");
+  fs::create_symlink("answer.txt", folder_ / "inl.txt");
+  fs::create_symlink(outside_ / "answer.txt", folder_ / "out.txt");
+  EXPECT_EQ(command("DEL *.* <inl.txt").status, 0);
+  EXPECT_TRUE(fs::exists(folder_ / "answer.txt"));
+  const ShellRun outward = command("DEL *.* <out.txt");
+  EXPECT_EQ(outward.status, 2);
+  EXPECT_EQ(outward.errors, "File not found\r\n");
+  EXPECT_TRUE(fs::exists(folder_ / "answer.txt"));
 }
 
 TEST_F(FolderSafetyTest, AFullDiskIsAWriteErrorAndAFailure) {
