@@ -7,12 +7,22 @@
 #include "console/key_poll.h"
 #include "console/numbers.h"
 #include "system/commands.h"
+#include "system/files.h"
 
 namespace mapbrowser {
 namespace {
 
 TextValue extended(int scanCode) {
   return concat_text(char_from_code(0), char_from_code(scanCode));
+}
+
+// The interpreter looks the name up again in the folder as it is now. Opened once more just
+// before, through the folder view, a name that has come to stand for another file since the
+// listing stops the run with "File not found" instead of starting the other file.
+void check_still_listed(const TextValue& name) {
+  constexpr int map_channel = 2;
+  open_input(name.view(), map_channel);
+  close_channel(map_channel);
 }
 
 }  // namespace
@@ -61,17 +71,20 @@ Browser::Next Browser::key_loop() {
 }
 
 void Browser::play_map() {
+  check_still_listed(selectedName);
   screen_.clear_screen();
   run_command(concat_text(texts::play_head, selectedName));
 }
 
 void Browser::play_without_monsters() {
+  check_still_listed(selectedName);
   screen_.clear_screen();
   run_command(concat_text(texts::play_without_monsters_head, selectedName));
 }
 
 void Browser::edit_map() {
   run_command(texts::check_before_edit);
+  check_still_listed(selectedName);  // the batch file may have changed the folder
   screen_.clear_screen();
   run_command(concat_text(texts::edit_head, selectedName));
 }

@@ -24,7 +24,12 @@ void Browser::scan_maps() {
   // From here on an end the user did not ask for (an error stop, a signal, the end of
   // redirected keys) gives newboard.map its name back and removes the list.
   run_context().errorStopCleanup = &Browser::put_folder_back;
-  run_command(texts::list_maps, CommandKind::folder_work);
+  // The interpreter ends with 0 when it listed maps and with 1 when there were none; any other
+  // status says that the list could not be written in full (a full disk, a file in the way of
+  // the list): read, it would show too few maps or a cut name, so the run stops here.
+  if (const int status = run_command(texts::list_maps, CommandKind::folder_work); status != 0 && status != 1) {
+    report_error(error::device_io_error);
+  }
   open_input(texts::list_file, list_channel);
   while (~at_end(list_channel) != 0) {
     assign_text(entry, read_field(list_channel));

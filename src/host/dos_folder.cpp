@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "console/error_codes.h"
+#include "host/beneath_root.h"
 #include "host/dos_names.h"
 
 namespace mapbrowser {
@@ -127,6 +128,27 @@ const DosEntry* find_entry(const std::vector<DosEntry>& entries, std::string_vie
   return nullptr;
 }
 
+// What a directory entry is to the view. A link is followed beneath the root; whatever is
+// neither a regular file nor a directory (a FIFO, a socket, a device, a dangling link, a link
+// loop or a link that leads out of the folder) is no part of the view. `status` is filled in
+// for links, and for the others when details are asked for.
+EntryKind entry_kind(int rootFd, int dirFd, const std::string& hostDirectory, const dirent& item,
+                     bool withDetails, struct stat& status) {
+  if (item.d_type == DT_REG || item.d_type == DT_DIR) {
+    if (!withDetails) return item.d_type == DT_REG ? EntryKind::regular : EntryKind::directory;
+    if (::fstatat(dirFd, item.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      return EntryKind::missing;
+    }
+    if (S_ISREG(status.st_mode)) return EntryKind::regular;
+    if (S_ISDIR(status.st_mode)) return EntryKind::directory;
+    if (!S_ISLNK(status.st_mode)) return EntryKind::other;
+    // It became a link since it was read: it is resolved as one.
+  } else if (item.d_type != DT_LNK && item.d_type != DT_UNKNOWN) {
+    return EntryKind::other;
+  }
+  return kind_beneath(rootFd, hostDirectory + item.d_name, &status);
+}
+
 }  // namespace
 
 DosFolder::DosFolder(const std::string& rootPath)
@@ -155,7 +177,8 @@ NormalisedName DosFolder::normalise(std::string_view name) {
   });
 }
 
-int DosFolder::read_host_directory(int fd, std::vector<DosEntry>& entries, bool withDetails) {
+int DosFolder::read_host_directory(int fd, const std::string& hostDirectory,
+                                   std::vector<DosEntry>& entries, bool withDetails) {
   entries.clear();
   DIR* dir = ::fdopendir(fd);
   if (dir == nullptr) {
@@ -166,18 +189,15 @@ int DosFolder::read_host_directory(int fd, std::vector<DosEntry>& entries, bool 
   while (const dirent* item = ::readdir(dir)) {
     // Dot-files (with "." and "..") are not part of the view at all: not listed, not opened.
     if (item->d_name[0] == '.') continue;
+    struct stat status {};
+    const EntryKind kind =
+        entry_kind(rootFd_, ::dirfd(dir), hostDirectory, *item, withDetails, status);
+    if (kind != EntryKind::regular && kind != EntryKind::directory) continue;
     DosEntry entry;
     entry.hostName = item->d_name;
-    entry.isDirectory = item->d_type == DT_DIR;
-    const bool typeKnown = item->d_type != DT_UNKNOWN && item->d_type != DT_LNK;
-    if (withDetails || !typeKnown) {
-      struct stat status {};
-      if (::fstatat(::dirfd(dir), item->d_name, &status, 0) == 0) {
-        entry.isDirectory = S_ISDIR(status.st_mode);
-        entry.size = static_cast<std::int64_t>(status.st_size);
-        entry.modified = static_cast<std::int64_t>(status.st_mtime);
-      }
-    }
+    entry.isDirectory = kind == EntryKind::directory;
+    entry.size = static_cast<std::int64_t>(status.st_size);
+    entry.modified = static_cast<std::int64_t>(status.st_mtime);
     hostNames.push_back(entry.hostName);
     entries.push_back(std::move(entry));
   }
@@ -194,8 +214,7 @@ namespace {
 
 int open_host_directory(int rootFd, const std::string& hostDirectory) {
   if (rootFd < 0) return -1;
-  return ::openat(rootFd, hostDirectory.empty() ? "." : hostDirectory.c_str(),
-                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return open_beneath(rootFd, hostDirectory, O_RDONLY | O_DIRECTORY);
 }
 
 bool same_times(const timespec& a, const timespec& b) {
@@ -230,12 +249,11 @@ DosFolder::KeptListing* DosFolder::kept_directory(const std::string& hostDirecto
   while (const dirent* item = ::readdir(dir)) {
     // Dot-files (with "." and "..") are not part of the view at all: not listed, not opened.
     if (item->d_name[0] == '.') continue;
-    bool isDirectory = item->d_type == DT_DIR;
-    if (item->d_type == DT_UNKNOWN || item->d_type == DT_LNK) {
-      struct stat entryStatus {};
-      isDirectory = ::fstatat(::dirfd(dir), item->d_name, &entryStatus, 0) == 0 &&
-                    S_ISDIR(entryStatus.st_mode);
-    }
+    struct stat entryStatus {};
+    const EntryKind kind =
+        entry_kind(rootFd_, ::dirfd(dir), hostDirectory, *item, false, entryStatus);
+    if (kind != EntryKind::regular && kind != EntryKind::directory) continue;
+    const bool isDirectory = kind == EntryKind::directory;
     fresh.hostNames.emplace_back(item->d_name);
     fresh.isDirectory.push_back(isDirectory);
   }
@@ -243,22 +261,36 @@ DosFolder::KeptListing* DosFolder::kept_directory(const std::string& hostDirecto
   return &(listings_[hostDirectory] = std::move(fresh));
 }
 
+void DosFolder::assign_names(KeptListing& kept) {
+  if (kept.namesAssigned) return;
+  std::vector<std::string> shortNames = assign_short_names(kept.hostNames);
+  kept.entries.resize(shortNames.size());
+  for (std::size_t i = 0; i < shortNames.size(); ++i) {
+    kept.entries[i].shortName = std::move(shortNames[i]);
+    kept.entries[i].hostName = kept.hostNames[i];
+    kept.entries[i].isDirectory = kept.isDirectory[i];
+  }
+  std::sort(kept.entries.begin(), kept.entries.end(),
+            [](const DosEntry& a, const DosEntry& b) { return a.shortName < b.shortName; });
+  kept.namesAssigned = true;
+}
+
 const std::vector<DosEntry>* DosFolder::listing(const std::string& hostDirectory) {
   KeptListing* kept = kept_directory(hostDirectory);
   if (kept == nullptr) return nullptr;
-  if (!kept->namesAssigned) {
-    std::vector<std::string> shortNames = assign_short_names(kept->hostNames);
-    kept->entries.resize(shortNames.size());
-    for (std::size_t i = 0; i < shortNames.size(); ++i) {
-      kept->entries[i].shortName = std::move(shortNames[i]);
-      kept->entries[i].hostName = kept->hostNames[i];
-      kept->entries[i].isDirectory = kept->isDirectory[i];
-    }
-    std::sort(kept->entries.begin(), kept->entries.end(),
-              [](const DosEntry& a, const DosEntry& b) { return a.shortName < b.shortName; });
-    kept->namesAssigned = true;
-  }
+  assign_names(*kept);
   return &kept->entries;
+}
+
+bool DosFolder::stands_for_what_it_did(const DosLocation& location) {
+  const KeptListing* current = kept_directory(location.hostDirectory);
+  if (current == nullptr) return true;
+  const auto [first, isFirst] = firstListings_.try_emplace(location.hostDirectory, *current);
+  if (isFirst || first->second.hostNames == current->hostNames) return true;
+  assign_names(first->second);
+  const DosEntry* then = find_entry(first->second.entries, location.shortName);
+  // A name that was not there at first is new: it stands for what it stands for now.
+  return then == nullptr || then->hostName == location.entry.hostName;
 }
 
 int DosFolder::list_host_directory(const std::string& hostDirectory, std::vector<DosEntry>& entries,
@@ -272,7 +304,7 @@ int DosFolder::list_host_directory(const std::string& hostDirectory, std::vector
   }
   const int fd = open_host_directory(rootFd_, hostDirectory);
   if (fd < 0) return error::path_not_found;
-  return read_host_directory(fd, entries, true);
+  return read_host_directory(fd, hostDirectory, entries, true);
 }
 
 int DosFolder::descend(const std::vector<std::string_view>& components,
@@ -366,6 +398,14 @@ int DosFolder::find_plain_name(const std::string& hostDirectory, const std::stri
   return 0;
 }
 
+int DosFolder::open_host(const std::string& hostPath, int flags, mode_t mode) const {
+  if (rootFd_ < 0) {
+    errno = ENOENT;
+    return -1;
+  }
+  return open_beneath(rootFd_, hostPath, flags, mode);
+}
+
 OpenOutcome DosFolder::open_for_reading(std::string_view path) {
   OpenOutcome outcome;
   const DosLocation location = locate(path);
@@ -373,13 +413,16 @@ OpenOutcome DosFolder::open_for_reading(std::string_view path) {
     outcome.error = location.error == error::bad_file_name ? error::file_not_found : location.error;
     return outcome;
   }
+  if (!stands_for_what_it_did(location)) {
+    outcome.error = error::file_not_found;
+    return outcome;
+  }
   if (location.entry.isDirectory) {
     outcome.error = error::path_file_access_error;
     return outcome;
   }
   // Non-blocking only for the open itself, so that a FIFO in the folder cannot hang it.
-  const int fd =
-      ::openat(rootFd_, location.host_path().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = open_beneath(rootFd_, location.host_path(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     outcome.error = open_error(errno);
     return outcome;

@@ -46,6 +46,10 @@ class DosFolder : public FolderFiles {
   DosFolder(const DosFolder&) = delete;
   DosFolder& operator=(const DosFolder&) = delete;
 
+  // A name keeps the meaning it had when this view first opened a file in its directory (the
+  // browser opens the list as soon as it is written, so that is the moment of the listing):
+  // once the folder has changed, a name that has come to stand for another host file is not
+  // found (53), never opened as the other file.
   OpenOutcome open_for_reading(std::string_view path) override;
   bool current_directory(char driveLetter, std::string& directory) override;
   char current_drive() override { return drive; }
@@ -68,7 +72,13 @@ class DosFolder : public FolderFiles {
   // forgets them, since a change within one clock tick leaves the times as they were.
   void forget_listings() override { listings_.clear(); }
 
-  // The root directory, for the *at() calls of whoever changes the folder.
+  // Opens a path relative to the root (a DosLocation's host_path() or hostDirectory) with
+  // open(2)'s flags, resolved beneath the root: a link that leads out of the folder is
+  // refused (EXDEV) as well as ".." and absolute paths. Whoever changes the folder names the
+  // entry relative to its directory opened this way, never by a path from the root.
+  int open_host(const std::string& hostPath, int flags, mode_t mode = 0) const;
+
+  // The root directory, for the *at() calls on the root's own entries.
   int root_fd() const { return rootFd_; }
   // The root as an absolute host path, for starting programs in it.
   const std::string& root_path() const { return rootPath_; }
@@ -79,7 +89,8 @@ class DosFolder : public FolderFiles {
   // The entries of a host directory without details, from the kept listing when it is still
   // good; null when the directory cannot be read.
   const std::vector<DosEntry>* listing(const std::string& hostDirectory);
-  int read_host_directory(int fd, std::vector<DosEntry>& entries, bool withDetails);
+  int read_host_directory(int fd, const std::string& hostDirectory, std::vector<DosEntry>& entries,
+                          bool withDetails);
   // The entry whose own host name is this plain 8.3 name, ignoring case; 0, 53 or 76.
   int find_plain_name(const std::string& hostDirectory, const std::string& wanted, DosEntry& found);
 
@@ -93,7 +104,12 @@ class DosFolder : public FolderFiles {
   };
   // The kept listing of a host directory, read again when the directory has changed.
   KeptListing* kept_directory(const std::string& hostDirectory);
+  static void assign_names(KeptListing& kept);
   std::map<std::string, KeptListing> listings_;
+  // Each directory as it was when a file in it was first opened for reading, kept for good.
+  std::map<std::string, KeptListing> firstListings_;
+  // Whether the located name leads to the host entry that it led to in the first listing.
+  bool stands_for_what_it_did(const DosLocation& location);
   // Follows directory components from the root; returns 0 or 76.
   int descend(const std::vector<std::string_view>& components, std::string& hostDirectory);
 

@@ -45,19 +45,69 @@ std::string alias_part(std::string_view part, std::size_t limit) {
   return out;
 }
 
-std::uint32_t name_hash(std::string_view name, unsigned attempt) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (char c : name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
+// How many hashed codes an alias form offers a name before the next, longer form is tried.
+constexpr unsigned tries_per_form = 8;
+// Forms 0 to 4: a stem of 4 - form characters and a code of 3 + form digits.
+constexpr unsigned last_form = 4;
+
+// The aliases of one host name, attempt by attempt: the parts of the name and the FNV-1a hash
+// of the whole name are worked out once.
+class AliasMaker {
+ public:
+  explicit AliasMaker(std::string_view hostName) {
+    // The stem and extension are taken around the last dot; leading dots belong to neither.
+    const std::size_t start = hostName.find_first_not_of('.');
+    const std::string_view name =
+        start == std::string_view::npos ? std::string_view{} : hostName.substr(start);
+    const std::size_t dot = name.rfind('.');
+    stem_ = alias_part(name.substr(0, dot), 4);
+    if (dot != std::string_view::npos) {
+      const std::string extension = alias_part(name.substr(dot + 1), 3);
+      if (!extension.empty()) extension_ = "." + extension;
+    }
+    for (char c : hostName) {
+      nameHash_ ^= static_cast<unsigned char>(c);
+      nameHash_ *= 16777619u;
+    }
   }
-  hash ^= attempt * 0x9E3779B9u;
-  // A final mix so that neighbouring attempts give unrelated codes.
-  hash ^= hash >> 16;
-  hash *= 0x85EBCA6Bu;
-  hash ^= hash >> 13;
-  return hash;
-}
+
+  // Four characters of the stem, "~" and three base-36 digits of a hash of the whole name.
+  // When a form's tries are used up, the stem gives a character to the code, down to none
+  // and seven digits; that last form counts on from its hash, so that every one of its codes
+  // comes up in turn and a free one is always found.
+  std::string alias(unsigned attempt) const {
+    const unsigned form = std::min(attempt / tries_per_form, last_form);
+    const std::size_t digitCount = 3 + form;
+    std::uint64_t codes = 1;
+    for (std::size_t i = 0; i < digitCount; ++i) codes *= 36;
+    constexpr unsigned lastHashed = last_form * tries_per_form;
+    std::uint64_t code = mixed_hash(std::min(attempt, lastHashed));
+    if (attempt > lastHashed) code += attempt - lastHashed;
+    code %= codes;
+
+    static constexpr std::string_view digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string alias = stem_.substr(0, 4 - form);
+    alias += '~';
+    alias.append(digitCount, '0');
+    for (std::size_t i = alias.size(); code != 0; code /= 36) alias[--i] = digits[code % 36];
+    alias += extension_;
+    return alias;
+  }
+
+ private:
+  std::uint32_t mixed_hash(unsigned attempt) const {
+    std::uint32_t hash = nameHash_ ^ attempt * 0x9E3779B9u;
+    // A final mix so that neighbouring attempts give unrelated codes.
+    hash ^= hash >> 16;
+    hash *= 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    return hash;
+  }
+
+  std::string stem_;                      // up to four characters
+  std::string extension_;                 // "" or "." and up to three
+  std::uint32_t nameHash_ = 2166136261u;  // FNV-1a
+};
 
 }  // namespace
 
@@ -90,27 +140,7 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 std::string short_alias(std::string_view hostName, unsigned attempt) {
-  // The stem and extension are taken around the last dot; leading dots belong to neither.
-  const std::size_t start = hostName.find_first_not_of('.');
-  const std::string_view name =
-      start == std::string_view::npos ? std::string_view{} : hostName.substr(start);
-  const std::size_t dot = name.rfind('.');
-  const std::string_view stem = name.substr(0, dot);
-  const std::string_view extension =
-      dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-
-  // Four characters of the stem, "~" and three base-36 digits of a hash of the whole name.
-  static constexpr std::string_view digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::uint32_t code = name_hash(hostName, attempt) % (36u * 36u * 36u);
-  std::array<char, 3> suffix{};
-  for (int i = 2; i >= 0; --i) {
-    suffix[static_cast<std::size_t>(i)] = digits[code % 36];
-    code /= 36;
-  }
-  std::string alias = alias_part(stem, 4) + "~" + std::string(suffix.data(), suffix.size());
-  const std::string aliasExtension = alias_part(extension, 3);
-  if (!aliasExtension.empty()) alias += "." + aliasExtension;
-  return alias;
+  return AliasMaker(hostName).alias(attempt);
 }
 
 std::vector<std::string> assign_short_names(const std::vector<std::string>& hostNames) {
@@ -138,10 +168,11 @@ std::vector<std::string> assign_short_names(const std::vector<std::string>& host
   }
   // Aliases come after all plain names, so a plain name never loses its name to an alias.
   for (std::size_t index : needAlias) {
+    const AliasMaker maker(hostNames[index]);
     for (unsigned attempt = 0;; ++attempt) {
-      std::string alias = short_alias(hostNames[index], attempt);
-      if (taken.insert(alias).second) {
-        shortNames[index] = std::move(alias);
+      std::string alias = maker.alias(attempt);
+      if (!taken.contains(alias)) {
+        shortNames[index] = *taken.insert(std::move(alias)).first;
         break;
       }
     }

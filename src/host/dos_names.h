@@ -17,6 +17,9 @@ std::string upper_ascii(std::string_view text);
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 
 // The generated alias of a host name; `attempt` counts up when an earlier choice is taken.
+// The first attempts give four characters of the name, "~" and three letters or digits; later
+// ones give fewer of the name and more digits, down to "~" and seven, so that the attempts
+// never run out of free aliases.
 std::string short_alias(std::string_view hostName, unsigned attempt);
 
 // The one 8.3 name of every host name of a directory, in the order of `hostNames`. Names

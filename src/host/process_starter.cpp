@@ -147,6 +147,7 @@ StartOutcome ProcessStarter::run_and_wait(const std::string& program,
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const ProgramRun run = kind == CommandKind::folder_work ? spawn_detached_and_wait(program, argv)
                                                           : spawn_and_wait(program, argv);
+  lastExitStatus_ = run.spawnError == 0 ? run.exitStatus : 0;
   if (run.spawnError == 0) return StartOutcome::started;
   return run.spawnError == ENOMEM || run.spawnError == EAGAIN ? StartOutcome::out_of_memory
                                                               : StartOutcome::cannot_start;

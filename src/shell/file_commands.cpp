@@ -73,16 +73,37 @@ std::string listing_line(const DosEntry& entry) {
 }
 
 // No file is ever overwritten: the rename refuses an existing target, and where the file
-// system cannot promise that, a hard link (which refuses one too) and an unlink do it.
-// Returns 0 or the errno of the failure.
-int rename_without_overwriting(int root, const std::string& oldPath, const std::string& newPath,
-                               bool isDirectory) {
-  int result = ::renameat2(root, oldPath.c_str(), root, newPath.c_str(), RENAME_NOREPLACE);
+// system cannot promise that, a hard link (which refuses one too) and an unlink do it. Both
+// names are in the directory `directory`, opened beneath the root, so that no link on the way
+// leads out of the folder. Returns 0 or the errno of the failure.
+int rename_without_overwriting(int directory, const std::string& oldName,
+                               const std::string& newName, bool isDirectory) {
+  if (directory < 0) return EACCES;
+  int result = ::renameat2(directory, oldName.c_str(), directory, newName.c_str(), RENAME_NOREPLACE);
   if (result != 0 && (errno == EINVAL || errno == ENOSYS) && !isDirectory) {
-    result = ::linkat(root, oldPath.c_str(), root, newPath.c_str(), 0);
-    if (result == 0) result = ::unlinkat(root, oldPath.c_str(), 0);
+    result = ::linkat(directory, oldName.c_str(), directory, newName.c_str(), 0);
+    if (result == 0) result = ::unlinkat(directory, oldName.c_str(), 0);
   }
   return result == 0 ? 0 : errno;
+}
+
+// An existing file of the view opened for a redirection. Only a regular file is read or
+// written, and none is written through a link (O_NOFOLLOW; one that stays inside may be read).
+// The open does not wait (O_NONBLOCK) for a FIFO's other end: a name that turned into a FIFO
+// or a device since it was looked up is refused.
+int open_existing_file(const DosFolder& folder, const std::string& hostPath, bool forOutput,
+                       bool append) {
+  const int access = forOutput ? (O_WRONLY | O_NOFOLLOW | (append ? O_APPEND : 0)) : O_RDONLY;
+  const int fd = folder.open_host(hostPath, access | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      (forOutput && !append && ::ftruncate(fd, 0) != 0)) {
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 }  // namespace
@@ -145,16 +166,18 @@ int Shell::open_redirection(const std::string& name, bool forOutput, bool append
   if (normalised.error == 0) location = folder_.locate(normalised.path);
   int fd = -1;
   if (location.error == 0 && !location.entry.isDirectory) {
-    const int mode = forOutput ? (O_WRONLY | (append ? O_APPEND : O_TRUNC)) : O_RDONLY;
-    fd = ::openat(folder_.root_fd(), location.host_path().c_str(), mode | O_CLOEXEC | O_NOCTTY);
+    fd = open_existing_file(folder_, location.host_path(), forOutput, append);
   } else if (forOutput && location.error == error::file_not_found) {
-    // A new file gets its 8.3 name in lower case as its host name.
+    // A new file gets its 8.3 name in lower case as its host name. O_EXCL: whatever holds that
+    // name outside the view (a dangling link, a FIFO) is not replaced nor written through.
     const std::string hostPath = location.hostDirectory + lower_ascii(location.shortName);
-    fd = ::openat(folder_.root_fd(), hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                  0666);
+    fd = folder_.open_host(hostPath, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666);
     folder_.forget_listings();
   }
-  if (fd < 0) complain(forOutput ? message::file_creation : message::file_not_found);
+  if (fd < 0) {
+    complain(forOutput ? message::file_creation : message::file_not_found);
+    inputOutputFailed_ = true;
+  }
   return fd;
 }
 
@@ -260,19 +283,18 @@ bool Shell::do_delete(const std::string& rest) {
     const std::string_view reply = skip_blanks(answer);
     if (reply.empty() || (reply.front() != 'Y' && reply.front() != 'y')) return true;
   }
-  std::string hostDirectory;
-  {
-    const DosLocation location = folder_.locate(pattern.directory + entries.front().shortName);
-    hostDirectory = location.hostDirectory;
-  }
-  bool worked = true;
+  const DosLocation location = folder_.locate(pattern.directory + entries.front().shortName);
+  // The entries are removed from their directory opened beneath the root, so that no link on
+  // the way leads the removal out of the folder.
+  const int directory = folder_.open_host(location.hostDirectory, O_RDONLY | O_DIRECTORY);
+  bool worked = directory >= 0;
   for (const DosEntry& entry : entries) {
-    const std::string hostPath = hostDirectory + entry.hostName;
-    if (::unlinkat(folder_.root_fd(), hostPath.c_str(), 0) != 0) {
+    if (directory < 0 || ::unlinkat(directory, entry.hostName.c_str(), 0) != 0) {
       complain(message::access_denied);
       worked = false;
     }
   }
+  if (directory >= 0) ::close(directory);
   folder_.forget_listings();
   return worked;
 }
@@ -308,10 +330,12 @@ bool Shell::do_rename(const std::string& rest) {
     complain(message::duplicate_or_missing);
     return false;
   }
-  const std::string newPath =
-      from.hostDirectory + styled_host_name(from.entry.hostName, targetName);
-  const int result = rename_without_overwriting(folder_.root_fd(), from.host_path(), newPath,
-                                                from.entry.isDirectory);
+  const int directory = folder_.open_host(from.hostDirectory, O_RDONLY | O_DIRECTORY);
+  const int result =
+      rename_without_overwriting(directory, from.entry.hostName,
+                                 styled_host_name(from.entry.hostName, targetName),
+                                 from.entry.isDirectory);
+  if (directory >= 0) ::close(directory);
   folder_.forget_listings();
   if (result != 0) {
     complain(result == EEXIST ? message::duplicate_or_missing : message::access_denied);
@@ -333,6 +357,8 @@ bool Shell::rename_matches(const std::string& sourceArgument, const std::string&
   }
   const std::string hostDirectory =
       folder_.locate(source.directory + entries.front().shortName).hostDirectory;
+  // Renamed within their directory opened beneath the root: no link on the way leads out.
+  const int directory = folder_.open_host(hostDirectory, O_RDONLY | O_DIRECTORY);
   bool worked = true;
   for (const DosEntry& entry : entries) {
     const std::string wanted = renamed_by_wildcards(targetArgument, entry.shortName);
@@ -342,9 +368,8 @@ bool Shell::rename_matches(const std::string& sourceArgument, const std::string&
     int result = EEXIST;
     if (!targetName.empty() &&
         folder_.locate(source.directory + targetName).error == error::file_not_found) {
-      result = rename_without_overwriting(
-          folder_.root_fd(), hostDirectory + entry.hostName,
-          hostDirectory + styled_host_name(entry.hostName, targetName), false);
+      result = rename_without_overwriting(directory, entry.hostName,
+                                          styled_host_name(entry.hostName, targetName), false);
       // The next file's target must be checked against the folder as it is now.
       folder_.forget_listings();
     }
@@ -353,6 +378,7 @@ bool Shell::rename_matches(const std::string& sourceArgument, const std::string&
       worked = false;
     }
   }
+  if (directory >= 0) ::close(directory);
   return worked;
 }
 

@@ -1,11 +1,22 @@
 // mapshell: the command interpreter that the browser hands its command lines to. "/C text"
 // runs one command line; without arguments it reads command lines until EXIT or the end of
-// its input. The folder it starts in is drive C:.
+// its input. The folder it starts in is drive C:. The exit status is 0 when the (last) command
+// worked, 1 when it failed, and 2 when a redirection could not be opened or output could not
+// be written in full: then what the command was to write is missing or cut short.
 #include <string>
 
 #include "host/dos_folder.h"
 #include "host/dos_names.h"
 #include "shell/shell.h"
+
+namespace {
+
+int exit_status(const mapbrowser::Shell& shell, bool worked) {
+  if (shell.input_output_failed()) return 2;
+  return worked ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   mapbrowser::DosFolder folder(".");
@@ -13,7 +24,7 @@ int main(int argc, char** argv) {
   if (argc >= 2) {
     std::string first = argv[1];
     if (first.size() < 2 || !mapbrowser::equal_ignoring_case(first.substr(0, 2), "/C")) {
-      return shell.run_interactive() ? 0 : 1;
+      return exit_status(shell, shell.run_interactive());
     }
     // "/C" and the text as separate arguments, as the browser sends them, or "/Ctext".
     std::string text = first.substr(2);
@@ -21,7 +32,7 @@ int main(int argc, char** argv) {
       if (!text.empty() || i > 2) text += ' ';
       text += argv[i];
     }
-    return shell.run_line(text) ? 0 : 1;
+    return exit_status(shell, shell.run_line(text));
   }
-  return shell.run_interactive() ? 0 : 1;
+  return exit_status(shell, shell.run_interactive());
 }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "host/dos_names.h"
 #include "host/process_starter.h"
@@ -18,6 +19,7 @@
 namespace mapbrowser {
 namespace {
 
+// Writes the whole text; false, with errno set, when a write fails.
 bool write_all(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = ::write(fd, text.data(), text.size());
@@ -30,6 +32,12 @@ bool write_all(int fd, std::string_view text) {
   return true;
 }
 
+// What the user is told when a command's output could not be written in full.
+std::string_view write_failure_message(int errnoValue) {
+  const bool full = errnoValue == ENOSPC || errnoValue == EDQUOT || errnoValue == EFBIG;
+  return full ? message::insufficient_disk_space : message::write_fault;
+}
+
 // Restores the interpreter's streams when a redirected command ends.
 class StreamScope {
  public:
@@ -37,9 +45,14 @@ class StreamScope {
     if (replacement >= 0) stream_ = replacement;
     owned_ = replacement;
   }
-  ~StreamScope() {
+  ~StreamScope() { close_owned(); }
+  // Puts the saved stream back and closes the replacement; 0, or the errno of a failed close
+  // (a file system may report a write error only then).
+  int close_owned() {
     stream_ = saved_;
-    if (owned_ >= 0) ::close(owned_);
+    const int fd = owned_;
+    owned_ = -1;
+    return fd >= 0 && ::close(fd) != 0 && errno != EINTR ? errno : 0;
   }
   StreamScope(const StreamScope&) = delete;
   StreamScope& operator=(const StreamScope&) = delete;
@@ -91,14 +104,24 @@ void Shell::write_line(std::string_view text) {
 
 void Shell::flush_output() {
   if (pendingOutput_.empty()) return;
-  write_all(output_, pendingOutput_);
+  const std::string text = std::move(pendingOutput_);
   pendingOutput_.clear();
+  // Once a command's output has failed, the rest of it is dropped: it is lost either way.
+  if (outputFailed_) return;
+  if (!write_all(output_, text)) output_failed(errno);
+}
+
+void Shell::output_failed(int errnoValue) {
+  outputFailed_ = true;
+  inputOutputFailed_ = true;
+  complain(write_failure_message(errnoValue));
 }
 
 void Shell::complain(std::string_view text) {
   flush_output();
   std::string line(text);
   line += "\r\n";
+  // Where the messages themselves cannot go, there is no one left to tell.
   write_all(streams_.error, line);
 }
 
@@ -176,8 +199,14 @@ bool Shell::run_segment(std::string_view text, int pipeInput, int pipeOutput) {
   }
   StreamScope inputScope(input_, inputFd);
   StreamScope outputScope(output_, outputFd);
-  const bool worked = dispatch(command);
+  const bool outerOutputFailed = std::exchange(outputFailed_, false);
+  bool worked = dispatch(command);
   flush_output();
+  if (const int failure = outputScope.close_owned(); failure != 0 && !outputFailed_) {
+    output_failed(failure);
+  }
+  if (outputFailed_) worked = false;
+  outputFailed_ = outerOutputFailed;
   return worked;
 }
 

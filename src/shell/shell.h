@@ -32,6 +32,10 @@ class Shell {
 
   bool exit_requested() const { return exitRequested_; }
 
+  // True once a redirection could not be opened or a command's output could not be written in
+  // full (a full disk): what was to be written is incomplete, whatever the commands said.
+  bool input_output_failed() const { return inputOutputFailed_; }
+
  private:
   struct BatchFrame {
     BatchFile file;
@@ -88,6 +92,7 @@ class Shell {
   void write_text(std::string_view text);
   void write_line(std::string_view text);
   void flush_output();
+  void output_failed(int errnoValue);
   void complain(std::string_view message);
   bool read_answer(std::string& answer);
 
@@ -96,6 +101,8 @@ class Shell {
   int input_;
   int output_;
   std::string pendingOutput_;
+  bool outputFailed_ = false;  // the current command's output, since it started
+  bool inputOutputFailed_ = false;
   bool echoOn_ = true;
   std::string currentHostDirectory_;  // of the current directory: "" or "sub/dir/"
   bool exitRequested_ = false;

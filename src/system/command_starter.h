@@ -33,6 +33,10 @@ class CommandStarter {
   virtual StartOutcome run_and_wait(const std::string& program,
                                     const std::vector<std::string>& arguments,
                                     CommandKind kind) = 0;
+
+  // The exit status of the program that run_and_wait last ran (128 + the signal that ended
+  // it); 0 when there was none.
+  virtual int last_exit_status() const { return 0; }
 };
 
 // The starter that run_command uses; set once at start.

@@ -53,7 +53,7 @@ void set_default_interpreter(std::string path) {
   default_interpreter() = std::move(path);
 }
 
-void run_command(std::string_view commandText, CommandKind kind) {
+int run_command(std::string_view commandText, CommandKind kind) {
   if (commandText.size() > command_limit) report_error(error::illegal_function_call);
   TextScreen* const screen = run_context().screen;
   if (screen != nullptr) screen->release_screen();
@@ -62,6 +62,7 @@ void run_command(std::string_view commandText, CommandKind kind) {
   if (screen != nullptr) screen->reclaim_screen();
   if (outcome == StartOutcome::out_of_memory) report_error(error::out_of_memory);
   if (outcome == StartOutcome::cannot_start) report_error(error::illegal_function_call);
+  return command_starter != nullptr ? command_starter->last_exit_status() : 0;
 }
 
 }  // namespace mapbrowser

@@ -1,5 +1,5 @@
 // Running a command line through the command interpreter, with the screen lent to it for as
-// long as it runs. The command's own success is not reported.
+// long as it runs.
 #pragma once
 
 #include <string_view>
@@ -8,6 +8,8 @@
 
 namespace mapbrowser {
 
-void run_command(std::string_view commandText, CommandKind kind = CommandKind::launch);
+// Returns the interpreter's exit status, for the one caller that must know whether what the
+// command wrote is whole; the others ignore it, as the command's own success is not theirs.
+int run_command(std::string_view commandText, CommandKind kind = CommandKind::launch);
 
 }  // namespace mapbrowser

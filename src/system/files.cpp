@@ -213,7 +213,9 @@ std::int32_t file_length(int channel) {
   Channel& record = open_channel(channel);
   const std::int64_t length = record.file->length();
   if (length < 0) report_error(error::device_io_error);
-  // The length is a 32-bit number; a file beyond 2 GB wraps as the system's would.
+  // The length is a 32-bit number: from 2 to 4 GB it wraps as the system's would (and the size
+  // in kilobytes overflows later); a length that needs more than 32 bits is an overflow at once.
+  if (length > std::int64_t{0xFFFFFFFF}) report_error(error::overflow);
   return static_cast<std::int32_t>(length);
 }
 

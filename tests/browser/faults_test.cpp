@@ -137,7 +137,7 @@ TEST(Faults, AFolderThatCannotBeWrittenHasNoListToRead) {
   }
   std::filesystem::permissions(session.folder(), std::filesystem::perms::owner_all);
   if (status == -2) GTEST_SKIP() << "no unprivileged user to run as";
-  EXPECT_EQ(status, 53);
+  EXPECT_EQ(status, 57);  // the list could not be written
   expect_folder_put_back(session);
 }
 

@@ -110,6 +110,7 @@ TEST_F(DosFolderTest, RefusesNamesThatLeadNowhere) {
   make_file(".secret");
   make_file("fifo.map");
   fs::remove(root_ / "fifo.map");
+  // Not a file, so no part of the view: it is not there.
   ASSERT_EQ(::mkfifo((root_ / "fifo.map").c_str(), 0600), 0);
   fs::create_directory(root_ / "sub");
   DosFolder folder(root_.string());
@@ -118,12 +119,9 @@ TEST_F(DosFolderTest, RefusesNamesThatLeadNowhere) {
     int error;
   };
   const Case cases[] = {
-      {"C:\\MISSING.MAP", error::file_not_found},
-      {"C:\\NODIR\\E1L1.MAP", error::path_not_found},
-      {"C:\\E1L1.MAP\\X", error::path_not_found},
-      {"C:\\SUB", error::path_file_access_error},
-      {"C:\\FIFO.MAP", error::path_file_access_error},
-      {"D:\\E1L1.MAP", error::device_unavailable},
+      {"C:\\MISSING.MAP", error::file_not_found}, {"C:\\NODIR\\E1L1.MAP", error::path_not_found},
+      {"C:\\E1L1.MAP\\X", error::path_not_found}, {"C:\\SUB", error::path_file_access_error},
+      {"C:\\FIFO.MAP", error::file_not_found},    {"D:\\E1L1.MAP", error::device_unavailable},
       {"C:\\.SECRET", error::file_not_found},
   };
   for (const Case& c : cases) {

@@ -281,6 +281,20 @@ TEST_F(FilesTest, LengthIsSigned32BitAndLeavesTheReadPosition) {
   EXPECT_EQ(file_length(1), -2147483647);
 }
 
+TEST_F(FilesTest, LengthBeyond32BitsIsAnOverflow) {
+  FileState& file = add_file("A", "x");
+  open_input("a", 1);
+  file.length = std::int64_t{0xFFFFFFFF};
+  EXPECT_EQ(file_length(1), -1);
+  close_channel(1);
+  for (const std::int64_t length :
+       {std::int64_t{1} << 32, (std::int64_t{1} << 32) + 2048, std::int64_t{40} << 30}) {
+    open_input("a", 1);  // the stop closed it
+    file.length = length;
+    EXPECT_EQ(stop_code([] { file_length(1); }), 6) << length;
+  }
+}
+
 TEST_F(FilesTest, RefusedReadsAndCloses) {
   struct Case {
     int readError;

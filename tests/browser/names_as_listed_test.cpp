@@ -1,0 +1,68 @@
+// A name on the screen starts the file it stood for when the maps were listed, or the run stops
+// with "File not found"; a change to the folder during the run never makes it start another.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/dos_names.h"
+#include "support/browser_session.h"
+
+namespace mapbrowser {
+namespace {
+
+using testing::BrowserSession;
+namespace keys = testing::keys;
+
+// Two long names with the same first alias, in byte order: the first one gets it.
+std::pair<std::string, std::string> names_sharing_an_alias() {
+  std::vector<std::string> byAlias(36 * 36 * 36);
+  for (int i = 0;; ++i) {
+    const std::string name = "my_big_remake_" + std::to_string(i) + ".map";
+    std::size_t code = 0;
+    for (const char c : short_alias(name, 0).substr(5, 3)) {
+      code = code * 36 + static_cast<std::size_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+    }
+    if (!byAlias[code].empty()) return std::minmax(byAlias[code], name);
+    byAlias[code] = name;
+  }
+}
+
+void make_executable(BrowserSession& session, const std::string& name, const std::string& script) {
+  session.write_file(name, "#!/bin/sh\n" + script + "\n");
+  std::filesystem::permissions(session.folder() / name, std::filesystem::perms::owner_all);
+}
+
+TEST(NamesAsListed, AfterADeletionTheNeighbourIsNotStartedUnderTheGoneMapsName) {
+  const auto [first, second] = names_sharing_an_alias();
+  BrowserSession session;
+  session.write_file(first);
+  session.write_file(second);
+  session.write_file("newboard.map", "board");
+  // The game records what it was given and then deletes the map it played.
+  make_executable(session, "sw", "echo \"$2\" >> played.log; rm -f \"$2\"");
+  session.keys({"p", "p", keys::esc});
+  EXPECT_EQ(session.run(), 53);
+  EXPECT_NE(session.report.find("File not found"), std::string::npos) << session.report;
+  EXPECT_EQ(session.read_file("played.log"), first + "\n");
+  EXPECT_TRUE(session.exists(second));
+  EXPECT_EQ(session.read_file("newboard.map"), "board");
+}
+
+TEST(NamesAsListed, ACaseTwinSavedBeforeTheEditorStartsIsNotEdited) {
+  BrowserSession session;
+  session.write_file("e1l1.map", "mine");
+  session.write_file("newboard.map", "board");
+  session.add_stand_in("build");
+  make_executable(session, "twin", "echo other > E1L1.map");
+  session.write_file("swcheck.bat", "@twin\r\n");
+  session.keys({"e", keys::esc});
+  EXPECT_EQ(session.run(), 53);
+  EXPECT_TRUE(session.calls().empty());  // the editor was not started on E1L1.map
+  EXPECT_EQ(session.read_file("e1l1.map"), "mine");
+}
+
+}  // namespace
+}  // namespace mapbrowser

@@ -1,0 +1,52 @@
+// The built mapbrowser in a pseudo-terminal with a FIFO where its list goes: the start does
+// not hang on it, the user reads why the run stopped, and the folder is as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/pty_session.h"
+
+namespace mapbrowser {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::PtyOptions;
+using testing::PtySession;
+
+class ListInTheWay : public ::testing::Test {
+ protected:
+  ListInTheWay() {
+    std::string pattern = (fs::temp_directory_path() / "mapbrowser-fifo-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+  }
+  ~ListInTheWay() override { fs::remove_all(folder); }
+
+  fs::path folder;
+};
+
+TEST_F(ListInTheWay, AFifoNamedLikeTheListStopsTheStartInsteadOfHangingIt) {
+  std::ofstream(folder / "e1l1.map") << "map";
+  std::ofstream(folder / "newboard.map") << "board";
+  ASSERT_EQ(::mkfifo((folder / "dirlist.qzv").c_str(), 0600), 0);
+
+  PtyOptions options;
+  options.program = MAPBROWSER_BINARY;
+  options.workingDirectory = folder.string();
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_for_text("Device I/O error")) << session.screen_text();
+  ASSERT_TRUE(session.wait_for_text("Hit any key")) << session.screen_text();
+  session.wait_idle(std::chrono::milliseconds(400));  // keys typed before the prompt are dropped
+  session.send("x");
+  ASSERT_NE(session.wait_exit(), -1);
+  EXPECT_EQ(session.exit_code(), 57);
+  EXPECT_TRUE(fs::is_fifo(folder / "dirlist.qzv"));
+  EXPECT_TRUE(fs::exists(folder / "newboard.map"));
+  EXPECT_FALSE(fs::exists(folder / "newboard.qzv"));
+}
+
+}  // namespace
+}  // namespace mapbrowser

@@ -1,0 +1,135 @@
+// A name of the DOS view keeps standing for the host file it stood for when the view first
+// opened a file of its directory: after the folder changed it leads there or nowhere.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "host/dos_folder.h"
+#include "host/dos_names.h"
+
+namespace mapbrowser {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two long names whose first aliases are the same: the one first in byte order gets it.
+std::pair<std::string, std::string> names_sharing_an_alias() {
+  std::vector<std::string> byAlias(36 * 36 * 36);
+  for (int i = 0;; ++i) {
+    const std::string name = "my_big_remake_" + std::to_string(i) + ".map";
+    const std::string alias = short_alias(name, 0);
+    std::size_t code = 0;
+    for (char c : alias.substr(5, 3))
+      code = code * 36 + static_cast<std::size_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+    if (!byAlias[code].empty()) return std::minmax(byAlias[code], name);
+    byAlias[code] = name;
+  }
+}
+
+class NamesAsListedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "aslisted-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void make_file(const std::string& name) { std::ofstream(root_ / name) << name; }
+  // What the name opens: the file's contents (its host name), or the error number.
+  std::string open(DosFolder& folder, const std::string& shortName) {
+    OpenOutcome opened = folder.open_for_reading("C:\\" + shortName);
+    if (!opened.file) return std::to_string(opened.error);
+    char buffer[128];
+    int error = 0;
+    const long got = opened.file->read(buffer, sizeof buffer, error);
+    return std::string(buffer, static_cast<std::size_t>(got > 0 ? got : 0));
+  }
+  std::string alias_of(const std::string& host) {
+    DosFolder fresh(root_.string());
+    std::vector<DosEntry> entries;
+    fresh.list("C:\\", entries);
+    for (const DosEntry& entry : entries) {
+      if (entry.hostName == host) return entry.shortName;
+    }
+    return "";
+  }
+
+  fs::path root_;
+};
+
+TEST_F(NamesAsListedTest, ANameThatCameToStandForAnotherFileIsNotFound) {
+  const auto [first, second] = names_sharing_an_alias();
+  struct Case {
+    const char* what;
+    std::vector<std::string> before;
+    std::string listedHost;  // the file whose name is looked at
+    void (*change)(const fs::path& root, const std::string& first, const std::string& second);
+  };
+  const Case cases[] = {
+      {"a case twin is saved",
+       {"e1l1.map"},
+       "e1l1.map",
+       [](const fs::path& root, const std::string&, const std::string&) {
+         std::ofstream(root / "E1L1.map") << "E1L1.map";
+       }},
+      {"a name with the same alias is saved",
+       {second},
+       second,
+       [](const fs::path& root, const std::string& a, const std::string&) {
+         std::ofstream(root / a) << a;
+       }},
+      {"the file that had the alias first is deleted",
+       {first, second},
+       second,
+       [](const fs::path& root, const std::string& a, const std::string&) {
+         fs::remove(root / a);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(root_)) fs::remove(entry.path());
+    for (const std::string& host : c.before) make_file(host);
+    make_file("dirlist.qzv");
+    DosFolder folder(root_.string());
+    EXPECT_EQ(open(folder, "DIRLIST.QZV"), "dirlist.qzv");  // the view's first look
+    // Every name listed at first, and what it stood for.
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (const std::string& host : c.before) listed.emplace_back(alias_of(host), host);
+
+    c.change(root_, first, second);
+    folder.forget_listings();
+    int moved = 0;
+    for (const auto& [shortName, host] : listed) {
+      // Each listed name opens its own file or is not found; never another file.
+      const std::string opened = open(folder, shortName);
+      const bool nameMoved = alias_of(host) != shortName;
+      moved += nameMoved ? 1 : 0;
+      EXPECT_EQ(opened, nameMoved ? "53" : host) << shortName;
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_EQ(open(folder, "DIRLIST.QZV"), "dirlist.qzv");
+  }
+}
+
+TEST_F(NamesAsListedTest, AFileSavedAgainUnderItsOwnNameStillOpens) {
+  make_file("my_big_remake_v2.map");
+  make_file("e1l1.map");
+  DosFolder folder(root_.string());
+  const std::string alias = alias_of("my_big_remake_v2.map");
+  EXPECT_EQ(open(folder, alias), "my_big_remake_v2.map");
+  fs::remove(root_ / "my_big_remake_v2.map");
+  make_file("my_big_remake_v2.map");
+  make_file("new_unrelated_long_name.map");
+  folder.forget_listings();
+  EXPECT_EQ(open(folder, alias), "my_big_remake_v2.map");
+  EXPECT_EQ(open(folder, "E1L1.MAP"), "e1l1.map");
+  // A name that was not there at first stands for what it stands for now.
+  EXPECT_EQ(open(folder, alias_of("new_unrelated_long_name.map")), "new_unrelated_long_name.map");
+}
+
+}  // namespace
+}  // namespace mapbrowser
