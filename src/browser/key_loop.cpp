@@ -59,18 +59,18 @@ Browser::Next Browser::key_loop() {
 
 void Browser::play_map() {
   screen_.clear_screen();
-  run_command(concat_text(texts::play_head, selectedName));
+  run_launch(concat_text(texts::play_head, selectedName));
 }
 
 void Browser::play_without_monsters() {
   screen_.clear_screen();
-  run_command(concat_text(texts::play_without_monsters_head, selectedName));
+  run_launch(concat_text(texts::play_without_monsters_head, selectedName));
 }
 
 void Browser::edit_map() {
   run_command(texts::check_before_edit);
   screen_.clear_screen();
-  run_command(concat_text(texts::edit_head, selectedName));
+  run_launch(concat_text(texts::edit_head, selectedName));
 }
 
 }  // namespace mapbrowser

@@ -43,6 +43,8 @@ class TextScreen {
 
   // Shows on the display what changed since the last flush.
   void flush();
+  // Makes the next flush show the cursor at the output position, where a prompt waits.
+  void show_cursor() { show_cursor_at_output(); }
 
   int outputRow() const { return outputRow_; }
   int outputColumn() const { return outputColumn_; }

@@ -99,16 +99,16 @@ ProgramRun spawn_and_wait(const std::string& path, const std::vector<std::string
   return run;
 }
 
-StartOutcome ProcessStarter::run_and_wait(const std::string& program,
-                                          const std::vector<std::string>& arguments) {
+CommandRun ProcessStarter::run_and_wait(const std::string& program,
+                                        const std::vector<std::string>& arguments) {
   std::vector<std::string> argv;
   argv.reserve(arguments.size() + 1);
   argv.push_back(program);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const ProgramRun run = spawn_and_wait(program, argv);
-  if (run.spawnError == 0) return StartOutcome::started;
-  return run.spawnError == ENOMEM || run.spawnError == EAGAIN ? StartOutcome::out_of_memory
-                                                              : StartOutcome::cannot_start;
+  if (run.spawnError == 0) return {StartOutcome::started, run.exitStatus};
+  return {run.spawnError == ENOMEM || run.spawnError == EAGAIN ? StartOutcome::out_of_memory
+                                                               : StartOutcome::cannot_start};
 }
 
 }  // namespace mapbrowser

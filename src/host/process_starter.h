@@ -20,8 +20,8 @@ ProgramRun spawn_and_wait(const std::string& path, const std::vector<std::string
 
 class ProcessStarter : public CommandStarter {
  public:
-  StartOutcome run_and_wait(const std::string& program,
-                            const std::vector<std::string>& arguments) override;
+  CommandRun run_and_wait(const std::string& program,
+                          const std::vector<std::string>& arguments) override;
 };
 
 }  // namespace mapbrowser

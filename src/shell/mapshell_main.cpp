@@ -1,11 +1,23 @@
 // mapshell: the command interpreter that the browser hands its command lines to. "/C text"
 // runs one command line; without arguments it reads command lines until EXIT or the end of
-// its input. The folder it starts in is drive C:.
+// its input. The folder it starts in is drive C:. It ends with 0 when the command worked, 9009
+// when the program it named could not be started, 1 on any other failure.
 #include <string>
 
 #include "host/dos_folder.h"
 #include "host/dos_names.h"
 #include "shell/shell.h"
+
+namespace {
+
+// When the program that the command named could not be started, the status is 9009, as
+// cmd.exe's; a parent on Linux sees its low 8 bits (49). Otherwise 0 when the command worked.
+int exit_status(const mapbrowser::Shell& shell, bool worked) {
+  if (shell.program_not_started()) return 9009;
+  return worked ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   mapbrowser::DosFolder folder(".");
@@ -13,7 +25,7 @@ int main(int argc, char** argv) {
   if (argc >= 2) {
     std::string first = argv[1];
     if (first.size() < 2 || !mapbrowser::equal_ignoring_case(first.substr(0, 2), "/C")) {
-      return shell.run_interactive() ? 0 : 1;
+      return exit_status(shell, shell.run_interactive());
     }
     // "/C" and the text as separate arguments, as the browser sends them, or "/Ctext".
     std::string text = first.substr(2);
@@ -21,7 +33,7 @@ int main(int argc, char** argv) {
       if (!text.empty() || i > 2) text += ' ';
       text += argv[i];
     }
-    return shell.run_line(text) ? 0 : 1;
+    return exit_status(shell, shell.run_line(text));
   }
-  return shell.run_interactive() ? 0 : 1;
+  return exit_status(shell, shell.run_interactive());
 }

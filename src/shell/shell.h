@@ -30,6 +30,8 @@ class Shell {
   bool run_interactive();
 
   bool exit_requested() const { return exitRequested_; }
+  // The last program that a command named could not be started (not found or not executable).
+  bool program_not_started() const { return programNotStarted_; }
 
  private:
   struct BatchFrame {
@@ -87,6 +89,7 @@ class Shell {
   std::string pendingOutput_;
   bool echoOn_ = true;
   bool exitRequested_ = false;
+  bool programNotStarted_ = false;
   int errorLevel_ = 0;
   std::vector<BatchFrame> batches_;
 };
