@@ -41,7 +41,7 @@ void write_report(std::string_view bytes) {
   if (context.stdoutIsScreen && context.screen != nullptr) {
     context.screen->release_screen();
     write_standard_output_of_run(bytes);
-    context.screen->reclaim_screen();
+    context.screen->reclaim_screen_after_output();
   } else {
     write_standard_output_of_run(bytes);
   }

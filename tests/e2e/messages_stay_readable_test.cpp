@@ -119,6 +119,37 @@ TEST_F(MessagesTest, ReportInAReadOnlyFolderKeepsTheRefusals) {
   EXPECT_EQ(session.exit_code(), 53);
 }
 
+// A report over the page begins on the last row, below the status rows: the terminal scrolls
+// as it is written, and the report stays readable after the key, up to the end of the run.
+TEST_F(MessagesTest, ReportOverThePageStaysAfterTheKey) {
+  write("a.map");
+  write("b.map");
+  write("newboard.map");
+  program("sw", "rm -f b.map");
+  PtySession session(options());
+  ASSERT_TRUE(session.wait_for_text("Maps found: 2"));
+  session.send("p");
+  ASSERT_TRUE(session.wait_until([&](const PtySession&) { return !fs::exists(folder / "b.map"); }));
+  session.wait_idle();
+  session.send("\x1b[C");  // the map that has gone
+  ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
+  session.wait_idle(std::chrono::milliseconds(400));
+  EXPECT_EQ(row_of(session, "Hit any key to return to system"), 25) << session.screen_text();
+  const int report = row_of(session, "File not found in module MAPBROWS at address ");
+  EXPECT_EQ(report, 23) << session.screen_text();
+  EXPECT_EQ(row_of(session, "Press [F1] for Help"), report - 1) << session.screen_text();
+  EXPECT_EQ(session.cursor_row(), 25);
+  EXPECT_EQ(session.cursor_column(), 32);
+  session.send("k");
+  ASSERT_NE(session.wait_exit(), -1);
+  EXPECT_EQ(session.exit_code(), 53);
+  session.wait_idle();
+  const int after = row_of(session, "File not found in module MAPBROWS at address ");
+  ASSERT_GT(after, 0) << session.screen_text();
+  EXPECT_EQ(row_of(session, "Hit any key to return to system"), after + 2) << session.screen_text();
+  EXPECT_GT(session.cursor_row(), after + 2) << session.screen_text();
+}
+
 TEST_F(MessagesTest, GameOrEditorNotStartedKeepsTheMessageUntilAKey) {
   write("e1l1.map");
   write("swcheck.bat", "@echo checked\r\n");
