@@ -2,9 +2,11 @@
 // argument a refusal names, and an answer that cannot be written.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -43,7 +45,9 @@ std::string read_file(const std::string& path) {
 }
 
 TEST(CommandLineArguments, QuestionsRefusalsAndWriteErrors) {
-  const std::string answerFile = ::testing::TempDir() + "mapbrowser-arguments-answer";
+  std::string folder = ::testing::TempDir() + "mapbrowser-arguments-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::string answerFile = folder + "/answer";
   struct Case {
     std::string arguments;
     bool fullDisk;
@@ -82,6 +86,7 @@ TEST(CommandLineArguments, QuestionsRefusalsAndWriteErrors) {
     }
   }
   std::remove(answerFile.c_str());
+  ::rmdir(folder.c_str());
 }
 
 }  // namespace
