@@ -2,8 +2,10 @@
 // process starter) into the console and the system, runs the checks at start, then the browser.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -27,7 +29,7 @@
 
 namespace {
 
-constexpr std::string_view usage = "usage: mapbrowser [--help | --version]\n";
+constexpr std::string_view usage = "usage: mapbrowser [-h | --help | -V | --version]\n";
 
 constexpr std::string_view help =
     "Browses the *.map files of the current folder and starts the game or the editor on one.\n"
@@ -46,19 +48,43 @@ constexpr std::string_view needs_full_screen =
     "(set TERM to the terminal's kind: xterm-256color, linux, ...)\n";
 
 // Arguments only ever ask about the program: they never touch the folder.
+enum class Question { show_help, show_version, none };
+
+Question question_of(std::string_view argument) {
+  if (argument == "-h" || argument == "--help") return Question::show_help;
+  if (argument == "-V" || argument == "--version") return Question::show_version;
+  return Question::none;
+}
+
+// Standard output is checked when it is closed, as GNU programs do: an answer that could not
+// be written (a full disk, a closed pipe) is a failure, not a success.
+int close_standard_output() {
+  if (std::fclose(stdout) == 0) return 0;
+  std::fprintf(stderr, "mapbrowser: write error: %s\n", std::strerror(errno));
+  return 1;
+}
+
 int answer_arguments(int argc, char** argv) {
-  const std::string_view argument = argv[1];
-  if (argc == 2 && argument == "--help") {
+  // One question and nothing after it; the message names the first argument that does not fit.
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view argument = argv[index];
+    if (question_of(argument) == Question::none) {
+      std::fprintf(stderr, "mapbrowser: unknown argument '%s'; %s", argv[index], usage.data());
+      return 2;
+    }
+    if (index > 1) {
+      std::fprintf(stderr, "mapbrowser: unexpected argument '%s' after '%s'; %s", argv[index],
+                   argv[1], usage.data());
+      return 2;
+    }
+  }
+  if (question_of(argv[1]) == Question::show_help) {
     std::fputs(usage.data(), stdout);
     std::fputs(help.data(), stdout);
-    return 0;
-  }
-  if (argc == 2 && argument == "--version") {
+  } else {
     std::puts("mapbrowser " MAPBROWSER_VERSION);
-    return 0;
   }
-  std::fprintf(stderr, "mapbrowser: unknown argument '%s'; %s", argv[1], usage.data());
-  return 2;
+  return close_standard_output();
 }
 
 }  // namespace

@@ -73,20 +73,20 @@ Browser::Next Browser::key_loop() {
 void Browser::play_map() {
   check_still_listed(selectedName);
   screen_.clear_screen();
-  run_command(concat_text(texts::play_head, selectedName));
+  run_launch(concat_text(texts::play_head, selectedName));
 }
 
 void Browser::play_without_monsters() {
   check_still_listed(selectedName);
   screen_.clear_screen();
-  run_command(concat_text(texts::play_without_monsters_head, selectedName));
+  run_launch(concat_text(texts::play_without_monsters_head, selectedName));
 }
 
 void Browser::edit_map() {
   run_command(texts::check_before_edit);
   check_still_listed(selectedName);  // the batch file may have changed the folder
   screen_.clear_screen();
-  run_command(concat_text(texts::edit_head, selectedName));
+  run_launch(concat_text(texts::edit_head, selectedName));
 }
 
 }  // namespace mapbrowser

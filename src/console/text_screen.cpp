@@ -43,12 +43,20 @@ void TextScreen::release_screen() {
   display_.release();
 }
 
-void TextScreen::reclaim_screen() {
+void TextScreen::take_display_back() {
   const CursorPosition left = display_.reclaim();
   outputRow_ = std::clamp(left.row, 1, screen_rows);
   outputColumn_ = std::clamp(left.column, 1, screen_columns);
   displayCursor_.visible = false;
+}
+
+void TextScreen::reclaim_screen() {
+  take_display_back();
   if (outputRow_ == screen_rows) new_line();
+}
+
+void TextScreen::reclaim_screen_after_output() {
+  take_display_back();
 }
 
 void TextScreen::restore_screen(CursorAtEnd where) {

@@ -19,6 +19,10 @@ class TextScreen {
   void open_screen();
   void release_screen();
   void reclaim_screen();
+  // Takes the display back after output that is not a command's (the error report): the output
+  // position is where that output left the cursor, without the line end that a command ending
+  // on row 25 gets, so the screen memory stays as drawn.
+  void reclaim_screen_after_output();
   void restore_screen(CursorAtEnd where = CursorAtEnd::at_output);
 
   void clear_screen();
@@ -47,6 +51,8 @@ class TextScreen {
   void redraw() { display_.redraw(); }
   // False while the display cannot show the screen (the terminal is too small).
   bool shown() const { return display_.shows_screen(); }
+  // Makes the next flush show the cursor at the output position, where a prompt waits.
+  void show_cursor() { show_cursor_at_output(); }
 
   int outputRow() const { return outputRow_; }
   int outputColumn() const { return outputColumn_; }
@@ -63,6 +69,7 @@ class TextScreen {
   void fit(std::size_t length);
   void set_output_position(int row, int column);
   void show_cursor_at_output();
+  void take_display_back();
 
   Display& display_;
   ScreenMemory screenMemory_{};

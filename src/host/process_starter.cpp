@@ -138,19 +138,18 @@ ProgramRun spawn_detached_and_wait(const std::string& path,
   return run_spawned(path, arguments, actions, true);
 }
 
-StartOutcome ProcessStarter::run_and_wait(const std::string& program,
-                                          const std::vector<std::string>& arguments,
-                                          CommandKind kind) {
+CommandRun ProcessStarter::run_and_wait(const std::string& program,
+                                        const std::vector<std::string>& arguments,
+                                        CommandKind kind) {
   std::vector<std::string> argv;
   argv.reserve(arguments.size() + 1);
   argv.push_back(program);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const ProgramRun run = kind == CommandKind::folder_work ? spawn_detached_and_wait(program, argv)
                                                           : spawn_and_wait(program, argv);
-  lastExitStatus_ = run.spawnError == 0 ? run.exitStatus : 0;
-  if (run.spawnError == 0) return StartOutcome::started;
-  return run.spawnError == ENOMEM || run.spawnError == EAGAIN ? StartOutcome::out_of_memory
-                                                              : StartOutcome::cannot_start;
+  if (run.spawnError == 0) return {StartOutcome::started, run.exitStatus};
+  return {run.spawnError == ENOMEM || run.spawnError == EAGAIN ? StartOutcome::out_of_memory
+                                                               : StartOutcome::cannot_start};
 }
 
 }  // namespace mapbrowser

@@ -28,12 +28,8 @@ ProgramRun spawn_detached_and_wait(const std::string& path,
 
 class ProcessStarter : public CommandStarter {
  public:
-  StartOutcome run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
-                            CommandKind kind) override;
-  int last_exit_status() const override { return lastExitStatus_; }
-
- private:
-  int lastExitStatus_ = 0;
+  CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
+                          CommandKind kind) override;
 };
 
 }  // namespace mapbrowser

@@ -8,6 +8,21 @@ namespace {
 constexpr std::string_view hide_cursor = "\x1b[?25l";
 constexpr std::string_view reset_colours = "\x1b[0m";
 
+// Whether `after` is `before` with the text window (rows 1 to 24) scrolled up by one row and
+// a blank row 24 in grey on black: the line end that the screen gives when a command leaves the
+// cursor on row 25. The terminal can scroll the same rows itself, so that what the command
+// wrote moves with them rather than being drawn over.
+bool window_scrolled_up(const ScreenMemory& before, const ScreenMemory& after) {
+  constexpr int window_bytes = (screen_rows - 1) * bytes_per_row;
+  constexpr int new_row = window_bytes - bytes_per_row;
+  for (int offset = new_row; offset < window_bytes; offset += 2) {
+    if (after[offset] != ' ' || after[offset + 1] != 7) return false;
+  }
+  const auto last = before.begin() + window_bytes;
+  return std::equal(before.begin() + bytes_per_row, last, after.begin()) &&
+         std::equal(last, before.end(), after.begin() + window_bytes);
+}
+
 CursorPosition clamped(CursorPosition position) {
   return {std::clamp(position.row, 1, screen_rows), std::clamp(position.column, 1, screen_columns)};
 }
@@ -73,9 +88,17 @@ void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cur
   lastCursor_ = {cursor.row, cursor.column};
   if (tooSmall_) return;
   frame_.clear();
+  if (commandOutputShown_ && memory != memoryAtRelease_ &&
+      window_scrolled_up(memoryAtRelease_, memory)) {
+    // Scroll rows 1 to 24 in default colours; setting and clearing the margins moves the
+    // cursor, which is placed again below.
+    frame_ += "\x1b[0m\x1b[1;24r\x1b[24;1H\n\x1b[r";
+    memoryAtRelease_ = memory;
+    cursorAfterCommand_ = {0, 0, false, -1};
+  }
   if (commandOutputShown_ && memory == memoryAtRelease_) {
     // Nothing drawn since the command: its output stays; only the cursor follows, when moved.
-    if (cursor == cursorAfterCommand_) return;
+    if (cursor == cursorAfterCommand_ && frame_.empty()) return;
     frame_ += "\x1b[" + std::to_string(cursor.row) + ";" + std::to_string(cursor.column) + "H";
     frame_ += cursor.visible ? "\x1b[?25h" : "\x1b[?25l";
     renderer_.set_terminal_cursor(cursor.row, cursor.column, cursor.visible);

@@ -1,8 +1,9 @@
 // mapshell: the command interpreter that the browser hands its command lines to. "/C text"
 // runs one command line; without arguments it reads command lines until EXIT or the end of
-// its input. The folder it starts in is drive C:. The exit status is 0 when the (last) command
-// worked, 1 when it failed, and 2 when a redirection could not be opened or output could not
-// be written in full: then what the command was to write is missing or cut short.
+// its input. The folder it starts in is drive C:. It ends with 0 when the (last) command worked,
+// 9009 when the program it named could not be started, 2 when a redirection could not be opened
+// or output could not be written in full (then what the command was to write is missing or cut
+// short), and 1 on any other failure.
 #include <string>
 
 #include "host/dos_folder.h"
@@ -11,7 +12,10 @@
 
 namespace {
 
+// When the program that the command named could not be started, the status is 9009, as
+// cmd.exe's; a parent on Linux sees its low 8 bits (49).
 int exit_status(const mapbrowser::Shell& shell, bool worked) {
+  if (shell.program_not_started()) return 9009;
   if (shell.input_output_failed()) return 2;
   return worked ? 0 : 1;
 }

@@ -260,6 +260,7 @@ std::vector<std::string> Shell::host_arguments(const std::vector<std::string>& w
 bool Shell::run_program(const CommandWords& words, bool called) {
   const char* path = std::getenv("PATH");
   const auto found = find_program(folder_, words.word, path == nullptr ? "" : path);
+  programNotStarted_ = !found;
   if (!found) {
     complain(message::bad_command);
     return false;
@@ -278,6 +279,7 @@ bool Shell::run_program(const CommandWords& words, bool called) {
                      input_, output_);
   folder_.forget_listings();  // the program may have changed the folder
   if (run.spawnError != 0) {
+    programNotStarted_ = true;
     complain(message::bad_command);
     return false;
   }

@@ -31,6 +31,8 @@ class Shell {
   bool run_interactive();
 
   bool exit_requested() const { return exitRequested_; }
+  // The last program that a command named could not be started (not found or not executable).
+  bool program_not_started() const { return programNotStarted_; }
 
   // True once a redirection could not be opened or a command's output could not be written in
   // full (a full disk): what was to be written is incomplete, whatever the commands said.
@@ -106,6 +108,7 @@ class Shell {
   bool echoOn_ = true;
   std::string currentHostDirectory_;  // of the current directory: "" or "sub/dir/"
   bool exitRequested_ = false;
+  bool programNotStarted_ = false;
   int errorLevel_ = 0;
   std::vector<BatchFrame> batches_;
 };

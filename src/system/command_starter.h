@@ -19,9 +19,14 @@ enum class CommandKind {
 };
 
 enum class StartOutcome {
-  started,        // the program ran and has ended; its status is not asked for
+  started,        // the program ran and has ended
   cannot_start,   // missing, not executable, not a program
   out_of_memory,  // the host had no room to start it
+};
+
+struct CommandRun {
+  StartOutcome outcome = StartOutcome::started;
+  int exitStatus = 0;  // of a program that started: its status, 128 + the signal that ended it
 };
 
 class CommandStarter {
@@ -30,13 +35,9 @@ class CommandStarter {
 
   // Starts `program` (a path) with these arguments after its own name, the current environment
   // and the current directory, as this kind of command, and waits until it ends.
-  virtual StartOutcome run_and_wait(const std::string& program,
-                                    const std::vector<std::string>& arguments,
-                                    CommandKind kind) = 0;
-
-  // The exit status of the program that run_and_wait last ran (128 + the signal that ended
-  // it); 0 when there was none.
-  virtual int last_exit_status() const { return 0; }
+  virtual CommandRun run_and_wait(const std::string& program,
+                                  const std::vector<std::string>& arguments,
+                                  CommandKind kind) = 0;
 };
 
 // The starter that run_command uses; set once at start.

@@ -12,4 +12,9 @@ namespace mapbrowser {
 // command wrote is whole; the others ignore it, as the command's own success is not theirs.
 int run_command(std::string_view commandText, CommandKind kind = CommandKind::launch);
 
+// The start of the game or the editor: run_command, and when the interpreter could not start
+// the program at all (its status 9009), what it wrote stays on the screen under a prompt until
+// a key is pressed.
+void run_launch(std::string_view commandText);
+
 }  // namespace mapbrowser

@@ -26,19 +26,35 @@ void write_standard_output(std::string_view bytes) {
   }
 }
 
-void write_report(std::string_view bytes) {
+void write_standard_output_of_run(std::string_view bytes) {
   RunContext& context = run_context();
-  if (context.stdoutIsScreen && context.screen != nullptr) {
-    context.screen->write_console_output(bytes);
-  } else if (context.standardOutput) {
+  if (context.standardOutput) {
     context.standardOutput(bytes);
   } else {
     write_standard_output(bytes);
   }
 }
 
+// The report is standard output. When that is the terminal the screen is drawn on, the display
+// is lent for it as for a command: it is written where the terminal's cursor stands, and the
+// rows that a command wrote before it stay as the command left them (the screen memory knows
+// only what the browser drew, and drawing it again would blank them).
+void write_report(std::string_view bytes) {
+  RunContext& context = run_context();
+  if (context.stdoutIsScreen && context.screen != nullptr) {
+    context.screen->release_screen();
+    write_standard_output_of_run(bytes);
+    context.screen->reclaim_screen_after_output();
+  } else {
+    write_standard_output_of_run(bytes);
+  }
+}
+
 void wait_for_any_key(RunContext& context) {
-  if (context.screen != nullptr) context.screen->flush();
+  if (context.screen != nullptr) {
+    context.screen->show_cursor();
+    context.screen->flush();
+  }
   std::this_thread::sleep_for(context.promptPause);
   Keyboard& keyboard = *context.keyboard;
   keyboard.discard_pending();
@@ -48,6 +64,10 @@ void wait_for_any_key(RunContext& context) {
     if (status != PollStatus::none || stop_request() != 0) return;
     keyboard.wait();
   }
+}
+
+bool can_wait_for_a_key(const RunContext& context) {
+  return context.stdinIsTerminal && context.stdoutIsScreen && context.keyboard != nullptr;
 }
 
 void on_console_error(int code, std::source_location where) {
@@ -115,14 +135,22 @@ void report_error(int code, std::source_location where) {
     write_report(report);
     throw ProgramStop{code};
   }
+  const bool prompt = can_wait_for_a_key(context);
+  if (prompt) report += "\r\nHit any key to return to system";
   write_report(report);
-  if (context.stdinIsTerminal && context.stdoutIsScreen && context.keyboard != nullptr) {
-    write_report("\r\nHit any key to return to system");
+  if (prompt) {
     wait_for_any_key(context);
     write_report("\r\n");
   }
   run_cleanup();
   end_program(code);
+}
+
+void wait_under_prompt(std::string_view prompt) {
+  RunContext& context = run_context();
+  if (!can_wait_for_a_key(context)) return;
+  write_report(prompt);
+  wait_for_any_key(context);
 }
 
 void stop_on_signal(int signal) {

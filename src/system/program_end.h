@@ -48,6 +48,11 @@ void install_run_handlers();
 [[noreturn]] void report_error(int code,
                                std::source_location where = std::source_location::current());
 
+// Keeps what the screen shows until a key is pressed, under this prompt, when standard input
+// and output are both terminals; otherwise returns at once. The prompt is written as the report
+// is, so nothing that a command wrote is drawn over. Returns early on a stop request.
+void wait_under_prompt(std::string_view prompt);
+
 // The end that a signal asked for (a hang-up, a request to terminate): the browser's clean-up,
 // then the end with the status 128 + the signal's number, as a shell reports such an end.
 [[noreturn]] void stop_on_signal(int signal);

@@ -38,22 +38,26 @@ TEST_F(ProcessStarterTest, Outcomes) {
   struct Case {
     fs::path program;
     StartOutcome outcome;
+    int exitStatus;
   };
   const Case cases[] = {
-      {script("fails", "exit 3"), StartOutcome::started},  // its status is not asked for
-      {folder / "missing", StartOutcome::cannot_start},
-      {script("plain", "exit 0", false), StartOutcome::cannot_start},
-      {folder, StartOutcome::cannot_start},
+      {script("fails", "exit 3"), StartOutcome::started, 3},
+      {script("killed", "kill -TERM $$"), StartOutcome::started, 128 + SIGTERM},
+      {folder / "missing", StartOutcome::cannot_start, 0},
+      {script("plain", "exit 0", false), StartOutcome::cannot_start, 0},
+      {folder, StartOutcome::cannot_start, 0},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(starter.run_and_wait(c.program, {}, CommandKind::launch), c.outcome) << c.program;
+  for (const Case& c : cases) {
+    const CommandRun run = starter.run_and_wait(c.program, {}, CommandKind::launch);
+    EXPECT_EQ(run.outcome, c.outcome) << c.program;
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << c.program;
+  }
 }
 
 TEST_F(ProcessStarterTest, WaitsForTheChild) {
   const fs::path done = folder / "done";
   const fs::path program = script("slow", "sleep 0.2; : > \"$1\"");
-  EXPECT_EQ(starter.run_and_wait(program, {done.string()}, CommandKind::launch),
-            StartOutcome::started);
+  EXPECT_EQ(starter.run_and_wait(program, {done.string()}, CommandKind::launch).outcome, StartOutcome::started);
   EXPECT_TRUE(fs::exists(done));
 }
 
@@ -82,8 +86,7 @@ TEST_F(ProcessStarterTest, InterruptsWhileTheChildRuns) {
   const fs::path survived = folder / "survived";
   const fs::path program =
       script("interrupt", "kill -INT $PPID; kill -QUIT $PPID; kill -INT $$; : > \"$1\"");
-  EXPECT_EQ(starter.run_and_wait(program, {survived.string()}, CommandKind::launch),
-            StartOutcome::started);
+  EXPECT_EQ(starter.run_and_wait(program, {survived.string()}, CommandKind::launch).outcome, StartOutcome::started);
   EXPECT_FALSE(fs::exists(survived));
   EXPECT_EQ(interrupts, 1);
 
@@ -105,7 +108,7 @@ TEST_F(ProcessStarterTest, FolderWorkCannotBeEndedBySignalsOrTheTerminal) {
                                   "read line; echo \"input $?\" > \"$1\"\n"
                                   "echo \"session $(($(cut -d' ' -f6 /proc/$$/stat) == $$))\" >> "
                                   "\"$1\"");
-  EXPECT_EQ(starter.run_and_wait(program, {record.string()}, CommandKind::folder_work),
+  EXPECT_EQ(starter.run_and_wait(program, {record.string()}, CommandKind::folder_work).outcome,
             StartOutcome::started);
   std::ifstream in(record);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

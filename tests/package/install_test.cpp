@@ -69,7 +69,10 @@ TEST_F(InstalledProgram, LaysOutTheFilesWhereTheBrowserLooks) {
   EXPECT_TRUE(fs::is_regular_file(prefix / "bin/mapbrowser"));
   EXPECT_TRUE(fs::is_regular_file(prefix / "libexec/mapbrowser/mapshell"));
   EXPECT_FALSE(fs::exists(prefix / "bin/mapshell"));
-  EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1/mapbrowser.1"));
+  // The manual page and the change log compressed, as a Debian system keeps them.
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1/mapbrowser.1.gz"));
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/doc/mapbrowser/changelog.gz"));
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/doc/mapbrowser/copyright"));
 }
 
 TEST_F(InstalledProgram, TellsItsVersion) {

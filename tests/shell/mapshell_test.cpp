@@ -256,7 +256,7 @@ TEST_F(MapshellTest, FindsProgramsInTheFolderThenOnThePath) {
   // A file that may not be run is no program; neither is a name nobody has.
   make_file(folder_ / "sw", "#!/bin/sh\ntouch ran\n");
   const ShellRun result = command(" SW X");
-  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.status, 9009 & 0xFF);
   EXPECT_EQ(result.errors, "Bad command or file name\r\n");
   EXPECT_FALSE(fs::exists(folder_ / "ran"));
 }

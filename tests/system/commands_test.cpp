@@ -152,9 +152,9 @@ TEST_F(CommandsTest, WithoutComspecTheDefaultInterpreterRuns) {
 TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
   struct FixedStarter : CommandStarter {
     StartOutcome outcome;
-    StartOutcome run_and_wait(const std::string&, const std::vector<std::string>&,
-                              CommandKind) override {
-      return outcome;
+    CommandRun run_and_wait(const std::string&, const std::vector<std::string>&,
+                          CommandKind) override {
+      return {outcome};
     }
   } fixed;
   install_command_starter(&fixed);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/failure.h"
 #include "console/key_poll.h"
@@ -102,28 +103,46 @@ TEST_F(ProgramEndTest, ReportToRedirectedOutputEndsAtOnceWithTheErrorNumber) {
   EXPECT_TRUE(display.restored());
 }
 
-TEST_F(ProgramEndTest, ReportOnTheScreenWaitsForAKeyTypedAfterThePrompt) {
+TEST_F(ProgramEndTest, ReportOnTheScreenIsStandardOutputAndWaitsForAKeyTypedAfterThePrompt) {
   RunContext& context = run_context();
   context.stdinIsTerminal = true;
   context.stdoutIsScreen = true;
+  std::vector<bool> lent;
+  context.standardOutput = [&](std::string_view bytes) {
+    output += bytes;
+    lent.push_back(display.released());
+  };
   screen.set_colors(7, 0);
   screen.clear_screen();
   screen.move_cursor(24, 1);
   screen.print_text("  Press [F1] for Help");
+  const ScreenMemory drawn = screen.screenMemory();
   keyboard.add("x");
   const int status = stop_status([] { raise_error(error::overflow); });
   EXPECT_EQ(status, 6);
-  EXPECT_TRUE(output.empty());
-  // The screen scrolled as the report went down from row 24.
-  EXPECT_EQ(row_text(21).substr(0, 21), "  Press [F1] for Help");
-  EXPECT_EQ(row_text(22).substr(0, 30), "Overflow in module MAPBROWS at");
-  EXPECT_EQ(row_text(23), std::string(80, ' '));
-  EXPECT_EQ(row_text(24).substr(0, 31), "Hit any key to return to system");
+  // Written where the terminal's cursor is, with the display lent as to a command: the screen
+  // is not drawn again over what a command left on the terminal.
+  EXPECT_EQ(output.substr(0, 30), "\r\nOverflow in module MAPBROWS ");
+  EXPECT_EQ(output.substr(output.size() - 37), "\r\n\r\nHit any key to return to system\r\n");
+  EXPECT_EQ(lent, (std::vector<bool>{true, true}));
+  EXPECT_TRUE(screen.screenMemory() == drawn);
   EXPECT_EQ(keyboard.discards(), 1);
   EXPECT_EQ(keyboard.remaining(), 0u);
   EXPECT_TRUE(display.shown_cursor().visible);
-  EXPECT_EQ(display.shown_cursor().row, 25);
-  EXPECT_EQ(display.shown_cursor().column, 1);
+}
+
+TEST_F(ProgramEndTest, WaitUnderPromptOnlyWhereAKeyCanBeTyped) {
+  RunContext& context = run_context();
+  context.stdoutIsScreen = true;
+  keyboard.add("x");
+  wait_under_prompt("\r\nPress any key");
+  EXPECT_EQ(output, "");
+  EXPECT_EQ(keyboard.remaining(), 1u);
+  context.stdinIsTerminal = true;
+  wait_under_prompt("\r\nPress any key");
+  EXPECT_EQ(output, "\r\nPress any key");
+  EXPECT_EQ(keyboard.remaining(), 0u);
+  EXPECT_FALSE(display.restored());  // the run goes on
 }
 
 TEST_F(ProgramEndTest, NoPromptUnlessStandardInputIsATerminalToo) {

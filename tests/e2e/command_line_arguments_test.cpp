@@ -1,0 +1,93 @@
+// The built mapbrowser asked about itself: the short and long forms of its two questions, the
+// argument a refusal names, and an answer that cannot be written.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace mapbrowser {
+namespace {
+
+struct Answer {
+  int status = -1;
+  std::string standardError;
+};
+
+// Runs the browser through sh with these arguments and standard output sent to `output`;
+// standard error is what comes back.
+Answer ask(const std::string& arguments, const std::string& output) {
+  const std::string command =
+      std::string("'") + MAPBROWSER_BINARY + "' " + arguments + " 2>&1 >" + output;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
+  Answer answer;
+  if (!pipe) return answer;
+  std::array<char, 512> buffer{};
+  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr) {
+    answer.standardError += buffer.data();
+  }
+  const int status = ::pclose(pipe.release());
+  answer.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return answer;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(CommandLineArguments, QuestionsRefusalsAndWriteErrors) {
+  std::string folder = ::testing::TempDir() + "mapbrowser-arguments-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::string answerFile = folder + "/answer";
+  struct Case {
+    std::string arguments;
+    bool fullDisk;
+    int status;
+    std::string answer;  // the start of standard output
+    std::string error;   // a part of standard error; empty: nothing at all
+  };
+  const Case cases[] = {
+      {"-h", false, 0, "usage: mapbrowser", ""},
+      {"--help", false, 0, "usage: mapbrowser", ""},
+      {"-V", false, 0, "mapbrowser 0.", ""},
+      {"--version", false, 0, "mapbrowser 0.", ""},
+      {"--help extra", false, 2, "", "unknown argument 'extra'"},
+      {"extra --help", false, 2, "", "unknown argument 'extra'"},
+      {"-V -h", false, 2, "", "unexpected argument '-h' after '-V'"},
+      {"-hV", false, 2, "", "unknown argument '-hV'"},
+      {"--version", true, 1, "", "write error: No space left on device"},
+      {"--help", true, 1, "", "write error: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    std::remove(answerFile.c_str());
+    const Answer answer = ask(c.arguments, c.fullDisk ? "/dev/full" : answerFile);
+    EXPECT_EQ(answer.status, c.status) << c.arguments << (c.fullDisk ? " > /dev/full" : "");
+    if (!c.fullDisk) {
+      const std::string shown = read_file(answerFile);
+      EXPECT_EQ(shown.substr(0, c.answer.size()), c.answer) << c.arguments << ": " << shown;
+      if (c.answer.empty()) {
+        EXPECT_EQ(shown, "") << c.arguments;
+      }
+    }
+    if (c.error.empty()) {
+      EXPECT_EQ(answer.standardError, "") << c.arguments;
+    } else {
+      EXPECT_NE(answer.standardError.find("mapbrowser: " + c.error), std::string::npos)
+          << c.arguments << ": " << answer.standardError;
+    }
+  }
+  std::remove(answerFile.c_str());
+  ::rmdir(folder.c_str());
+}
+
+}  // namespace
+}  // namespace mapbrowser

@@ -1,0 +1,195 @@
+// What the interpreter writes stays readable: the error report is written below it without
+// blanking it, and a game or editor that could not be started leaves the interpreter's message
+// on the screen under a prompt until a key. The built program in a pseudo-terminal.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/pty_session.h"
+
+namespace mapbrowser {
+namespace {
+
+using testing::PtyOptions;
+using testing::PtySession;
+namespace fs = std::filesystem;
+
+class MessagesTest : public ::testing::Test {
+ protected:
+  MessagesTest() {
+    std::string pattern = (fs::temp_directory_path() / "mapbrowser-messages-XXXXXX").string();
+    base = ::mkdtemp(pattern.data());
+    folder = base / "maps";
+    fs::create_directory(folder);
+  }
+  ~MessagesTest() override {
+    fs::permissions(folder, fs::perms::owner_all);
+    fs::remove_all(base);
+  }
+
+  void write(const std::string& name, const std::string& content = "") {
+    std::ofstream(folder / name, std::ios::binary) << content;
+  }
+  void program(const std::string& name, const std::string& body) {
+    write(name, "#!/bin/sh\n" + body + "\n");
+    fs::permissions(folder / name, fs::perms::owner_all);
+  }
+  PtyOptions options() {
+    PtyOptions o;
+    o.program = MAPBROWSER_BINARY;
+    o.workingDirectory = folder.string();
+    o.unset = {"COMSPEC"};
+    return o;
+  }
+  // The row on which this text begins, 0 when the screen does not show it.
+  static int row_of(const PtySession& session, const std::string& text) {
+    for (int row = 1; row <= session.rows(); ++row) {
+      if (session.row_text(row).find(text) != std::string::npos) return row;
+    }
+    return 0;
+  }
+
+  fs::path base;
+  fs::path folder;
+};
+
+// The rename finds no newboard.map and says so below "Searching for map files..."; the maps
+// are too many for the text store, and the report follows the interpreter's words.
+TEST_F(MessagesTest, ReportLeavesTheInterpretersWordsAboveIt) {
+  for (int number = 0; number < 3600; ++number) write("m" + std::to_string(number) + ".map");
+  PtySession session(options());
+  ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
+  // Keys typed in the first moments of the prompt are dropped: wait past them.
+  session.wait_idle(std::chrono::milliseconds(400));
+  const int searching = row_of(session, "Searching for map files...");
+  const int rename = row_of(session, "Duplicate file name or file not found");
+  const int report = row_of(session, "Out of string space in module MAPBROWS at address ");
+  ASSERT_GT(searching, 0) << session.screen_text();
+  EXPECT_EQ(rename, searching + 1) << session.screen_text();
+  EXPECT_EQ(report, rename + 2) << session.screen_text();
+  EXPECT_EQ(row_of(session, "Hit any key to return to system"), report + 2);
+  EXPECT_TRUE(session.cursor_visible());
+  session.send("k");
+  ASSERT_NE(session.wait_exit(), -1);
+  EXPECT_EQ(session.exit_code(), 14);
+}
+
+// A folder the user may not write to: the rename and the listing are refused, the list cannot
+// be read, and all three messages stay on the screen. As root the browser runs as nobody.
+TEST_F(MessagesTest, ReportInAReadOnlyFolderKeepsTheRefusals) {
+  write("e1l1.map");
+  write("newboard.map");
+  PtyOptions o = options();
+  if (::geteuid() == 0) {
+    // The build tree may be closed to other users: nobody runs copies of the two programs.
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "no user nobody";
+    const fs::path bin = base / "bin";
+    fs::create_directory(bin);
+    fs::copy_file(MAPBROWSER_BINARY, bin / "mapbrowser");
+    fs::copy_file(MAPSHELL_BINARY, bin / "mapshell");
+    for (const fs::path& path : {base, bin, folder}) ::chmod(path.c_str(), 0755);
+    for (const fs::path& path : {folder / "e1l1.map", folder / "newboard.map"}) {
+      ::chmod(path.c_str(), 0644);
+    }
+    o.program = "setpriv";
+    o.arguments = {"--reuid=" + std::to_string(nobody->pw_uid),
+                   "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups",
+                   (bin / "mapbrowser").string()};
+  } else {
+    ::chmod(folder.c_str(), 0555);
+  }
+  PtySession session(o);
+  ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
+  // Keys typed in the first moments of the prompt are dropped: wait past them.
+  session.wait_idle(std::chrono::milliseconds(400));
+  const int searching = row_of(session, "Searching for map files...");
+  ASSERT_GT(searching, 0) << session.screen_text();
+  EXPECT_EQ(row_of(session, "Access denied"), searching + 1) << session.screen_text();
+  EXPECT_EQ(row_of(session, "File creation error"), searching + 2) << session.screen_text();
+  EXPECT_EQ(row_of(session, "Device I/O error in module MAPBROWS at address "), searching + 4)
+      << session.screen_text();
+  session.send("k");
+  ASSERT_NE(session.wait_exit(), -1);
+  EXPECT_EQ(session.exit_code(), 57);
+}
+
+// A report over the page begins on the last row, below the status rows: the terminal scrolls
+// as it is written, and the report stays readable after the key, up to the end of the run.
+TEST_F(MessagesTest, ReportOverThePageStaysAfterTheKey) {
+  write("a.map");
+  write("b.map");
+  write("newboard.map");
+  program("sw", "rm -f b.map");
+  PtySession session(options());
+  ASSERT_TRUE(session.wait_for_text("Maps found: 2"));
+  session.send("p");
+  ASSERT_TRUE(session.wait_until([&](const PtySession&) { return !fs::exists(folder / "b.map"); }));
+  session.wait_idle();
+  session.send("\x1b[C");  // the map that has gone
+  ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
+  session.wait_idle(std::chrono::milliseconds(400));
+  EXPECT_EQ(row_of(session, "Hit any key to return to system"), 25) << session.screen_text();
+  const int report = row_of(session, "File not found in module MAPBROWS at address ");
+  EXPECT_EQ(report, 23) << session.screen_text();
+  EXPECT_EQ(row_of(session, "Press [F1] for Help"), report - 1) << session.screen_text();
+  EXPECT_EQ(session.cursor_row(), 25);
+  EXPECT_EQ(session.cursor_column(), 32);
+  session.send("k");
+  ASSERT_NE(session.wait_exit(), -1);
+  EXPECT_EQ(session.exit_code(), 53);
+  session.wait_idle();
+  const int after = row_of(session, "File not found in module MAPBROWS at address ");
+  ASSERT_GT(after, 0) << session.screen_text();
+  EXPECT_EQ(row_of(session, "Hit any key to return to system"), after + 2) << session.screen_text();
+  EXPECT_GT(session.cursor_row(), after + 2) << session.screen_text();
+}
+
+TEST_F(MessagesTest, GameOrEditorNotStartedKeepsTheMessageUntilAKey) {
+  write("e1l1.map");
+  write("swcheck.bat", "@echo checked\r\n");
+  for (const std::string key : {"p", "m", "e"}) {
+    SCOPED_TRACE(key);
+    PtySession session(options());
+    ASSERT_TRUE(session.wait_for_text("Maps found: 1"));
+    session.send(key);
+    ASSERT_TRUE(session.wait_for_text("Press any key to continue...")) << session.screen_text();
+    // Nothing draws over it while the user reads it.
+    session.wait_idle(std::chrono::milliseconds(400));
+    EXPECT_EQ(row_of(session, "Bad command or file name"), 1) << session.screen_text();
+    EXPECT_EQ(row_of(session, "Press any key to continue..."), 3) << session.screen_text();
+    EXPECT_EQ(row_of(session, "Maps found"), 0) << session.screen_text();
+    EXPECT_TRUE(session.cursor_visible());
+    session.send("k");
+    ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
+    session.send("\x1b");
+    ASSERT_NE(session.wait_exit(), -1);
+    EXPECT_EQ(session.exit_code(), 0);
+  }
+}
+
+TEST_F(MessagesTest, GameThatRanComesStraightBackWhateverItsStatus) {
+  write("e1l1.map");
+  for (const int status : {0, 1, 49, 255}) {
+    SCOPED_TRACE(status);
+    fs::remove(folder / "ran");
+    program("sw", "echo running the game; : > ran; exit " + std::to_string(status));
+    PtySession session(options());
+    ASSERT_TRUE(session.wait_for_text("Maps found: 1"));
+    session.send("p");
+    ASSERT_TRUE(session.wait_until([&](const PtySession&) { return fs::exists(folder / "ran"); }));
+    ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
+    session.wait_idle();
+    EXPECT_EQ(row_of(session, "Press any key"), 0) << session.screen_text();
+    session.send("\x1b");
+    ASSERT_NE(session.wait_exit(), -1);
+  }
+}
+
+}  // namespace
+}  // namespace mapbrowser

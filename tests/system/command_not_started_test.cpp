@@ -1,0 +1,105 @@
+// A launch after which the interpreter says it could not start the program (its status 9009):
+// the screen is kept under a prompt until a key; any other end hands straight back, and the
+// browser's own commands never wait.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "console/failure.h"
+#include "console/memory_display.h"
+#include "host/process_starter.h"
+#include "support/scripted_keyboard.h"
+#include "system/command_starter.h"
+#include "system/commands.h"
+#include "system/program_end.h"
+
+namespace mapbrowser {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandNotStartedTest : public ::testing::Test {
+ protected:
+  CommandNotStartedTest() : screen(display) {
+    char pattern[] = "/tmp/mapbrowser-not-started-XXXXXX";
+    folder = mkdtemp(pattern);
+    if (const char* comspec = getenv("COMSPEC")) savedComspec = comspec;
+    screen.open_screen();
+    run_context() = RunContext{};
+    run_context().screen = &screen;
+    run_context().keyboard = &keyboard;
+    run_context().stdinIsTerminal = true;
+    run_context().stdoutIsScreen = true;
+    run_context().promptPause = std::chrono::milliseconds(0);
+    run_context().standardOutput = [this](std::string_view bytes) { output += bytes; };
+    install_run_handlers();
+    install_command_starter(&starter);
+  }
+  ~CommandNotStartedTest() override {
+    install_command_starter(nullptr);
+    run_context() = RunContext{};
+    set_error_handler(nullptr);
+    set_end_handler(nullptr);
+    if (savedComspec) {
+      setenv("COMSPEC", savedComspec->c_str(), 1);
+    } else {
+      unsetenv("COMSPEC");
+    }
+    fs::remove_all(folder);
+  }
+
+  // An interpreter that says something and ends with this status.
+  void interpreter_ending_with(int status) {
+    const fs::path path = folder / "interpreter";
+    std::ofstream(path) << "#!/bin/sh\necho 'Bad command or file name'\nexit " << status << "\n";
+    chmod(path.c_str(), 0755);
+    setenv("COMSPEC", path.c_str(), 1);
+  }
+
+  MemoryDisplay display;
+  TextScreen screen;
+  testing::ScriptedKeyboard keyboard;
+  ProcessStarter starter;
+  fs::path folder;
+  std::optional<std::string> savedComspec;
+  std::string output;
+};
+
+TEST_F(CommandNotStartedTest, OnlyALaunchOfAProgramNotStartedWaitsForAKey) {
+  struct Case {
+    int status;
+    bool waits;
+  };
+  // After a program that ran, mapshell ends with 0 or 1 whatever the program's status was.
+  for (const Case c : {Case{9009, true}, Case{0, false}, Case{1, false}, Case{3, false}}) {
+    interpreter_ending_with(c.status);
+    output.clear();
+    keyboard.add("x");
+    screen.clear_screen();
+    screen.print_text("page");
+    const ScreenMemory drawn = screen.screenMemory();
+    run_launch(" SW -map E1L1.MAP");
+    EXPECT_EQ(keyboard.remaining(), c.waits ? 0u : 1u) << c.status;
+    EXPECT_EQ(output, c.waits ? "\r\nPress any key to continue..." : "") << c.status;
+    // Nothing is drawn over what the interpreter wrote.
+    EXPECT_TRUE(screen.screenMemory() == drawn) << c.status;
+    EXPECT_FALSE(display.restored());
+    if (c.waits) {
+      keyboard.add("x");
+      run_command("REN newboard.map newboard.qzv");
+      EXPECT_EQ(keyboard.remaining(), 1u) << "a command of the browser's own";
+    }
+    while (keyboard.remaining() > 0) {
+      std::string key;
+      keyboard.poll(key);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mapbrowser
