@@ -38,9 +38,13 @@ void Browser::run() {
   }
 }
 
-void Browser::put_folder_back() {
+void Browser::give_new_board_back() {
   run_context().errorStopCleanup = nullptr;
   run_command(texts::restore_new_board_if_free, CommandKind::folder_work);
+}
+
+void Browser::put_folder_back() {
+  give_new_board_back();
   run_command(texts::delete_list_if_there, CommandKind::folder_work);
 }
 

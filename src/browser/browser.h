@@ -36,6 +36,9 @@ class Browser {
   void edit_map();
   void show_help();
   [[noreturn]] void quit_browser();
+  // The clean-up of an end the user did not ask for: newboard.map gets its name back, and the
+  // list is removed unless what holds its name was never this run's.
+  static void give_new_board_back();
   static void put_folder_back();
 
   TextScreen& screen_;

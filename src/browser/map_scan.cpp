@@ -27,7 +27,13 @@ void Browser::scan_maps() {
   // The interpreter ends with 0 when it listed maps and with 1 when there were none; any other
   // status says that the list could not be written in full (a full disk, a file in the way of
   // the list): read, it would show too few maps or a cut name, so the run stops here.
-  if (const int status = run_command(texts::list_maps, CommandKind::folder_work); status != 0 && status != 1) {
+  const int status = run_command(texts::list_maps, CommandKind::folder_work);
+  if (status == interpreter_status::redirection_refused) {
+    // What holds the list's name (a link, a FIFO, a file that may not be written) is not this
+    // run's: the clean-up leaves it as it is.
+    run_context().errorStopCleanup = &Browser::give_new_board_back;
+  }
+  if (status != interpreter_status::worked && status != interpreter_status::failed) {
     report_error(error::device_io_error);
   }
   open_input(texts::list_file, list_channel);

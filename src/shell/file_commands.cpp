@@ -176,7 +176,7 @@ int Shell::open_redirection(const std::string& name, bool forOutput, bool append
   }
   if (fd < 0) {
     complain(forOutput ? message::file_creation : message::file_not_found);
-    inputOutputFailed_ = true;
+    redirectionRefused_ = true;
   }
   return fd;
 }

@@ -2,7 +2,7 @@
 // runs one command line; without arguments it reads command lines until EXIT or the end of
 // its input. The folder it starts in is drive C:. It ends with 0 when the (last) command worked,
 // 9009 when the program it named could not be started, 2 when a redirection could not be opened
-// or output could not be written in full (then what the command was to write is missing or cut
+// (nothing was written), 3 when output could not be written in full (what was written is cut
 // short), and 1 on any other failure.
 #include <string>
 
@@ -16,7 +16,8 @@ namespace {
 // cmd.exe's; a parent on Linux sees its low 8 bits (49).
 int exit_status(const mapbrowser::Shell& shell, bool worked) {
   if (shell.program_not_started()) return 9009;
-  if (shell.input_output_failed()) return 2;
+  if (shell.output_cut_short()) return 3;
+  if (shell.redirection_refused()) return 2;
   return worked ? 0 : 1;
 }
 

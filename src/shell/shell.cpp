@@ -113,7 +113,7 @@ void Shell::flush_output() {
 
 void Shell::output_failed(int errnoValue) {
   outputFailed_ = true;
-  inputOutputFailed_ = true;
+  outputCutShort_ = true;
   complain(write_failure_message(errnoValue));
 }
 

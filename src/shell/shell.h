@@ -34,9 +34,12 @@ class Shell {
   // The last program that a command named could not be started (not found or not executable).
   bool program_not_started() const { return programNotStarted_; }
 
-  // True once a redirection could not be opened or a command's output could not be written in
-  // full (a full disk): what was to be written is incomplete, whatever the commands said.
-  bool input_output_failed() const { return inputOutputFailed_; }
+  // True once a redirection could not be opened: the command did not run, and the file that
+  // holds the name (a link, a FIFO, a file that may not be written) was left as it was.
+  bool redirection_refused() const { return redirectionRefused_; }
+  // True once a command's output could not be written in full (a full disk): what it wrote is
+  // cut short, whatever the commands said.
+  bool output_cut_short() const { return outputCutShort_; }
 
  private:
   struct BatchFrame {
@@ -104,7 +107,8 @@ class Shell {
   int output_;
   std::string pendingOutput_;
   bool outputFailed_ = false;  // the current command's output, since it started
-  bool inputOutputFailed_ = false;
+  bool redirectionRefused_ = false;
+  bool outputCutShort_ = false;
   bool echoOn_ = true;
   std::string currentHostDirectory_;  // of the current directory: "" or "sub/dir/"
   bool exitRequested_ = false;

@@ -8,6 +8,14 @@
 
 namespace mapbrowser {
 
+// The exit statuses of the interpreter that tell how a command went.
+namespace interpreter_status {
+inline constexpr int worked = 0;
+inline constexpr int failed = 1;
+inline constexpr int redirection_refused = 2;  // nothing was written
+inline constexpr int output_cut_short = 3;     // a full disk
+}  // namespace interpreter_status
+
 // Returns the interpreter's exit status, for the one caller that must know whether what the
 // command wrote is whole; the others ignore it, as the command's own success is not theirs.
 int run_command(std::string_view commandText, CommandKind kind = CommandKind::launch);

@@ -78,7 +78,7 @@ TEST(FolderEntries, AListingCutShortByAFullDiskStopsTheRun) {
   EXPECT_EQ(row_of(roomy.screens[0], 23).substr(31, 16), "Maps found: 400 ");
 }
 
-TEST(FolderEntries, AFileInTheWayOfTheListStopsTheRunAndIsNotWrittenThrough) {
+TEST(FolderEntries, AFileInTheWayOfTheListStopsTheRunAndIsLeftAsItWas) {
   for (const bool fifo : {true, false}) {
     SCOPED_TRACE(fifo ? "a FIFO" : "a link");
     BrowserSession session;
@@ -97,7 +97,9 @@ TEST(FolderEntries, AFileInTheWayOfTheListStopsTheRunAndIsNotWrittenThrough) {
     EXPECT_EQ(session.read_file("mine.txt"), "precious");
     EXPECT_EQ(session.read_file("newboard.map"), "board");
     EXPECT_FALSE(session.exists("newboard.qzv"));
+    // Whatever held the list's name stays as it was.
     EXPECT_EQ(std::filesystem::is_fifo(session.folder() / "dirlist.qzv"), fifo);
+    EXPECT_EQ(std::filesystem::is_symlink(session.folder() / "dirlist.qzv"), !fifo);
   }
 }
 

@@ -169,12 +169,12 @@ TEST_F(FolderSafetyTest, AnInputRedirectionReadsOnlyARegularFile) {
 TEST_F(FolderSafetyTest, AFullDiskIsAWriteErrorAndAFailure) {
   for (int i = 0; i < 400; ++i) make_file(folder_ / ("m" + std::to_string(i) + ".map"));
   const ShellRun listing = command("dir /b *.map>dirlist.qzv", 1024);
-  EXPECT_EQ(listing.status, 2);
+  EXPECT_EQ(listing.status, 3);
   EXPECT_EQ(listing.errors, "Insufficient disk space\r\n");
   EXPECT_LE(fs::file_size(folder_ / "dirlist.qzv"), 1024u);
   // Appending to a file that is already as long as the disk allows.
   const ShellRun echo = command("echo more>>dirlist.qzv", fs::file_size(folder_ / "dirlist.qzv"));
-  EXPECT_EQ(echo.status, 2);
+  EXPECT_EQ(echo.status, 3);
   EXPECT_EQ(echo.errors, "Insufficient disk space\r\n");
   // With room it works.
   EXPECT_EQ(command("dir /b *.map>dirlist.qzv").status, 0);
