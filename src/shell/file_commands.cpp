@@ -79,7 +79,8 @@ std::string listing_line(const DosEntry& entry) {
 int rename_without_overwriting(int directory, const std::string& oldName,
                                const std::string& newName, bool isDirectory) {
   if (directory < 0) return EACCES;
-  int result = ::renameat2(directory, oldName.c_str(), directory, newName.c_str(), RENAME_NOREPLACE);
+  int result =
+      ::renameat2(directory, oldName.c_str(), directory, newName.c_str(), RENAME_NOREPLACE);
   if (result != 0 && (errno == EINVAL || errno == ENOSYS) && !isDirectory) {
     result = ::linkat(directory, oldName.c_str(), directory, newName.c_str(), 0);
     if (result == 0) result = ::unlinkat(directory, oldName.c_str(), 0);
@@ -331,10 +332,9 @@ bool Shell::do_rename(const std::string& rest) {
     return false;
   }
   const int directory = folder_.open_host(from.hostDirectory, O_RDONLY | O_DIRECTORY);
-  const int result =
-      rename_without_overwriting(directory, from.entry.hostName,
-                                 styled_host_name(from.entry.hostName, targetName),
-                                 from.entry.isDirectory);
+  const int result = rename_without_overwriting(directory, from.entry.hostName,
+                                                styled_host_name(from.entry.hostName, targetName),
+                                                from.entry.isDirectory);
   if (directory >= 0) ::close(directory);
   folder_.forget_listings();
   if (result != 0) {

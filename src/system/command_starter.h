@@ -36,8 +36,7 @@ class CommandStarter {
   // Starts `program` (a path) with these arguments after its own name, the current environment
   // and the current directory, as this kind of command, and waits until it ends.
   virtual CommandRun run_and_wait(const std::string& program,
-                                  const std::vector<std::string>& arguments,
-                                  CommandKind kind) = 0;
+                                  const std::vector<std::string>& arguments, CommandKind kind) = 0;
 };
 
 // The starter that run_command uses; set once at start.

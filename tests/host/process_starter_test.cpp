@@ -57,7 +57,8 @@ TEST_F(ProcessStarterTest, Outcomes) {
 TEST_F(ProcessStarterTest, WaitsForTheChild) {
   const fs::path done = folder / "done";
   const fs::path program = script("slow", "sleep 0.2; : > \"$1\"");
-  EXPECT_EQ(starter.run_and_wait(program, {done.string()}, CommandKind::launch).outcome, StartOutcome::started);
+  EXPECT_EQ(starter.run_and_wait(program, {done.string()}, CommandKind::launch).outcome,
+            StartOutcome::started);
   EXPECT_TRUE(fs::exists(done));
 }
 
@@ -86,7 +87,8 @@ TEST_F(ProcessStarterTest, InterruptsWhileTheChildRuns) {
   const fs::path survived = folder / "survived";
   const fs::path program =
       script("interrupt", "kill -INT $PPID; kill -QUIT $PPID; kill -INT $$; : > \"$1\"");
-  EXPECT_EQ(starter.run_and_wait(program, {survived.string()}, CommandKind::launch).outcome, StartOutcome::started);
+  EXPECT_EQ(starter.run_and_wait(program, {survived.string()}, CommandKind::launch).outcome,
+            StartOutcome::started);
   EXPECT_FALSE(fs::exists(survived));
   EXPECT_EQ(interrupts, 1);
 

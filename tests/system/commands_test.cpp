@@ -153,7 +153,7 @@ TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
   struct FixedStarter : CommandStarter {
     StartOutcome outcome;
     CommandRun run_and_wait(const std::string&, const std::vector<std::string>&,
-                          CommandKind) override {
+                            CommandKind) override {
       return {outcome};
     }
   } fixed;
