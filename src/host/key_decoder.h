@@ -42,6 +42,8 @@ class KeyDecoder {
   // A cursor-position question was sent at `now`: the next answer is taken as its answer.
   void expect_cursor_answer(KeyClock::time_point now);
   bool cursor_question_outstanding() const { return questions_ > 0; }
+  // When the questions still outstanding are forgotten, unless answered first.
+  KeyClock::time_point question_expiry() const { return lastQuestion_ + question_lifetime; }
   // The answer that arrived, once; rows and columns count from 1.
   std::optional<CursorPosition> take_cursor_answer();
 

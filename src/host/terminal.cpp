@@ -259,8 +259,15 @@ std::optional<CursorPosition> Terminal::ask_cursor() {
   decoder_.expect_cursor_answer(KeyClock::now());
   write_all(cursor_question);
   const auto deadline = KeyClock::now() + answer_timeout;
-  std::optional<CursorPosition> answer;
   // Earlier questions that went unanswered may be answered first; the last answer is this one's.
+  std::optional<CursorPosition> answer = await_cursor_answers(deadline);
+  if (auto got = decoder_.take_cursor_answer()) answer = got;
+  if (answer) answered_ = true;
+  return answer;
+}
+
+std::optional<CursorPosition> Terminal::await_cursor_answers(KeyClock::time_point deadline) {
+  std::optional<CursorPosition> answer;
   while (decoder_.cursor_question_outstanding() && !inputEnded_) {
     const int left = milliseconds_until(deadline);
     if (left == 0) break;
@@ -269,13 +276,16 @@ std::optional<CursorPosition> Terminal::ask_cursor() {
     read_input();
     if (auto got = decoder_.take_cursor_answer()) answer = got;
   }
-  if (auto got = decoder_.take_cursor_answer()) answer = got;
   return answer;
 }
 
 void Terminal::drain_input() {
   if (!raw_) return;
   ask_cursor();
+  // Over a slow link the answers to this and earlier questions may still be on their way; once
+  // the terminal is cooked they would be echoed and typed at the user's shell. A terminal that
+  // has answered before answers these too, so they are waited for as long as a question lives.
+  if (answered_) await_cursor_answers(decoder_.question_expiry());
   read_input();
   decoder_.discard_pending();
 }

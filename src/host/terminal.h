@@ -60,7 +60,8 @@ class Terminal {
   // meanwhile stay in the decoder, in order.
   std::optional<CursorPosition> ask_cursor();
   // Asks once more and throws away all input up to the answer, so that no late answer or
-  // typed-ahead key reaches the user's shell.
+  // typed-ahead key reaches the user's shell; a terminal that has answered before is given the
+  // lifetime of a question to answer every one still owed.
   void drain_input();
 
   // Follows a stop asked for from outside (SIGTSTP while raw): gives the terminal back, stops,
@@ -83,6 +84,10 @@ class Terminal {
   static void install_signal_handlers();
 
  private:
+  // Reads input until every cursor question is answered or the deadline passes; the last
+  // answer that came.
+  std::optional<CursorPosition> await_cursor_answers(KeyClock::time_point deadline);
+
   int input_;
   int output_;
   int owned_;
@@ -91,6 +96,7 @@ class Terminal {
   bool haveSaved_ = false;
   bool raw_ = false;
   bool inputEnded_ = false;
+  bool answered_ = false;  // the terminal has answered a cursor question
   bool xtermModes_ = false;
   KeyDecoder decoder_;
 };

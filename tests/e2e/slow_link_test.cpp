@@ -1,0 +1,69 @@
+// The built browser behind a slow link (a terminal whose answers to the cursor question come
+// late, as over a slow ssh connection): no late answer may reach the shell that started it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/pty_session.h"
+
+namespace mapbrowser {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::PtyOptions;
+using testing::PtySession;
+namespace fs = std::filesystem;
+
+class SlowLinkTest : public ::testing::Test {
+ protected:
+  SlowLinkTest() {
+    std::string pattern = (fs::temp_directory_path() / "mapbrowser-slow-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+    std::ofstream(folder / "e1l1.map") << "map";
+    std::ofstream(folder / "newboard.map") << "board";
+  }
+  ~SlowLinkTest() override { fs::remove_all(folder); }
+
+  std::string read(const std::string& name) const {
+    std::ifstream in(folder / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  fs::path folder;
+};
+
+// The terminal answers only after the browser has asked its last questions at Esc. The shell
+// after it reads whatever input is left: a late answer there would be typed at its prompt.
+TEST_F(SlowLinkTest, LateCursorAnswersAtTheEndStayWithTheBrowser) {
+  PtyOptions o;
+  o.program = "/bin/sh";
+  o.arguments = {"-c",
+                 "\"$0\"; echo \"status $?\" > status.txt; "
+                 "stty -icanon -echo min 0 time 5; cat -v > left-over.txt",
+                 MAPBROWSER_BINARY};
+  o.workingDirectory = folder.string();
+  PtySession session(o);
+  ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
+  session.wait_idle();
+
+  session.send("\x1b");
+  // Nothing is read, so nothing is answered, until well after the browser's own waits for an
+  // answer have run out.
+  std::this_thread::sleep_for(1200ms);
+  ASSERT_NE(session.wait_exit(5000ms), -1);
+
+  EXPECT_EQ(read("status.txt"), "status 0\n");
+  EXPECT_EQ(read("left-over.txt"), "") << "the shell got the terminal's late answers";
+  EXPECT_EQ(read("newboard.map"), "board");
+  EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
+}
+
+}  // namespace
+}  // namespace mapbrowser

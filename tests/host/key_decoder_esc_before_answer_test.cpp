@@ -1,0 +1,32 @@
+// The key decoder when Esc is typed just before the terminal answers a cursor question: both
+// arrive in one read, and neither may swallow the other.
+#include <gtest/gtest.h>
+
+#include "host/key_decoder.h"
+
+namespace mapbrowser {
+namespace {
+
+using namespace std::chrono_literals;
+
+const KeyClock::time_point t0{};
+
+TEST(KeyDecoderEscBeforeAnswer, EscIsAKeyAndTheAnswerIsTaken) {
+  for (const char* answer : {"\x1b[24;1R", "\x1b[?7;3R"}) {
+    KeyDecoder decoder;
+    decoder.expect_cursor_answer(t0);
+    decoder.feed(std::string("\x1b") + answer + "p", t0);
+    EXPECT_FALSE(decoder.cursor_question_outstanding()) << answer;
+    EXPECT_TRUE(decoder.take_cursor_answer().has_value()) << answer;
+    EXPECT_EQ(decoder.next_key(t0 + 1s), "\x1b");
+    EXPECT_EQ(decoder.next_key(t0 + 1s), "p");
+    EXPECT_FALSE(decoder.next_key(t0 + 1s));
+  }
+  // Without a question the same bytes are still Alt with a function key (here Alt-F3).
+  KeyDecoder decoder;
+  decoder.feed("\x1b\x1b[1;5R", t0);
+  EXPECT_NE(decoder.next_key(t0 + 1s), "\x1b");
+}
+
+}  // namespace
+}  // namespace mapbrowser
