@@ -18,17 +18,23 @@ namespace {
 // The parent's signal state while a child runs; put back when it ends. A signal with a handler
 // of the program's own keeps it: the browser tells the terminal's interrupts from those sent
 // with kill itself, and the latter must still reach it while a game runs.
+//
+// A detached child has no terminal: Ctrl-Z typed meanwhile (the screen is the browser's, its
+// terminal cooked for the moment) is no stop, and is dropped. A stop sent from outside is held
+// until the child has ended, so that the browser never stops in the middle of its folder work.
 class WaitingSignals {
  public:
-  WaitingSignals() {
+  explicit WaitingSignals(bool detached) : detached_(detached) {
     ignore_if_default(SIGINT, savedInt_);
     ignore_if_default(SIGQUIT, savedQuit_);
-    sigset_t child;
-    sigemptyset(&child);
-    sigaddset(&child, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &child, &savedMask_);
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGCHLD);
+    if (detached_) sigaddset(&held, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &held, &savedMask_);
   }
   ~WaitingSignals() {
+    if (detached_) drop_typed_stop();
     sigaction(SIGINT, &savedInt_, nullptr);
     sigaction(SIGQUIT, &savedQuit_, nullptr);
     sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
@@ -48,6 +54,18 @@ class WaitingSignals {
     sigaction(signal, &ignore, nullptr);
   }
 
+  // Takes a pending SIGTSTP; one that the terminal raised is dropped, one sent from outside is
+  // raised again, to be taken when the mask is put back.
+  static void drop_typed_stop() {
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    siginfo_t info{};
+    const timespec now{};
+    if (sigtimedwait(&stop, &info, &now) == SIGTSTP && info.si_code != SI_KERNEL) raise(SIGTSTP);
+  }
+
+  bool detached_;
   struct sigaction savedInt_ {};
   struct sigaction savedQuit_ {};
   sigset_t savedMask_{};
@@ -106,7 +124,7 @@ ProgramRun run_spawned(const std::string& path, const std::vector<std::string>& 
   argv.push_back(nullptr);
 
   ProgramRun run;
-  WaitingSignals signals;
+  WaitingSignals signals(detached);
   SpawnAttributes attributes(signals.saved_mask(), detached);
   pid_t child = 0;
   run.spawnError =

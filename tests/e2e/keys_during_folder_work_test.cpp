@@ -1,0 +1,84 @@
+// Ctrl-Z, Ctrl-C and Ctrl-\ typed while the browser's own folder commands run (the search at
+// the start, the clean-up at Esc): the screen is the browser's, so they are plain keys there
+// too. The browser is started from a real interactive shell, which would report a stop.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/pty_session.h"
+
+namespace mapbrowser {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::PtyOptions;
+using testing::PtySession;
+namespace fs = std::filesystem;
+
+class KeysDuringFolderWorkTest : public ::testing::Test {
+ protected:
+  KeysDuringFolderWorkTest() {
+    std::string pattern = (fs::temp_directory_path() / "mapbrowser-folderkeys-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+    std::ofstream(folder / "e1l1.map") << "map";
+    std::ofstream(folder / "newboard.map") << "board";
+    // An interpreter that takes its time, as on a slow disk: the keys land while it works.
+    std::ofstream(folder / "slowshell") << "#!/bin/sh\nsleep 0.4\nexec " MAPSHELL_BINARY
+                                           " \"$@\"\n";
+    fs::permissions(folder / "slowshell", fs::perms::owner_all);
+  }
+  ~KeysDuringFolderWorkTest() override { fs::remove_all(folder); }
+
+  std::string read(const std::string& name) const {
+    std::ifstream in(folder / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  bool wait_for_file(const std::string& name) const {
+    const auto end = std::chrono::steady_clock::now() + 8s;
+    while (!fs::exists(folder / name)) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(5ms);
+    }
+    std::this_thread::sleep_for(5ms);
+    return true;
+  }
+
+  fs::path folder;
+};
+
+TEST_F(KeysDuringFolderWorkTest, TypedStopAndBreakKeysNeitherStopNorEndTheBrowser) {
+  for (const char* key : {"\x1a", "\x03", "\x1c"}) {
+    SCOPED_TRACE("key " + std::to_string(static_cast<int>(key[0])));
+    fs::remove(folder / "status");
+    PtyOptions o;
+    o.program = "bash";
+    o.arguments = {"--norc", "--noprofile", "--noediting", "-i"};
+    o.environment = {{"PS1", "shell>"}, {"COMSPEC", (folder / "slowshell").string()}};
+    o.workingDirectory = folder.string();
+    PtySession session(o);
+    ASSERT_TRUE(session.wait_for_text("shell>"));
+    session.send(std::string(MAPBROWSER_BINARY) + "; echo $? > status\r");
+    ASSERT_TRUE(session.wait_for_text("Searching for map files"));
+    session.send(key);
+    ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
+    session.wait_idle();
+    session.send("\x1b");
+    ASSERT_TRUE(session.wait_for_text("mapbrowser.example.org"));
+    session.send(key);  // during the clean-up at the end
+    ASSERT_TRUE(wait_for_file("status")) << session.screen_text();
+    EXPECT_EQ(read("status"), "0\n");
+    EXPECT_EQ(read("newboard.map"), "board");
+    EXPECT_FALSE(fs::exists(folder / "newboard.qzv"));
+    EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
+  }
+}
+
+}  // namespace
+}  // namespace mapbrowser
