@@ -28,8 +28,8 @@ class KeysDuringFolderWorkTest : public ::testing::Test {
     std::ofstream(folder / "e1l1.map") << "map";
     std::ofstream(folder / "newboard.map") << "board";
     // An interpreter that takes its time, as on a slow disk: the keys land while it works.
-    std::ofstream(folder / "slowshell") << "#!/bin/sh\nsleep 0.4\nexec " MAPSHELL_BINARY
-                                           " \"$@\"\n";
+    std::ofstream(folder / "slowshell")
+        << "#!/bin/sh\nsleep 0.4\nexec " MAPSHELL_BINARY " \"$@\"\n";
     fs::permissions(folder / "slowshell", fs::perms::owner_all);
   }
   ~KeysDuringFolderWorkTest() override { fs::remove_all(folder); }
