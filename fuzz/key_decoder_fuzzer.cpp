@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "console/key_codes.h"
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 #include "printable.h"
 
 namespace mapbrowser {

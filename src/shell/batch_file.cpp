@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "host/dos_names.h"
+#include "host/common/dos_names.h"
 #include "shell/command_line.h"
 
 namespace mapbrowser {

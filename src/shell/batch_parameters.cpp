@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "host/dos_names.h"
+#include "host/common/dos_names.h"
 
 namespace mapbrowser {
 

@@ -1,7 +1,7 @@
 // Running batch files: line after line with their parameters replaced and echoed while ECHO is
 // on, each file with an ECHO state of its own, and the built-ins that steer them (CALL, GOTO,
 // SHIFT).
-#include "host/dos_names.h"
+#include "host/common/dos_names.h"
 #include "shell/batch_parameters.h"
 #include "shell/shell.h"
 #include "shell/shell_messages.h"

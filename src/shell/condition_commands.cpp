@@ -1,7 +1,7 @@
 // The built-ins that run another command under a condition or for each of a set: IF and FOR.
 #include <cstdlib>
 
-#include "host/dos_names.h"
+#include "host/common/dos_names.h"
 #include "shell/shell.h"
 #include "shell/shell_messages.h"
 #include "shell/wildcard.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "console/error_codes.h"
-#include "host/dos_names.h"
+#include "host/common/dos_names.h"
 #include "shell/shell.h"
 #include "shell/shell_messages.h"
 

@@ -11,7 +11,7 @@
 #include <ctime>
 
 #include "console/error_codes.h"
-#include "host/dos_names.h"
+#include "host/common/dos_names.h"
 #include "shell/rename_case.h"
 #include "shell/shell.h"
 #include "shell/shell_messages.h"

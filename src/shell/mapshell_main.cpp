@@ -6,8 +6,8 @@
 // short), and 1 on any other failure.
 #include <string>
 
-#include "host/dos_folder.h"
-#include "host/dos_names.h"
+#include "host/posix/dos_folder.h"
+#include "host/common/dos_names.h"
 #include "shell/shell.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <array>
 #include <vector>
 
-#include "host/dos_names.h"
+#include "host/common/dos_names.h"
 
 namespace mapbrowser {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/dos_folder.h"
+#include "host/posix/dos_folder.h"
 
 namespace mapbrowser {
 

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "host/dos_names.h"
-#include "host/process_starter.h"
+#include "host/common/dos_names.h"
+#include "host/posix/process_starter.h"
 #include "shell/program_search.h"
 #include "shell/shell_messages.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/dos_folder.h"
+#include "host/posix/dos_folder.h"
 #include "shell/batch_file.h"
 #include "shell/command_line.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/dos_names.h"
+#include "host/common/dos_names.h"
 #include "support/browser_session.h"
 
 namespace mapbrowser {

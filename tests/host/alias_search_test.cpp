@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dos_names.h"
+#include "host/common/dos_names.h"
 
 namespace mapbrowser {
 namespace {

@@ -1,6 +1,6 @@
 // Opening beneath the root, with openat2 and with the component-by-component stand-in for
 // kernels without it: nothing leads out; the stand-in follows no link at all.
-#include "host/beneath_root.h"
+#include "host/posix/beneath_root.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

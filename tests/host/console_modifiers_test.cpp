@@ -1,5 +1,5 @@
 // The Linux console's modifiers turn plain keys into the PC's modified ones.
-#include "host/console_modifiers.h"
+#include "host/terminal/console_modifiers.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The DOS-style drive over a real temporary folder: listings, lookup by name and by alias,
 // reading, and the errors of names that lead nowhere.
-#include "host/dos_folder.h"
+#include "host/posix/dos_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

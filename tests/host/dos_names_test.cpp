@@ -1,6 +1,6 @@
 // The 8.3 names of host files: which names show as they are, the shape of the aliases, and how
 // a directory's names are shared out.
-#include "host/dos_names.h"
+#include "host/common/dos_names.h"
 
 #include <gtest/gtest.h>
 

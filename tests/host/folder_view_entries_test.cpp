@@ -12,7 +12,7 @@
 #include <string>
 
 #include "console/error_codes.h"
-#include "host/dos_folder.h"
+#include "host/posix/dos_folder.h"
 
 namespace mapbrowser {
 namespace {

@@ -2,7 +2,7 @@
 // arrive in one read, and neither may swallow the other.
 #include <gtest/gtest.h>
 
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 namespace mapbrowser {
 namespace {

@@ -1,6 +1,6 @@
 // The terminal key decoder: the sequences of xterm, VTE, rxvt, tmux and the Linux console in,
 // keyStrings out.
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The Linux process starter: what it reports for programs that cannot start, and the signal
 // handling around a child that runs.
-#include "host/process_starter.h"
+#include "host/posix/process_starter.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

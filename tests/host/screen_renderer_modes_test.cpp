@@ -6,7 +6,7 @@
 #include <random>
 
 #include "console/text_screen.h"
-#include "host/screen_renderer.h"
+#include "host/terminal/screen_renderer.h"
 #include "support/vterm_emulator.h"
 
 namespace mapbrowser {

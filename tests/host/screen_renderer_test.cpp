@@ -1,6 +1,6 @@
 // The renderer checked through a real terminal emulator: what it writes goes into libvterm, and
 // every cell that libvterm then shows must be the glyph and the colours of screen memory.
-#include "host/screen_renderer.h"
+#include "host/terminal/screen_renderer.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>
@@ -8,7 +8,7 @@
 #include <random>
 
 #include "console/text_screen.h"
-#include "host/cp437.h"
+#include "host/common/cp437.h"
 #include "support/vterm_emulator.h"
 
 namespace mapbrowser {

@@ -1,10 +1,10 @@
 // What the program makes of TERM, COLORTERM and the locale's character set, and the ASCII
 // stand-ins it draws code page 437 with when that character set is not UTF-8.
-#include "host/terminal_capabilities.h"
+#include "host/terminal/terminal_capabilities.h"
 
 #include <gtest/gtest.h>
 
-#include "host/cp437.h"
+#include "host/common/cp437.h"
 
 namespace mapbrowser {
 namespace {

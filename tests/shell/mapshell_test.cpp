@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/dos_folder.h"
+#include "host/posix/dos_folder.h"
 #include "system/files.h"
 #include "system/folder_files.h"
 

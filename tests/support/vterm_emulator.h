@@ -10,8 +10,8 @@
 
 #include "console/display.h"
 #include "console/text_screen.h"
-#include "host/cp437.h"
-#include "host/screen_renderer.h"
+#include "host/common/cp437.h"
+#include "host/terminal/screen_renderer.h"
 
 namespace mapbrowser::testing {
 

@@ -12,7 +12,7 @@
 
 #include "console/failure.h"
 #include "console/memory_display.h"
-#include "host/process_starter.h"
+#include "host/posix/process_starter.h"
 #include "support/scripted_keyboard.h"
 #include "system/command_starter.h"
 #include "system/commands.h"

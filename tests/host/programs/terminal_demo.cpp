@@ -10,7 +10,7 @@
 
 #include "console/stop_request.h"
 #include "console/text_screen.h"
-#include "host/terminal_session.h"
+#include "host/terminal/terminal_session.h"
 
 using namespace mapbrowser;
 

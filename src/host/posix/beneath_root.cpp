@@ -1,6 +1,6 @@
 // Resolution beneath the root with openat2(2): the kernel follows each link and refuses any step
 // that would leave the root, so a link inside the folder cannot lead its users out.
-#include "host/beneath_root.h"
+#include "host/posix/beneath_root.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>

@@ -1,8 +1,8 @@
-#include "host/screen_renderer.h"
+#include "host/terminal/screen_renderer.h"
 
 #include <string_view>
 
-#include "host/cp437.h"
+#include "host/common/cp437.h"
 
 namespace mapbrowser {
 namespace {

@@ -1,9 +1,9 @@
-#include "host/terminal_session.h"
+#include "host/terminal/terminal_session.h"
 
 #include "console/memory_display.h"
-#include "host/stream_keyboard.h"
-#include "host/terminal_display.h"
-#include "host/terminal_keyboard.h"
+#include "host/terminal/stream_keyboard.h"
+#include "host/terminal/terminal_display.h"
+#include "host/terminal/terminal_keyboard.h"
 
 namespace mapbrowser {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "console/screen_memory.h"
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 namespace mapbrowser {
 

@@ -1,4 +1,4 @@
-#include "host/install_layout.h"
+#include "host/posix/install_layout.h"
 
 #include <unistd.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/keyboard.h"
-#include "host/terminal.h"
+#include "host/terminal/terminal.h"
 
 namespace mapbrowser {
 

@@ -1,11 +1,11 @@
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 #include <array>
 #include <charconv>
 #include <vector>
 
 #include "console/key_codes.h"
-#include "host/cp437.h"
+#include "host/common/cp437.h"
 
 namespace mapbrowser {
 namespace {

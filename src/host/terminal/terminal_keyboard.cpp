@@ -1,9 +1,9 @@
-#include "host/terminal_keyboard.h"
+#include "host/terminal/terminal_keyboard.h"
 
 #include <csignal>
 
 #include "console/stop_request.h"
-#include "host/console_modifiers.h"
+#include "host/terminal/console_modifiers.h"
 
 namespace mapbrowser {
 

@@ -1,6 +1,6 @@
 // The DOS-style drive over the map folder: listing host directories under their 8.3 names,
 // finding the host entry of a normalised path, and opening it for reading.
-#include "host/dos_folder.h"
+#include "host/posix/dos_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,8 +13,8 @@
 #include <cstdlib>
 
 #include "console/error_codes.h"
-#include "host/beneath_root.h"
-#include "host/dos_names.h"
+#include "host/posix/beneath_root.h"
+#include "host/common/dos_names.h"
 
 namespace mapbrowser {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/folder_lock.h"
+#include "host/posix/folder_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

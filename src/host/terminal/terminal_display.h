@@ -4,9 +4,9 @@
 #pragma once
 
 #include "console/display.h"
-#include "host/screen_renderer.h"
-#include "host/terminal.h"
-#include "host/terminal_capabilities.h"
+#include "host/terminal/screen_renderer.h"
+#include "host/terminal/terminal.h"
+#include "host/terminal/terminal_capabilities.h"
 
 namespace mapbrowser {
 

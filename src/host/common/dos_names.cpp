@@ -1,6 +1,6 @@
 // The 8.3 names of host files: which host names DOS could hold as they are, and the "~"
 // aliases of all the others, unique in their directory and derived from the name alone.
-#include "host/dos_names.h"
+#include "host/common/dos_names.h"
 
 #include <algorithm>
 #include <array>

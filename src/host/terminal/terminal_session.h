@@ -7,8 +7,8 @@
 
 #include "console/display.h"
 #include "console/keyboard.h"
-#include "host/terminal.h"
-#include "host/terminal_capabilities.h"
+#include "host/terminal/terminal.h"
+#include "host/terminal/terminal_capabilities.h"
 
 namespace mapbrowser {
 

@@ -1,4 +1,4 @@
-#include "host/stream_keyboard.h"
+#include "host/terminal/stream_keyboard.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "host/console_modifiers.h"
+#include "host/terminal/console_modifiers.h"
 
 #include <sys/ioctl.h>
 

@@ -1,4 +1,4 @@
-#include "host/terminal_display.h"
+#include "host/terminal/terminal_display.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/screen_memory.h"
-#include "host/terminal_capabilities.h"
+#include "host/terminal/terminal_capabilities.h"
 
 namespace mapbrowser {
 

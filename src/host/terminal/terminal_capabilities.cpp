@@ -1,4 +1,4 @@
-#include "host/terminal_capabilities.h"
+#include "host/terminal/terminal_capabilities.h"
 
 #include <langinfo.h>
 #include <locale.h>

@@ -2,7 +2,7 @@
 // is told apart from one that ran and failed. While the child runs the parent ignores SIGINT and
 // SIGQUIT unless it handles them itself, as system(3) does, so that Ctrl-C at the command
 // reaches the command alone.
-#include "host/process_starter.h"
+#include "host/posix/process_starter.h"
 
 #include <fcntl.h>
 #include <signal.h>
