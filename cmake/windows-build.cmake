@@ -1,0 +1,78 @@
+# The Windows programs: native Win32 console programs cross-built with mingw-w64
+# (cmake/mingw-w64.cmake) and tested under wine. The console, system and browser layers are the
+# ones Linux builds; only the host back end is Windows' own.
+
+# ctest and custom commands run the programs under wine, in a wine prefix of the build's own.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run ${CMAKE_BINARY_DIR}/wine-prefix)
+
+# Both programs stand alone: the C and C++ runtimes and winpthread linked in, no DLL to ship.
+add_link_options(-static)
+# Wide-character Win32 calls throughout; no min/max macros from windows.h.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+
+# These write to standard output with ::write, whose length is 32 bits in the Windows runtime;
+# every length they write is far below that.
+foreach(file program_end.cpp start_checks.cpp)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/src/system/${file})
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/src/system/${file} PROPERTIES
+                                COMPILE_OPTIONS -Wno-conversion)
+  endif()
+endforeach()
+
+# The Windows back end: the console, the folder, processes, the console's control events.
+file(GLOB windows_host_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/host/windows/*.cpp)
+list(FILTER windows_host_sources EXCLUDE REGEX ".*_main\\.cpp$")
+add_library(mb_host_windows STATIC ${windows_host_sources})
+target_link_libraries(mb_host_windows PUBLIC mb_host_common mb_system mb_console shell32)
+
+# The programs, once their entry files are there.
+set(windows_programs "")
+if(EXISTS ${CMAKE_SOURCE_DIR}/src/windows_main.cpp)
+  add_executable(mapbrowser src/windows_main.cpp)
+  target_link_libraries(mapbrowser PRIVATE mb_browser mb_host_windows mb_system mb_console)
+  target_compile_definitions(mapbrowser PRIVATE MAPBROWSER_VERSION="${PROJECT_VERSION}")
+  list(APPEND windows_programs mapbrowser)
+endif()
+# mapshell, on the Windows back end's folder view and processes.
+option(MAPBROWSER_WINDOWS_SHELL "Build mapshell.exe (its shell layer on the Windows back end)" OFF)
+if(MAPBROWSER_WINDOWS_SHELL)
+  mapbrowser_layer(mb_shell shell mb_host_windows)
+  add_executable(mapshell src/shell/mapshell_main.cpp)
+  target_link_libraries(mapshell PRIVATE mb_shell mb_host_windows)
+  list(APPEND windows_programs mapshell)
+endif()
+
+if(MAPBROWSER_TESTS)
+  enable_testing()
+  # GoogleTest from Debian's sources, built with the cross compiler; our warning flags are not
+  # its concern.
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
+
+  # One test program a folder, each run whole by ctest under wine (the emulator below): listing
+  # the tests one by one would start wine for each at build time.
+  function(windows_tests name)
+    set(sources "")
+    foreach(dir ${ARGN})
+      file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+      list(APPEND sources ${found})
+    endforeach()
+    if(sources)
+      add_executable(${name} ${sources})
+      target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+      target_link_libraries(${name} PRIVATE mb_host_windows mb_browser mb_system mb_console
+                            gtest_main)
+      if(windows_programs)
+        add_dependencies(${name} ${windows_programs})
+      endif()
+      add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+      set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+    endif()
+  endfunction()
+
+  # The console layer's own tests, unchanged, and the Windows back end's.
+  windows_tests(windows_console_tests console)
+  windows_tests(windows_host_tests windows)
+endif()

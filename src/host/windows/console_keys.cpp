@@ -1,0 +1,114 @@
+#include "host/windows/console_keys.h"
+
+#include <array>
+#include <optional>
+
+#include "console/key_codes.h"
+#include "host/common/cp437.h"
+
+namespace mapbrowser::windows {
+namespace {
+
+// The keys without a character: the scan code the console reports, and the one the PC keyboard
+// service gives alone and with Shift, Ctrl or Alt (0: not delivered).
+struct ExtendedKey {
+  int scanCode;
+  int plain, shift, ctrl, alt;
+};
+
+constexpr std::array<ExtendedKey, 23> extended_keys = {{
+    {0x47, 71, 71, 119, 151},    // Home
+    {0x48, 72, 72, 141, 152},    // Up
+    {0x49, 73, 73, 132, 153},    // Page Up
+    {0x4B, 75, 75, 115, 155},    // Left
+    {0x4C, 76, 76, 143, 0},      // keypad 5
+    {0x4D, 77, 77, 116, 157},    // Right
+    {0x4F, 79, 79, 117, 159},    // End
+    {0x50, 80, 80, 145, 160},    // Down
+    {0x51, 81, 81, 118, 161},    // Page Down
+    {0x52, 82, 82, 146, 162},    // Insert
+    {0x53, 83, 83, 147, 163},    // Delete
+    {0x3B, 59, 84, 94, 104},     // F1
+    {0x3C, 60, 85, 95, 105},     // F2
+    {0x3D, 61, 86, 96, 106},     // F3
+    {0x3E, 62, 87, 97, 107},     // F4
+    {0x3F, 63, 88, 98, 108},     // F5
+    {0x40, 64, 89, 99, 109},     // F6
+    {0x41, 65, 90, 100, 110},    // F7
+    {0x42, 66, 91, 101, 111},    // F8
+    {0x43, 67, 92, 102, 112},    // F9
+    {0x44, 68, 93, 103, 113},    // F10
+    {0x57, 133, 135, 137, 139},  // F11
+    {0x58, 134, 136, 138, 140},  // F12
+}};
+
+constexpr int tab_scan_code = 0x0F;
+constexpr int key_2_scan_code = 0x03;
+constexpr int first_digit_scan_code = 0x02;  // the top row: 1 to 9, 0, minus, equals
+constexpr int equals_scan_code = 0x0D;
+constexpr int alt_first_digit = 120;  // Alt-1; Alt-= is 131
+
+struct Modifiers {
+  bool shift, ctrl, alt;
+  int count() const { return int{shift} + int{ctrl} + int{alt}; }
+};
+
+Modifiers modifiers_of(DWORD state) {
+  return {(state & SHIFT_PRESSED) != 0, (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0,
+          (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0};
+}
+
+std::string extended(int scanCode) {
+  if (scanCode == 0 || !scan::is_delivered(scanCode)) return {};
+  return scan::extended_key(scanCode);
+}
+
+std::optional<ExtendedKey> find_extended(int scanCode) {
+  for (const ExtendedKey& key : extended_keys) {
+    if (key.scanCode == scanCode) return key;
+  }
+  return std::nullopt;
+}
+
+std::string extended_with(const ExtendedKey& key, Modifiers held) {
+  if (held.count() > 1) return {};  // the PC keyboard has no code for two modifiers at once
+  if (held.shift) return extended(key.shift);
+  if (held.ctrl) return extended(key.ctrl);
+  if (held.alt) return extended(key.alt);
+  return extended(key.plain);
+}
+
+// Alt with a letter gives the letter key's own scan code, Alt with the top row's digits, minus
+// and equals codes of their own; Alt with other keys gives nothing.
+std::string alt_key(int scanCode) {
+  if (scanCode >= first_digit_scan_code && scanCode <= equals_scan_code) {
+    return extended(alt_first_digit + scanCode - first_digit_scan_code);
+  }
+  return extended(scanCode);
+}
+
+}  // namespace
+
+std::string pc_key(const KEY_EVENT_RECORD& event) {
+  if (!event.bKeyDown) return {};
+  const int scanCode = event.wVirtualScanCode;
+  const Modifiers held = modifiers_of(event.dwControlKeyState);
+  const char32_t character = event.uChar.UnicodeChar;
+  // Right Alt with Ctrl is AltGr on many keyboards: what it types is a character.
+  const bool altGr = held.alt && held.ctrl && character != 0;
+  const bool altAlone = held.alt && !held.ctrl;
+  if (character == 0 || altAlone) {
+    if (const auto key = find_extended(scanCode)) return extended_with(*key, held);
+  }
+  if (altAlone) return alt_key(scanCode);
+  if (character == '\t' && held.shift) return extended(tab_scan_code);  // Shift-Tab
+  if (character != 0 || altGr) {
+    const std::optional<std::uint8_t> byte = cp437::from_unicode(character);
+    if (!byte || *byte == 0) return {};
+    return std::string(1, static_cast<char>(*byte));
+  }
+  if (scanCode == key_2_scan_code && held.ctrl) return extended(3);  // Ctrl-2 is Ctrl-@
+  return {};
+}
+
+}  // namespace mapbrowser::windows

@@ -1,0 +1,18 @@
+// The Windows console reports each key with the PC keyboard's own scan code and the modifiers
+// held: this turns one such key event into the keyString that the PC keyboard service gives,
+// with no escape sequences to decode.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace mapbrowser::windows {
+
+// The keyString of one press: one byte for an ordinary key (its glyph's code page 437 byte),
+// 0 and the scan code for an extended key. Empty for a release, a modifier alone, a character
+// without a code page 437 byte, and a combination the PC keyboard does not deliver. The repeat
+// count is the caller's.
+std::string pc_key(const KEY_EVENT_RECORD& event);
+
+}  // namespace mapbrowser::windows

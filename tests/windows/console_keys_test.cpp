@@ -1,0 +1,84 @@
+// Console key events as the Windows console reports them (scan code, character, modifiers), and
+// the PC keyStrings they must give.
+#include "host/windows/console_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/key_codes.h"
+
+namespace mapbrowser::windows {
+namespace {
+
+KEY_EVENT_RECORD press(WORD scanCode, wchar_t character, DWORD state = 0) {
+  KEY_EVENT_RECORD event{};
+  event.bKeyDown = TRUE;
+  event.wRepeatCount = 1;
+  event.wVirtualScanCode = scanCode;
+  event.uChar.UnicodeChar = character;
+  event.dwControlKeyState = state;
+  return event;
+}
+
+std::string ext(int scanCode) {
+  return scan::extended_key(scanCode);
+}
+
+struct KeyCase {
+  const char* what;
+  KEY_EVENT_RECORD event;
+  std::string expected;
+};
+
+TEST(ConsoleKeys, GiveThePcKeyStrings) {
+  const KeyCase cases[] = {
+      {"a letter", press(0x1E, L'a'), "a"},
+      {"a capital", press(0x19, L'P', SHIFT_PRESSED), "P"},
+      {"Esc", press(0x01, 27), "\x1b"},
+      {"Enter", press(0x1C, L'\r'), "\r"},
+      {"Backspace", press(0x0E, 8), "\b"},
+      {"Ctrl-C is a plain key", press(0x2E, 3, LEFT_CTRL_PRESSED), "\x03"},
+      {"a glyph of code page 437", press(0x1A, L'\u00e9'), "\x82"},
+      {"AltGr with a key types its character",
+       press(0x10, L'@', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED), "@"},
+      {"Up", press(0x48, 0), ext(scan::up)},
+      {"Down", press(0x50, 0, ENHANCED_KEY), ext(scan::down)},
+      {"Page Up", press(0x49, 0), ext(scan::page_up)},
+      {"Page Down", press(0x51, 0), ext(scan::page_down)},
+      {"Home", press(0x47, 0), ext(scan::home)},
+      {"End", press(0x4F, 0), ext(scan::end)},
+      {"F1", press(0x3B, 0), ext(scan::f1)},
+      {"Shift-F1", press(0x3B, 0, SHIFT_PRESSED), ext(84)},
+      {"Ctrl-F1", press(0x3B, 0, RIGHT_CTRL_PRESSED), ext(94)},
+      {"Alt-F1", press(0x3B, 0, LEFT_ALT_PRESSED), ext(104)},
+      {"F12", press(0x58, 0), ext(134)},
+      {"Ctrl-Left", press(0x4B, 0, LEFT_CTRL_PRESSED | ENHANCED_KEY), ext(115)},
+      {"Ctrl-Page Up", press(0x49, 0, LEFT_CTRL_PRESSED), ext(132)},
+      {"Shift-Tab", press(0x0F, L'\t', SHIFT_PRESSED), ext(15)},
+      {"Tab", press(0x0F, L'\t'), "\t"},
+      {"Alt-P", press(0x19, L'p', LEFT_ALT_PRESSED), ext(25)},
+      {"Alt-1", press(0x02, L'1', LEFT_ALT_PRESSED), ext(120)},
+      {"Alt-=", press(0x0D, L'=', LEFT_ALT_PRESSED), ext(131)},
+      {"Ctrl-2", press(0x03, 0, LEFT_CTRL_PRESSED), ext(3)},
+      {"Shift and Ctrl with F1: no PC code", press(0x3B, 0, SHIFT_PRESSED | LEFT_CTRL_PRESSED), ""},
+      {"Alt with an arrow is not delivered", press(0x48, 0, LEFT_ALT_PRESSED), ""},
+      {"Shift alone", press(0x2A, 0, SHIFT_PRESSED), ""},
+      {"Ctrl alone", press(0x1D, 0, LEFT_CTRL_PRESSED), ""},
+      {"a character outside code page 437", press(0x1E, L'\u0416'), ""},
+  };
+  for (const KeyCase& item : cases) {
+    EXPECT_EQ(pc_key(item.event), item.expected) << item.what;
+  }
+}
+
+TEST(ConsoleKeys, ReleasesGiveNothing) {
+  for (const KEY_EVENT_RECORD& pressed : {press(0x1E, L'a'), press(0x48, 0)}) {
+    KEY_EVENT_RECORD released = pressed;
+    released.bKeyDown = FALSE;
+    EXPECT_EQ(pc_key(released), "");
+  }
+}
+
+}  // namespace
+}  // namespace mapbrowser::windows
