@@ -27,6 +27,7 @@
 #include "system/files.h"
 #include "system/folder_files.h"
 #include "system/program_end.h"
+#include "system/run.h"
 
 namespace mapbrowser {
 namespace {
@@ -147,9 +148,18 @@ void check_unquoted(std::string_view field) {
   }
 }
 
-void read_all(std::string_view contents, std::size_t perRead, bool standardStore) {
+// A run whose console failures throw ErrorRaised, as outside any run; the report of
+// report_error (which throws ProgramStop) goes nowhere.
+struct FuzzedRun : BrowserRun {
+  void on_error(int, std::source_location) override {}
+};
+
+void read_all(std::string_view contents, std::size_t perRead, std::size_t storeSize) {
+  const bool standardStore = storeSize == TextStore::standard_size;
   OneFileFolder folder(contents, perRead);
-  install_folder_files(&folder);
+  FuzzedRun run;
+  run.folder = &folder;
+  run.text_store().set_size(storeSize);
   FieldModel model(contents);
   int stoppedWith = 0;
   std::size_t longest = 0;  // the longest field the model gathered
@@ -203,24 +213,14 @@ void read_all(std::string_view contents, std::size_t perRead, bool standardStore
       fail("an error the field reader does not document");
   }
   close_channel(1);
-  TextStore& store = TextStore::instance();
+  TextStore& store = run.text_store();
   if (store.in_use() != 0) fail("text store room not given back");
   if (store.open_files() != 0) fail("open file room not given back");
   if (store.intermediates() != 0) fail("intermediate results left counted");
-  install_folder_files(nullptr);
 }
 
 }  // namespace
 }  // namespace mapbrowser
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // No handlers: the console's failures throw ErrorRaised, and the report of report_error (which
-  // throws ProgramStop) goes nowhere.
-  mapbrowser::set_error_handler(nullptr);
-  mapbrowser::set_end_handler(nullptr);
-  mapbrowser::run_context().standardOutput = [](std::string_view) {};
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   using mapbrowser::TextStore;
@@ -239,8 +239,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     while (contents.size() <= mapbrowser::text_value_limit) contents += body;
   }
 
-  TextStore::instance().set_size(storeSize);
-  mapbrowser::read_all(contents, perRead, storeSize == TextStore::standard_size);
-  TextStore::instance().set_size();
+  mapbrowser::read_all(contents, perRead, storeSize);
   return 0;
 }

@@ -7,20 +7,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 
-#include "browser/browser.h"
+#include "browser/run_browser.h"
 #include "console/text_screen.h"
 #include "host/posix/dos_folder.h"
 #include "host/posix/folder_lock.h"
 #include "host/posix/install_layout.h"
+#include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"
+#include "host/posix/standard_streams.h"
 #include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_session.h"
-#include "system/command_starter.h"
-#include "system/files.h"
-#include "system/program_end.h"
+#include "system/run.h"
 #include "system/start_checks.h"
 
 #ifndef MAPBROWSER_VERSION
@@ -92,7 +91,7 @@ int answer_arguments(int argc, char** argv) {
 int main(int argc, char** argv) {
   using namespace mapbrowser;
   if (argc > 1) return answer_arguments(argc, argv);
-  if (const int status = run_start_checks(); status != 0) return status;
+  if (const int status = run_start_checks(write_standard_output); status != 0) return status;
 
   const bool stdinIsTerminal = ::isatty(STDIN_FILENO) == 1;
   const bool stdoutIsTerminal = ::isatty(STDOUT_FILENO) == 1;
@@ -116,27 +115,16 @@ int main(int argc, char** argv) {
   }
   DosFolder folder(folderPath);
   ProcessStarter starter;
-  install_folder_files(&folder);
-  install_command_starter(&starter);
-  set_default_interpreter(find_interpreter());
-
+  const ProcessEnvironment environment;
   ConsoleDevices devices = open_console_devices(stdinIsTerminal, capabilities);
   install_terminal_signal_handlers();
   TextScreen screen(*devices.display);
 
-  RunContext& context = run_context();
-  context.screen = &screen;
-  context.keyboard = devices.keyboard.get();
-  context.stdinIsTerminal = stdinIsTerminal;
+  BrowserRun run({screen, *devices.keyboard, folder, starter, environment});
+  run.defaultInterpreter = find_interpreter();
+  run.stdinIsTerminal = stdinIsTerminal;
   // Standard output is the terminal the screen is drawn on: the report goes onto the screen.
-  context.stdoutIsScreen = stdoutIsTerminal && devices.terminal != nullptr;
-  install_run_handlers();
-
-  try {
-    screen.open_screen();
-    Browser browser(screen, *devices.keyboard);
-    browser.run();
-  } catch (const ProgramStop& stop) {
-    return stop.exitStatus;
-  }
+  run.stdoutIsScreen = stdoutIsTerminal && devices.terminal != nullptr;
+  run.standardOutput = write_standard_output;
+  return run_browser(run);
 }

@@ -8,7 +8,7 @@
 
 namespace mapbrowser {
 
-Browser::Browser(TextScreen& screen, Keyboard& keyboard) : screen_(screen), keyboard_(keyboard) {}
+Browser::Browser(BrowserRun& run) : run_(run), screen_(*run.screen), keyboard_(*run.keyboard) {}
 
 void Browser::run() {
   scan_maps();
@@ -39,7 +39,7 @@ void Browser::run() {
 }
 
 void Browser::give_new_board_back() {
-  run_context().errorStopCleanup = nullptr;
+  run_.errorStopCleanup = nullptr;
   run_command(texts::restore_new_board_if_free, CommandKind::folder_work);
 }
 

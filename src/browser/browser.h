@@ -8,12 +8,14 @@
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "console/text_value.h"
+#include "system/run.h"
 
 namespace mapbrowser {
 
 class Browser {
  public:
-  Browser(TextScreen& screen, Keyboard& keyboard);
+  // The run's screen and keyboard must be set.
+  explicit Browser(BrowserRun& run);
 
   // Scans the maps, then shows pages until the user quits; the run ends inside, through
   // end_program or report_error.
@@ -38,9 +40,10 @@ class Browser {
   [[noreturn]] void quit_browser();
   // The clean-up of an end the user did not ask for: newboard.map gets its name back, and the
   // list is removed unless what holds its name was never this run's.
-  static void give_new_board_back();
-  static void put_folder_back();
+  void give_new_board_back();
+  void put_folder_back();
 
+  BrowserRun& run_;
   TextScreen& screen_;
   Keyboard& keyboard_;
 

@@ -32,7 +32,7 @@ void Browser::quit_browser() {
   screen_.print_line("");
   screen_.set_colors(7, 0);
   // The folder is put back by the two commands themselves from here on.
-  run_context().errorStopCleanup = nullptr;
+  run_.errorStopCleanup = nullptr;
   run_command(texts::delete_list, CommandKind::folder_work);
   run_command(texts::restore_new_board, CommandKind::folder_work);
   end_program();

@@ -23,7 +23,7 @@ void Browser::scan_maps() {
   run_command(texts::hide_new_board, CommandKind::folder_work);
   // From here on an end the user did not ask for (an error stop, a signal, the end of
   // redirected keys) gives newboard.map its name back and removes the list.
-  run_context().errorStopCleanup = &Browser::put_folder_back;
+  run_.errorStopCleanup = [this] { put_folder_back(); };
   // The interpreter ends with 0 when it listed maps and with 1 when there were none; any other
   // status says that the list could not be written in full (a full disk, a file in the way of
   // the list): read, it would show too few maps or a cut name, so the run stops here.
@@ -31,7 +31,7 @@ void Browser::scan_maps() {
   if (status == interpreter_status::redirection_refused) {
     // What holds the list's name (a link, a FIFO, a file that may not be written) is not this
     // run's: the clean-up leaves it as it is.
-    run_context().errorStopCleanup = &Browser::give_new_board_back;
+    run_.errorStopCleanup = [this] { give_new_board_back(); };
   }
   if (status != interpreter_status::worked && status != interpreter_status::failed) {
     report_error(error::device_io_error);

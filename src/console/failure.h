@@ -1,6 +1,6 @@
 // How a console operation that cannot do its job ends the run. The console knows nothing of the
-// error report: the system layer installs the handlers that write it and end the program. Without
-// them (in the console's own tests) the failure is thrown as a plain object.
+// error report: the run in progress (console_run.h) writes it and ends the program. Outside a
+// run (in the console's own tests) the failure is thrown as a plain object.
 #pragma once
 
 #include <source_location>
@@ -9,28 +9,19 @@
 
 namespace mapbrowser {
 
-// Thrown when no error handler is installed, or when an installed one returns.
+// Thrown when the run in progress does not end the run on an error.
 struct ErrorRaised {
   int code;
   std::source_location where;
 };
 
-// Thrown when the end of the run is requested and no end handler is installed.
+// Thrown when the end of the run is requested and the run in progress does not end it.
 struct EndRequested {};
 
-// Thrown when a signal asked for the end and no stop handler is installed.
+// Thrown when a signal asked for the end and the run in progress does not end it.
 struct StopRequested {
   int signal;
 };
-
-using ErrorHandler = void (*)(int code, std::source_location where);
-using EndHandler = void (*)();
-using StopHandler = void (*)(int signal);
-
-// Installs the handlers; nullptr puts back the throwing defaults. Returns the previous ones.
-ErrorHandler set_error_handler(ErrorHandler handler);
-EndHandler set_end_handler(EndHandler handler);
-StopHandler set_stop_handler(StopHandler handler);
 
 [[noreturn]] void raise_error(int code,
                               std::source_location where = std::source_location::current());

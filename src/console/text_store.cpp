@@ -6,11 +6,6 @@
 
 namespace mapbrowser {
 
-TextStore& TextStore::instance() {
-  static TextStore store;
-  return store;
-}
-
 void TextStore::take_value(std::size_t length) {
   const std::size_t room = room_for(length);
   if (inUse_ + room > size_) raise_error(error::out_of_string_space);

@@ -15,9 +15,6 @@ class TextStore {
   static constexpr std::size_t file_record_size = 48;
   static constexpr int intermediate_limit = 20;
 
-  // The store of this run.
-  static TextStore& instance();
-
   // Room a value of this length takes.
   static constexpr std::size_t room_for(std::size_t length) {
     return length == 0 ? 0 : 2 + length + (length & 1);

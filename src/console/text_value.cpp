@@ -1,12 +1,12 @@
 #include "console/text_value.h"
 
+#include "console/console_run.h"
 #include "console/failure.h"
-#include "console/text_store.h"
 
 namespace mapbrowser {
 
 TextValue TextValue::intermediate(std::string_view bytes) {
-  TextStore& store = TextStore::instance();
+  TextStore& store = text_store();
   store.count_intermediate();
   try {
     store.take_value(bytes.size());
@@ -21,7 +21,7 @@ TextValue TextValue::intermediate(std::string_view bytes) {
 }
 
 TextValue::TextValue(const TextValue& other) {
-  TextStore::instance().take_value(other.bytes_.size());
+  text_store().take_value(other.bytes_.size());
   bytes_ = other.bytes_;
 }
 
@@ -52,7 +52,7 @@ TextValue::~TextValue() {
 }
 
 void TextValue::release() noexcept {
-  TextStore& store = TextStore::instance();
+  TextStore& store = text_store();
   store.give_back_value(bytes_.size());
   if (intermediate_) store.uncount_intermediate();
   bytes_.clear();
@@ -64,12 +64,12 @@ void assign_text(TextValue& variable, TextValue&& value) {
   TextValue old = std::move(variable);
   variable.bytes_ = std::move(value.bytes_);
   value.bytes_.clear();
-  if (value.intermediate_) TextStore::instance().uncount_intermediate();
+  if (value.intermediate_) text_store().uncount_intermediate();
   value.intermediate_ = false;
 }
 
 void assign_text(TextValue& variable, std::string_view value) {
-  TextStore::instance().take_value(value.size());
+  text_store().take_value(value.size());
   std::string copy(value);
   TextValue old = std::move(variable);
   variable.bytes_ = std::move(copy);

@@ -1,5 +1,5 @@
 // What run_command needs of the host: a way to start a program file and wait for it. The host
-// implements it; main installs it, with the interpreter to use when COMSPEC names none.
+// implements it; the run holds it, with the interpreter to use when COMSPEC names none.
 #pragma once
 
 #include <string>
@@ -38,11 +38,5 @@ class CommandStarter {
   virtual CommandRun run_and_wait(const std::string& program,
                                   const std::vector<std::string>& arguments, CommandKind kind) = 0;
 };
-
-// The starter that run_command uses; set once at start.
-void install_command_starter(CommandStarter* starter);
-
-// The interpreter when the environment has no COMSPEC entry: our own mapshell.
-void set_default_interpreter(std::string path);
 
 }  // namespace mapbrowser

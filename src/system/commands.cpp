@@ -2,15 +2,14 @@
 // command text.
 #include "system/commands.h"
 
-#include <unistd.h>
-
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/error_codes.h"
 #include "system/command_starter.h"
-#include "system/folder_files.h"
 #include "system/program_end.h"
+#include "system/run.h"
 
 namespace mapbrowser {
 namespace {
@@ -20,54 +19,41 @@ constexpr std::size_t command_limit = 124;
 // cmd.exe has it: 9009, of which an exit status on Linux keeps the low 8 bits.
 constexpr int program_not_started = 9009 & 0xFF;
 constexpr std::string_view not_started_prompt = "\r\nPress any key to continue...";
-constexpr std::string_view comspec_entry = "COMSPEC=";
+constexpr std::string_view comspec_name = "COMSPEC";
 
-CommandStarter* command_starter = nullptr;
-
-std::string& default_interpreter() {
-  static std::string path;
-  return path;
-}
-
-// The exact, upper-case entry only: environ is scanned rather than asking getenv, which a
-// host may match differently.
-std::string interpreter_path() {
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    const std::string_view text = *entry;
-    if (text.starts_with(comspec_entry)) return std::string(text.substr(comspec_entry.size()));
+// The exact, upper-case entry only.
+std::string interpreter_path(const BrowserRun& run) {
+  if (run.environment != nullptr) {
+    if (std::optional<std::string> named = run.environment->entry(comspec_name)) return *named;
   }
-  return default_interpreter();
+  return run.defaultInterpreter;
 }
 
-CommandRun start_interpreter(std::string_view commandText, CommandKind kind) {
-  const std::string interpreter = interpreter_path();
-  if (command_starter == nullptr || interpreter.empty()) return {StartOutcome::cannot_start};
+CommandRun start_interpreter(const BrowserRun& run, std::string_view commandText,
+                             CommandKind kind) {
+  const std::string interpreter = interpreter_path(run);
+  if (run.starter == nullptr || interpreter.empty()) return {StartOutcome::cannot_start};
   std::vector<std::string> arguments;
   if (!commandText.empty()) arguments = {"/C", std::string(commandText)};
-  return command_starter->run_and_wait(interpreter, arguments, kind);
+  return run.starter->run_and_wait(interpreter, arguments, kind);
 }
 
 CommandRun run_interpreter(std::string_view commandText, CommandKind kind) {
   if (commandText.size() > command_limit) report_error(error::illegal_function_call);
-  TextScreen* const screen = run_context().screen;
+  BrowserRun* const run = run_in_progress();
+  if (run == nullptr) report_error(error::illegal_function_call);
+  TextScreen* const screen = run->screen;
   if (screen != nullptr) screen->release_screen();
-  const CommandRun run = start_interpreter(commandText, kind);
-  folder_may_have_changed();
+  const CommandRun started = start_interpreter(*run, commandText, kind);
+  // The command may have changed the folder: whatever the view keeps of it is stale.
+  if (run->folder != nullptr) run->folder->forget_listings();
   if (screen != nullptr) screen->reclaim_screen();
-  if (run.outcome == StartOutcome::out_of_memory) report_error(error::out_of_memory);
-  if (run.outcome == StartOutcome::cannot_start) report_error(error::illegal_function_call);
-  return run;
+  if (started.outcome == StartOutcome::out_of_memory) report_error(error::out_of_memory);
+  if (started.outcome == StartOutcome::cannot_start) report_error(error::illegal_function_call);
+  return started;
 }
 
 }  // namespace
-
-void install_command_starter(CommandStarter* starter) {
-  command_starter = starter;
-}
-
-void set_default_interpreter(std::string path) {
-  default_interpreter() = std::move(path);
-}
 
 int run_command(std::string_view commandText, CommandKind kind) {
   return run_interpreter(commandText, kind).exitStatus;

@@ -1,5 +1,5 @@
-// The numbered input channels: their records in the text store, the buffered reads that end at
-// the file's end or at Ctrl-Z, and the field rules of read_field.
+// The numbered input channels of the run in progress: their records in its text store, the buffered
+// reads that end at the file's end or at Ctrl-Z, and the field rules of read_field.
 #include "system/files.h"
 
 #include <algorithm>
@@ -9,33 +9,18 @@
 #include <string>
 
 #include "console/error_codes.h"
-#include "console/text_store.h"
 #include "system/folder_files.h"
 #include "system/name_normalisation.h"
 #include "system/program_end.h"
+#include "system/run.h"
 
 namespace mapbrowser {
 namespace {
 
-constexpr int last_channel = 255;
+constexpr int last_channel = ChannelTable::last_channel;
 constexpr char end_of_data_mark = '\x1A';  // Ctrl-Z
 // Fields are gathered in pieces of this size, each joined on with concat_text.
 constexpr std::size_t field_piece = 255;
-
-struct Channel {
-  std::string path;
-  std::unique_ptr<OpenFile> file;
-  std::array<char, TextStore::file_buffer_size> buffer{};
-  std::size_t fill = 0;
-  std::size_t position = 0;
-  // No more reads from the file: it ended, or the last buffer held the Ctrl-Z.
-  bool fileDone = false;
-  // Set at open, cleared for good when the end of the data (end of file or Ctrl-Z) is met.
-  bool dataLeft = true;
-};
-
-FolderFiles* folder_files = nullptr;
-std::array<std::unique_ptr<Channel>, last_channel + 1> channels;
 
 // A refused read or close: locked stays locked, a disk fault keeps its own number, anything
 // else is an access error.
@@ -53,15 +38,24 @@ bool valid_number(int channel) {
 }
 
 // Closes the file and gives its room back; the close's refusal, or 0.
-int discard_channel(int channel) {
-  std::unique_ptr<Channel> record = std::move(channels[channel]);
-  TextStore::instance().give_back_file();
+int discard_channel(BrowserRun& run, int channel) {
+  std::unique_ptr<Channel> record = std::move(run.channels.channels[channel]);
+  run.text_store().give_back_file();
   return record->file->close();
 }
 
+BrowserRun& current_run() {
+  BrowserRun* const run = run_in_progress();
+  if (run == nullptr) report_error(error::device_unavailable);
+  return *run;
+}
+
 Channel& open_channel(int channel) {
-  if (!valid_number(channel) || !channels[channel]) report_error(error::bad_file_name_or_number);
-  return *channels[channel];
+  ChannelTable& table = current_run().channels;
+  if (!valid_number(channel) || !table.channels[channel]) {
+    report_error(error::bad_file_name_or_number);
+  }
+  return *table.channels[channel];
 }
 
 // The next byte of the data without taking it; nothing at the end.
@@ -74,7 +68,7 @@ std::optional<char> peek(int number, Channel& channel) {
   int error = 0;
   const long got = channel.file->read(channel.buffer.data(), channel.buffer.size(), error);
   if (got < 0) {
-    discard_channel(number);
+    discard_channel(current_run(), number);
     report_error(refusal_error(error));
   }
   char* const begin = channel.buffer.data();
@@ -164,35 +158,27 @@ TextValue read_plain(int number, Channel& channel) {
 
 }  // namespace
 
-void install_folder_files(FolderFiles* files) {
-  folder_files = files;
-}
-
-void folder_may_have_changed() {
-  if (folder_files != nullptr) folder_files->forget_listings();
-}
-
 void open_input(std::string_view name, int channel) {
   if (name.empty()) report_error(error::bad_file_name_or_number);
-  if (folder_files == nullptr) report_error(error::device_unavailable);
-  FolderFiles& folder = *folder_files;
+  BrowserRun& run = current_run();
+  if (run.folder == nullptr) report_error(error::device_unavailable);
+  FolderFiles& folder = *run.folder;
   NormalisedName normalised = normalise_file_name(
       name, folder.current_drive(),
       [&folder](char drive, std::string& dir) { return folder.current_directory(drive, dir); });
   if (normalised.error != 0) report_error(normalised.error);
   if (!valid_number(channel)) report_error(error::bad_file_name_or_number);
-  if (channels[channel]) report_error(error::file_already_open);
+  std::unique_ptr<Channel>& slot = run.channels.channels[channel];
+  if (slot) report_error(error::file_already_open);
 
   OpenOutcome opened = folder.open_for_reading(normalised.path);
   if (!opened.file) report_error(opened.error != 0 ? opened.error : error::file_not_found);
-  if (!TextStore::instance().take_file()) {
+  if (!run.text_store().take_file()) {
     opened.file->close();
     report_error(error::out_of_memory);
   }
-  auto record = std::make_unique<Channel>();
-  record->path = std::move(normalised.path);
-  record->file = std::move(opened.file);
-  channels[channel] = std::move(record);
+  slot = std::make_unique<Channel>();
+  slot->file = std::move(opened.file);
 }
 
 std::int16_t at_end(int channel) {
@@ -220,15 +206,18 @@ std::int32_t file_length(int channel) {
 }
 
 void close_channel(int channel) {
-  if (!valid_number(channel) || !channels[channel]) return;
-  const int refused = discard_channel(channel);
+  BrowserRun* const run = run_in_progress();
+  if (run == nullptr || !valid_number(channel) || !run->channels.channels[channel]) return;
+  const int refused = discard_channel(*run, channel);
   if (refused != 0) report_error(refusal_error(refused));
 }
 
 void close_all_channels() {
+  BrowserRun* const run = run_in_progress();
+  if (run == nullptr) return;
   // The end of the run: a refused close has nothing left to stop.
   for (int channel = 1; channel <= last_channel; ++channel) {
-    if (channels[channel]) discard_channel(channel);
+    if (run->channels.channels[channel]) discard_channel(*run, channel);
   }
 }
 

@@ -42,10 +42,4 @@ class FolderFiles {
   virtual void forget_listings() {}
 };
 
-// The folder that open_input reads through; set once at start.
-void install_folder_files(FolderFiles* files);
-
-// Tells the installed folder that a command has run and may have changed it.
-void folder_may_have_changed();
-
 }  // namespace mapbrowser

@@ -1,62 +1,44 @@
 #include "system/program_end.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <thread>
 
-#include "console/failure.h"
 #include "console/stop_request.h"
 #include "system/error_messages.h"
 #include "system/files.h"
+#include "system/run.h"
 
 namespace mapbrowser {
 namespace {
 
-bool reporting = false;
+// Names the program in the report's location: exactly 8 characters.
+constexpr std::string_view module_name = "MAPBROWS";
 
-void write_standard_output(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;  // a stop or a continue, not an error
-    // Gone (a pipe without a reader, a closed terminal): the clean-up goes on regardless.
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
-void write_standard_output_of_run(std::string_view bytes) {
-  RunContext& context = run_context();
-  if (context.standardOutput) {
-    context.standardOutput(bytes);
-  } else {
-    write_standard_output(bytes);
-  }
+void write_standard_output(BrowserRun& run, std::string_view bytes) {
+  if (run.standardOutput) run.standardOutput(bytes);
 }
 
 // The report is standard output. When that is the terminal the screen is drawn on, the display
 // is lent for it as for a command: it is written where the terminal's cursor stands, and the
 // rows that a command wrote before it stay as the command left them (the screen memory knows
 // only what the browser drew, and drawing it again would blank them).
-void write_report(std::string_view bytes) {
-  RunContext& context = run_context();
-  if (context.stdoutIsScreen && context.screen != nullptr) {
-    context.screen->release_screen();
-    write_standard_output_of_run(bytes);
-    context.screen->reclaim_screen_after_output();
+void write_report(BrowserRun& run, std::string_view bytes) {
+  if (run.stdoutIsScreen && run.screen != nullptr) {
+    run.screen->release_screen();
+    write_standard_output(run, bytes);
+    run.screen->reclaim_screen_after_output();
   } else {
-    write_standard_output_of_run(bytes);
+    write_standard_output(run, bytes);
   }
 }
 
-void wait_for_any_key(RunContext& context) {
-  if (context.screen != nullptr) {
-    context.screen->show_cursor();
-    context.screen->flush();
+void wait_for_any_key(BrowserRun& run) {
+  if (run.screen != nullptr) {
+    run.screen->show_cursor();
+    run.screen->flush();
   }
-  std::this_thread::sleep_for(context.promptPause);
-  Keyboard& keyboard = *context.keyboard;
+  std::this_thread::sleep_for(run.promptPause);
+  Keyboard& keyboard = *run.keyboard;
   keyboard.discard_pending();
   std::string key;
   for (;;) {
@@ -66,47 +48,23 @@ void wait_for_any_key(RunContext& context) {
   }
 }
 
-bool can_wait_for_a_key(const RunContext& context) {
-  return context.stdinIsTerminal && context.stdoutIsScreen && context.keyboard != nullptr;
+bool can_wait_for_a_key(const BrowserRun& run) {
+  return run.stdinIsTerminal && run.stdoutIsScreen && run.keyboard != nullptr;
 }
 
-void on_console_error(int code, std::source_location where) {
-  report_error(code, where);
-}
 // The browser's clean-up after an end the user did not ask for with Esc. A failure inside it
 // writes its report and ends the clean-up; the run then ends as it was going to.
-void run_cleanup() {
-  RunContext& context = run_context();
-  if (!context.errorStopCleanup) return;
-  reporting = true;
+void run_cleanup(BrowserRun* run) {
+  if (run == nullptr || !run->errorStopCleanup) return;
+  run->reporting = true;
   try {
-    context.errorStopCleanup();
+    run->errorStopCleanup();
   } catch (const ProgramStop&) {
   }
-  reporting = false;
-}
-
-// The end of redirected input.
-void on_end_request() {
-  run_cleanup();
-  end_program(0, CursorAtEnd::below_screen);
-}
-void on_stop_request(int signal) {
-  stop_on_signal(signal);
+  run->reporting = false;
 }
 
 }  // namespace
-
-RunContext& run_context() {
-  static RunContext context;
-  return context;
-}
-
-void install_run_handlers() {
-  set_error_handler(&on_console_error);
-  set_end_handler(&on_end_request);
-  set_stop_handler(&on_stop_request);
-}
 
 std::string error_location(std::source_location where) {
   std::string_view file = where.file_name();
@@ -122,46 +80,53 @@ std::string error_location(std::source_location where) {
 }
 
 void report_error(int code, std::source_location where) {
-  RunContext& context = run_context();
+  BrowserRun* const run = run_in_progress();
+  // Outside a run there is nobody to tell: the stop alone ends what was going on.
+  if (run == nullptr) throw ProgramStop{code};
   std::string report = "\r\n";
   report += error_message(code);
   report += " in module ";
-  report += context.moduleName;
+  report += module_name;
   report += " at address ";
   report += error_location(where);
   report += "\r\n";
-  if (reporting) {
+  if (run->reporting) {
     // A failure inside the clean-up of an earlier report: its message, then the first one ends.
-    write_report(report);
+    write_report(*run, report);
     throw ProgramStop{code};
   }
-  const bool prompt = can_wait_for_a_key(context);
+  const bool prompt = can_wait_for_a_key(*run);
   if (prompt) report += "\r\nHit any key to return to system";
-  write_report(report);
+  write_report(*run, report);
   if (prompt) {
-    wait_for_any_key(context);
-    write_report("\r\n");
+    wait_for_any_key(*run);
+    write_report(*run, "\r\n");
   }
-  run_cleanup();
+  run_cleanup(run);
   end_program(code);
 }
 
 void wait_under_prompt(std::string_view prompt) {
-  RunContext& context = run_context();
-  if (!can_wait_for_a_key(context)) return;
-  write_report(prompt);
-  wait_for_any_key(context);
+  BrowserRun* const run = run_in_progress();
+  if (run == nullptr || !can_wait_for_a_key(*run)) return;
+  write_report(*run, prompt);
+  wait_for_any_key(*run);
+}
+
+void end_of_input() {
+  run_cleanup(run_in_progress());
+  end_program(0, CursorAtEnd::below_screen);
 }
 
 void stop_on_signal(int signal) {
-  run_cleanup();
+  run_cleanup(run_in_progress());
   end_program(128 + signal, CursorAtEnd::below_screen);
 }
 
 void end_program(int exitStatus, CursorAtEnd cursor) {
   close_all_channels();
-  RunContext& context = run_context();
-  if (context.screen != nullptr) context.screen->restore_screen(cursor);
+  BrowserRun* const run = run_in_progress();
+  if (run != nullptr && run->screen != nullptr) run->screen->restore_screen(cursor);
   throw ProgramStop{exitStatus};
 }
 

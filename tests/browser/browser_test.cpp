@@ -49,7 +49,7 @@ unsigned slot_attribute(const std::string& screen, int column, int row) {
 
 class BrowserTest : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_EQ(TextStore::instance().in_use(), 0u); }
+  void TearDown() override { EXPECT_EQ(session.textStoreLeftInUse, 0u); }
   BrowserSession session;
 };
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/console_run.h"
 #include "console/failure.h"
 #include "console/text_store.h"
 
@@ -27,7 +28,7 @@ class TextValueTest : public ::testing::Test {
     EXPECT_EQ(store().intermediates(), 0);
     store().set_size();
   }
-  static TextStore& store() { return TextStore::instance(); }
+  static TextStore& store() { return text_store(); }
 };
 
 TEST_F(TextValueTest, RightPartOfTheSlotSpaces) {

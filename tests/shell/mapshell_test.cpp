@@ -13,6 +13,7 @@
 #include "host/posix/dos_folder.h"
 #include "system/files.h"
 #include "system/folder_files.h"
+#include "system/run.h"
 
 extern char** environ;
 
@@ -154,7 +155,8 @@ TEST_F(MapshellTest, EveryListedNameOpensAgain) {
   // Each line, padded to the 12 characters the browser reads back, opens the file it names,
   // through the view and through the browser's own file services.
   DosFolder folder(folder_.string());
-  install_folder_files(&folder);
+  BrowserRun browserRun;
+  browserRun.folder = &folder;
   std::set<std::string> contents;
   for (const std::string& line : lines) {
     ASSERT_LE(line.size(), 12u);
@@ -173,7 +175,6 @@ TEST_F(MapshellTest, EveryListedNameOpensAgain) {
     EXPECT_EQ(file_length(2), static_cast<std::int32_t>(content.size())) << line;
     close_channel(2);
   }
-  install_folder_files(nullptr);
   EXPECT_EQ(contents.size(), std::size(names));  // every line named a different file
   EXPECT_FALSE(fs::exists(folder_ / "X"));
   EXPECT_FALSE(fs::exists(folder_ / "X).map"));

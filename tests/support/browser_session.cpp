@@ -9,16 +9,13 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "browser/browser.h"
-#include "console/failure.h"
+#include "browser/run_browser.h"
 #include "console/key_codes.h"
 #include "console/text_screen.h"
-#include "console/text_store.h"
 #include "host/posix/dos_folder.h"
+#include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"
-#include "system/command_starter.h"
-#include "system/files.h"
-#include "system/program_end.h"
+#include "system/run.h"
 
 namespace mapbrowser::testing {
 
@@ -186,33 +183,18 @@ int BrowserSession::run() {
 
   DosFolder dosFolder(folder_.string());
   ProcessStarter starter;
-  install_folder_files(&dosFolder);
-  install_command_starter(&starter);
-  set_default_interpreter(interpreter_);
+  const ProcessEnvironment environment;
   RecordingKeyboard recording(keyboard, display, screens);
   TextScreen screen(display);
-  RunContext& context = run_context();
-  context = RunContext{};
-  context.screen = &screen;
-  context.keyboard = &recording;
-  context.standardOutput = [this](std::string_view bytes) { report += bytes; };
-  context.promptPause = std::chrono::milliseconds(0);
-  install_run_handlers();
-
   int status = -1;
-  try {
-    screen.open_screen();
-    Browser browser(screen, recording);
-    browser.run();
-  } catch (const ProgramStop& stop) {
-    status = stop.exitStatus;
+  {
+    BrowserRun run({screen, recording, dosFolder, starter, environment});
+    run.defaultInterpreter = interpreter_;
+    run.standardOutput = [this](std::string_view bytes) { report += bytes; };
+    run.promptPause = std::chrono::milliseconds(0);
+    status = run_browser(run);
+    textStoreLeftInUse = run.text_store().in_use();
   }
-
-  context = RunContext{};
-  set_error_handler(nullptr);
-  set_end_handler(nullptr);
-  install_folder_files(nullptr);
-  install_command_starter(nullptr);
   ::fflush(stdout);
   ::dup2(savedOutput, STDOUT_FILENO);
   ::dup2(savedErrors, STDERR_FILENO);

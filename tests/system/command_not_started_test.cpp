@@ -12,11 +12,13 @@
 
 #include "console/failure.h"
 #include "console/memory_display.h"
+#include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"
 #include "support/scripted_keyboard.h"
 #include "system/command_starter.h"
 #include "system/commands.h"
 #include "system/program_end.h"
+#include "system/run.h"
 
 namespace mapbrowser {
 namespace {
@@ -30,21 +32,16 @@ class CommandNotStartedTest : public ::testing::Test {
     folder = mkdtemp(pattern);
     if (const char* comspec = getenv("COMSPEC")) savedComspec = comspec;
     screen.open_screen();
-    run_context() = RunContext{};
-    run_context().screen = &screen;
-    run_context().keyboard = &keyboard;
-    run_context().stdinIsTerminal = true;
-    run_context().stdoutIsScreen = true;
-    run_context().promptPause = std::chrono::milliseconds(0);
-    run_context().standardOutput = [this](std::string_view bytes) { output += bytes; };
-    install_run_handlers();
-    install_command_starter(&starter);
+    browserRun.screen = &screen;
+    browserRun.keyboard = &keyboard;
+    browserRun.starter = &starter;
+    browserRun.environment = &environment;
+    browserRun.stdinIsTerminal = true;
+    browserRun.stdoutIsScreen = true;
+    browserRun.promptPause = std::chrono::milliseconds(0);
+    browserRun.standardOutput = [this](std::string_view bytes) { output += bytes; };
   }
   ~CommandNotStartedTest() override {
-    install_command_starter(nullptr);
-    run_context() = RunContext{};
-    set_error_handler(nullptr);
-    set_end_handler(nullptr);
     if (savedComspec) {
       setenv("COMSPEC", savedComspec->c_str(), 1);
     } else {
@@ -65,6 +62,8 @@ class CommandNotStartedTest : public ::testing::Test {
   TextScreen screen;
   testing::ScriptedKeyboard keyboard;
   ProcessStarter starter;
+  ProcessEnvironment environment;
+  BrowserRun browserRun;
   fs::path folder;
   std::optional<std::string> savedComspec;
   std::string output;

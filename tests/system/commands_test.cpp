@@ -14,9 +14,11 @@
 
 #include "console/failure.h"
 #include "console/memory_display.h"
+#include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"
 #include "system/command_starter.h"
 #include "system/program_end.h"
+#include "system/run.h"
 
 namespace mapbrowser {
 namespace {
@@ -33,18 +35,12 @@ class CommandsTest : public ::testing::Test {
     setenv("COMSPEC", recorder.c_str(), 1);
     setenv("MAPBROWSER_TEST_MARK", "inherited", 1);
     screen.open_screen();
-    run_context() = RunContext{};
-    run_context().screen = &screen;
-    run_context().standardOutput = [this](std::string_view bytes) { report += bytes; };
-    install_run_handlers();
-    install_command_starter(&starter);
+    browserRun.screen = &screen;
+    browserRun.starter = &starter;
+    browserRun.environment = &environment;
+    browserRun.standardOutput = [this](std::string_view bytes) { report += bytes; };
   }
   ~CommandsTest() override {
-    install_command_starter(nullptr);
-    set_default_interpreter({});
-    run_context() = RunContext{};
-    set_error_handler(nullptr);
-    set_end_handler(nullptr);
     if (savedComspec) {
       setenv("COMSPEC", savedComspec->c_str(), 1);
     } else {
@@ -95,7 +91,9 @@ class CommandsTest : public ::testing::Test {
   MemoryDisplay display;
   TextScreen screen;
   ProcessStarter starter;
+  ProcessEnvironment environment;
   std::string report;
+  BrowserRun browserRun;
 };
 
 TEST_F(CommandsTest, InterpreterGetsTheTextUnchanged) {
@@ -144,7 +142,7 @@ TEST_F(CommandsTest, WithoutComspecTheDefaultInterpreterRuns) {
   unsetenv("COMSPEC");
   // Only the exact upper-case name counts.
   setenv("comspec", (folder / "missing").c_str(), 1);
-  set_default_interpreter(write_recorder("mapshell", "default-record"));
+  browserRun.defaultInterpreter = write_recorder("mapshell", "default-record");
   run_command("REN newboard.map newboard.qzv");
   EXPECT_EQ(recorded("default-record"), expected_record({"/C", "REN newboard.map newboard.qzv"}));
 }
@@ -157,7 +155,7 @@ TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
       return {outcome};
     }
   } fixed;
-  install_command_starter(&fixed);
+  browserRun.starter = &fixed;
   struct Case {
     StartOutcome outcome;
     int error;
@@ -170,7 +168,7 @@ TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
 }
 
 TEST_F(CommandsTest, RunsWithoutAScreen) {
-  run_context().screen = nullptr;
+  browserRun.screen = nullptr;
   run_command("x");
   EXPECT_EQ(recorded(), expected_record({"/C", "x"}));
 }

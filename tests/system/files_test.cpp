@@ -13,6 +13,7 @@
 #include "console/text_store.h"
 #include "system/folder_files.h"
 #include "system/program_end.h"
+#include "system/run.h"
 
 namespace mapbrowser {
 namespace {
@@ -83,23 +84,16 @@ class MemoryFolder : public FolderFiles {
 class FilesTest : public ::testing::Test {
  protected:
   FilesTest() {
-    install_folder_files(&folder);
-    run_context() = RunContext{};
-    run_context().standardOutput = [this](std::string_view bytes) { report += bytes; };
-    install_run_handlers();
+    browserRun.folder = &folder;
+    browserRun.standardOutput = [this](std::string_view bytes) { report += bytes; };
   }
   ~FilesTest() override {
     close_all_channels();
     EXPECT_EQ(store().in_use(), 0u) << "room was not given back";
     EXPECT_EQ(store().open_files(), 0);
-    store().set_size();
-    install_folder_files(nullptr);
-    run_context() = RunContext{};
-    set_error_handler(nullptr);
-    set_end_handler(nullptr);
   }
 
-  static TextStore& store() { return TextStore::instance(); }
+  TextStore& store() { return browserRun.text_store(); }
 
   FileState& add_file(const std::string& name, std::string contents) {
     FileState& state = folder.files["C:\\" + name];
@@ -131,6 +125,7 @@ class FilesTest : public ::testing::Test {
 
   MemoryFolder folder;
   std::string report;
+  BrowserRun browserRun;
 };
 
 using Fields = std::vector<std::string>;

@@ -14,6 +14,7 @@
 #include "console/text_store.h"
 #include "support/scripted_keyboard.h"
 #include "system/error_messages.h"
+#include "system/run.h"
 
 namespace mapbrowser {
 namespace {
@@ -22,21 +23,12 @@ class ProgramEndTest : public ::testing::Test {
  protected:
   ProgramEndTest() : screen(display) {
     screen.open_screen();
-    RunContext& context = run_context();
-    context = RunContext{};
-    context.screen = &screen;
-    context.keyboard = &keyboard;
-    context.standardOutput = [this](std::string_view bytes) { output += bytes; };
-    context.promptPause = std::chrono::milliseconds(0);
-    install_run_handlers();
+    browserRun.screen = &screen;
+    browserRun.keyboard = &keyboard;
+    browserRun.standardOutput = [this](std::string_view bytes) { output += bytes; };
+    browserRun.promptPause = std::chrono::milliseconds(0);
   }
-  ~ProgramEndTest() override {
-    run_context() = RunContext{};
-    set_error_handler(nullptr);
-    set_end_handler(nullptr);
-    set_stop_handler(nullptr);
-    clear_stop_request();
-  }
+  ~ProgramEndTest() override { clear_stop_request(); }
 
   int stop_status(const auto& operation) {
     try {
@@ -60,6 +52,7 @@ class ProgramEndTest : public ::testing::Test {
   TextScreen screen;
   testing::ScriptedKeyboard keyboard;
   std::string output;
+  BrowserRun browserRun;
 };
 
 TEST(ErrorMessages, EveryNumberHasItsMessage) {
@@ -104,7 +97,7 @@ TEST_F(ProgramEndTest, ReportToRedirectedOutputEndsAtOnceWithTheErrorNumber) {
 }
 
 TEST_F(ProgramEndTest, ReportOnTheScreenIsStandardOutputAndWaitsForAKeyTypedAfterThePrompt) {
-  RunContext& context = run_context();
+  BrowserRun& context = browserRun;
   context.stdinIsTerminal = true;
   context.stdoutIsScreen = true;
   std::vector<bool> lent;
@@ -132,7 +125,7 @@ TEST_F(ProgramEndTest, ReportOnTheScreenIsStandardOutputAndWaitsForAKeyTypedAfte
 }
 
 TEST_F(ProgramEndTest, WaitUnderPromptOnlyWhereAKeyCanBeTyped) {
-  RunContext& context = run_context();
+  BrowserRun& context = browserRun;
   context.stdoutIsScreen = true;
   keyboard.add("x");
   wait_under_prompt("\r\nPress any key");
@@ -146,7 +139,7 @@ TEST_F(ProgramEndTest, WaitUnderPromptOnlyWhereAKeyCanBeTyped) {
 }
 
 TEST_F(ProgramEndTest, NoPromptUnlessStandardInputIsATerminalToo) {
-  run_context().stdoutIsScreen = true;
+  browserRun.stdoutIsScreen = true;
   keyboard.add("x");
   EXPECT_EQ(stop_status([] { report_error(14); }), 14);
   EXPECT_EQ(keyboard.remaining(), 1u);
@@ -154,8 +147,8 @@ TEST_F(ProgramEndTest, NoPromptUnlessStandardInputIsATerminalToo) {
 
 TEST_F(ProgramEndTest, CleanUpRunsAfterTheReportAndAFailureInItStillEndsWithTheFirstError) {
   std::vector<std::string> order;
-  run_context().standardOutput = [&](std::string_view bytes) { order.emplace_back(bytes); };
-  run_context().errorStopCleanup = [&] {
+  browserRun.standardOutput = [&](std::string_view bytes) { order.emplace_back(bytes); };
+  browserRun.errorStopCleanup = [&] {
     order.emplace_back("cleanup");
     report_error(75);
   };
@@ -180,19 +173,19 @@ TEST_F(ProgramEndTest, EndProgramGivesTheDisplayBackWithItsShapeAndStatusZero) {
 
 TEST_F(ProgramEndTest, EndOfRedirectedInputEndsTheRunWithoutAReport) {
   bool cleaned = false;
-  run_context().errorStopCleanup = [&] { cleaned = true; };
+  browserRun.errorStopCleanup = [&] { cleaned = true; };
   keyboard.add("p");
   keyboard.end_input_when_done(true);
   EXPECT_EQ(poll_key(screen, keyboard).view(), "p");
   EXPECT_EQ(stop_status([&] { poll_key(screen, keyboard); }), 0);
   EXPECT_TRUE(cleaned);
   EXPECT_TRUE(output.empty());
-  EXPECT_EQ(TextStore::instance().intermediates(), 0);
+  EXPECT_EQ(browserRun.text_store().intermediates(), 0);
 }
 
 TEST_F(ProgramEndTest, StopRequestedBySignalCleansUpAtTheNextPoll) {
   bool cleaned = false;
-  run_context().errorStopCleanup = [&] { cleaned = true; };
+  browserRun.errorStopCleanup = [&] { cleaned = true; };
   keyboard.add("x");
   note_stop_request(15);
   EXPECT_EQ(stop_status([&] { poll_key(screen, keyboard); }), 128 + 15);

@@ -1,0 +1,74 @@
+// One run of the browser: everything the run shares, made once by main (or by a test) and
+// handed to what needs it: the screen and the keyboard, the folder and the numbered channels,
+// the process starter and the environment, where a report goes and the browser's clean-up.
+// While it lives it is the run in progress, which the console's failures and the error report
+// reach; its end closes what it left open.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "console/console_run.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+#include "system/channel_table.h"
+#include "system/command_starter.h"
+#include "system/environment.h"
+#include "system/folder_files.h"
+
+namespace mapbrowser {
+
+// What the host hands a whole run of the browser.
+struct RunDevices {
+  TextScreen& screen;
+  Keyboard& keyboard;
+  FolderFiles& folder;
+  CommandStarter& starter;
+  const Environment& environment;
+};
+
+class BrowserRun : public ConsoleRun {
+ public:
+  // A run with none of its parts: a test sets those it needs.
+  BrowserRun() = default;
+  explicit BrowserRun(const RunDevices& devices);
+  ~BrowserRun() override;
+
+  TextScreen* screen = nullptr;
+  Keyboard* keyboard = nullptr;
+  // The folder that open_input reads through.
+  FolderFiles* folder = nullptr;
+  // What run_command starts the interpreter with, and the interpreter when the environment
+  // names none (COMSPEC): our own mapshell.
+  CommandStarter* starter = nullptr;
+  const Environment* environment = nullptr;
+  std::string defaultInterpreter;
+  bool stdinIsTerminal = false;
+  // Standard output is the terminal that the screen is drawn on: the report is written onto
+  // the screen at its output position.
+  bool stdoutIsScreen = false;
+  // Where the report goes (standard output); nowhere when unset.
+  std::function<void(std::string_view)> standardOutput;
+  // The browser's own clean-up after an end that the user did not ask for: an error stop, a
+  // signal, the end of redirected input.
+  std::function<void()> errorStopCleanup;
+  std::chrono::milliseconds promptPause{200};
+
+  ChannelTable channels;
+  // Set while the clean-up of a report runs: a failure inside it only adds its message.
+  bool reporting = false;
+
+  // The console's failures and requests end the run as report_error, end_of_input and
+  // stop_on_signal end it.
+  void on_error(int code, std::source_location where) override;
+  void on_end() override;
+  void on_stop(int signal) override;
+};
+
+// The run in progress; null outside any.
+BrowserRun* run_in_progress();
+
+}  // namespace mapbrowser
