@@ -1,7 +1,6 @@
 // The user's terminal as a device: its file descriptors, the user's settings saved and given
-// back, raw mode, whole writes, input read into the key decoder, the cursor question, the size
-// and the resize signal, and the signal handlers: the ends asked for from outside, stop and
-// continue, and the terminal given back when the program crashes.
+// back, raw mode, whole writes, input read into the key decoder, the cursor question, the size,
+// and what the signal policy (host/posix/signals.h) noted: a resize, a stop and a continue.
 #pragma once
 
 #include <termios.h>
@@ -44,7 +43,6 @@ class Terminal {
   void enter_raw();
   // Undoes enter_raw in reverse order.
   void leave_raw();
-  bool raw() const { return raw_; }
 
   // Writes every byte, however many write calls it takes.
   void write_all(std::string_view bytes);
@@ -76,12 +74,6 @@ class Terminal {
 
   KeyDecoder& decoder() { return decoder_; }
   int input_fd() const { return input_; }
-
-  // Catches SIGWINCH for take_resize and wait, and SIGTSTP and SIGCONT for
-  // follow_stop_and_continue. Every signal whose default action ends the process becomes a stop
-  // request, except SIGINT and SIGQUIT raised by the terminal (typed while a launch had it), and
-  // a fault of the program's own, which gives the terminal back and takes its normal course.
-  static void install_signal_handlers();
 
  private:
   // Reads input until every cursor question is answered or the deadline passes; the last

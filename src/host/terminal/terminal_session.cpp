@@ -1,6 +1,7 @@
 #include "host/terminal/terminal_session.h"
 
 #include "console/memory_display.h"
+#include "host/posix/signals.h"
 #include "host/terminal/stream_keyboard.h"
 #include "host/terminal/terminal_display.h"
 #include "host/terminal/terminal_keyboard.h"
@@ -26,7 +27,7 @@ ConsoleDevices open_console_devices(bool stdinIsTerminal,
 }
 
 void install_terminal_signal_handlers() {
-  Terminal::install_signal_handlers();
+  install_signal_policy();
 }
 
 }  // namespace mapbrowser

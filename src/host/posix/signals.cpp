@@ -1,0 +1,220 @@
+#include "host/posix/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <initializer_list>
+
+#include "console/stop_request.h"
+
+namespace mapbrowser {
+namespace {
+
+// Every signal whose default action ends the process, the real-time ones aside.
+constexpr int ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                                  SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                                  SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                  SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
+
+// Globals because signal handlers reach them: only plain data, set while the terminal is raw.
+volatile std::sig_atomic_t terminal_held = 0;
+int held_input = -1;
+int held_output = -1;
+termios held_settings{};
+volatile std::sig_atomic_t held_xterm_modes = 0;
+// The wake-up pipe: a handler writes a byte, the wait for a key watches the read end.
+int wake_up_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t resized = 0;
+// Set by the handlers of SIGTSTP and SIGCONT; followed at the next key wait or screen flush.
+volatile std::sig_atomic_t stop_asked = 0;
+volatile std::sig_atomic_t continued = 0;
+
+void give_terminal_back_from_handler() {
+  if (terminal_held == 0) return;
+  terminal_held = 0;
+  // Colours reset, the cursor below the screen and shown, Alt as before, the user's settings.
+  static constexpr char reset[] = "\x1b[0m\x1b[25;1H\r\n\x1b[?25h\x1b[?1036l";
+  // Without xterm's modes the last one is left out.
+  const std::size_t length = sizeof reset - 1 - (held_xterm_modes != 0 ? 0 : 8);
+  [[maybe_unused]] const ssize_t ignored = ::write(held_output, reset, length);
+  ::tcsetattr(held_input, TCSANOW, &held_settings);
+}
+
+void wake_the_wait() {
+  if (wake_up_pipe[1] >= 0) {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t ignored = ::write(wake_up_pipe[1], &byte, 1);
+  }
+}
+
+// The signals a fault of the program raises: they cannot be survived when the program raised
+// them itself, so the terminal is given back in the handler and the signal takes its course.
+bool is_fault_signal(int signal) {
+  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
+    if (signal == fault) return true;
+  }
+  return false;
+}
+
+bool raised_by_the_program(const siginfo_t& info) {
+  return info.si_code > 0 || info.si_pid == ::getpid();
+}
+
+// Every signal whose default action ends the process. Sent from outside, each ends the run as
+// SIGTERM does: the folder put back, the terminal given back, 128 + the signal as the status.
+void on_ending_signal(int signal, siginfo_t* info, void*) {
+  const int savedErrno = errno;
+  if (is_fault_signal(signal) && raised_by_the_program(*info)) {
+    give_terminal_back_from_handler();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+    errno = savedErrno;
+    return;
+  }
+  // Ctrl-C or Ctrl-\ typed while the terminal was lent to a launch: meant for the launched
+  // program. Nothing typed at the terminal ends the browser.
+  if ((signal == SIGINT || signal == SIGQUIT) && info->si_code == SI_KERNEL) return;
+  // A write of the program's own to a pipe that nobody reads: the write fails instead.
+  if (signal == SIGPIPE && info->si_code == SI_USER && info->si_pid == ::getpid()) return;
+  note_stop_request(signal);
+  wake_the_wait();
+  errno = savedErrno;
+}
+
+// A stop asked for from outside. While the terminal is raw, the next key poll gives it back
+// first; while it is the user's anyway (a launch), the program stops at once, with the game.
+// Ctrl-Z typed just as the terminal was handed over is no stop key.
+void on_stop_asked(int, siginfo_t* info, void*) {
+  const int savedErrno = errno;
+  if (terminal_held != 0) {
+    if (info->si_code != SI_KERNEL) {
+      stop_asked = 1;
+      wake_the_wait();
+    }
+  } else {
+    stop_here();
+  }
+  errno = savedErrno;
+}
+
+void on_continue(int) {
+  const int savedErrno = errno;
+  continued = 1;
+  wake_the_wait();
+  errno = savedErrno;
+}
+
+void on_resize(int) {
+  const int savedErrno = errno;
+  resized = 1;
+  wake_the_wait();
+  errno = savedErrno;
+}
+
+}  // namespace
+
+void install_signal_policy() {
+  if (wake_up_pipe[0] < 0) {
+    if (::pipe2(wake_up_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_up_pipe[0] = wake_up_pipe[1] = -1;
+  }
+  struct sigaction resize {};
+  resize.sa_handler = on_resize;
+  resize.sa_flags = SA_RESTART;
+  sigemptyset(&resize.sa_mask);
+  ::sigaction(SIGWINCH, &resize, nullptr);
+
+  // No restart: a blocking read of redirected input returns, so the request is seen.
+  struct sigaction ending {};
+  ending.sa_sigaction = on_ending_signal;
+  ending.sa_flags = SA_SIGINFO;
+  sigemptyset(&ending.sa_mask);
+  for (const int signal : ending_signals) ::sigaction(signal, &ending, nullptr);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) ::sigaction(signal, &ending, nullptr);
+
+  struct sigaction stop {};
+  stop.sa_sigaction = on_stop_asked;
+  stop.sa_flags = SA_SIGINFO;
+  sigemptyset(&stop.sa_mask);
+  ::sigaction(SIGTSTP, &stop, nullptr);
+
+  struct sigaction resume {};
+  resume.sa_handler = on_continue;
+  sigemptyset(&resume.sa_mask);
+  ::sigaction(SIGCONT, &resume, nullptr);
+}
+
+int wake_up_fd() {
+  return wake_up_pipe[0];
+}
+
+void drain_wake_ups() {
+  if (wake_up_pipe[0] < 0) return;
+  char buffer[64];
+  while (::read(wake_up_pipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+bool resize_noted() {
+  return resized != 0;
+}
+
+void note_resize() {
+  resized = 1;
+}
+
+bool take_resize() {
+  if (resized == 0) return false;
+  resized = 0;
+  drain_wake_ups();
+  return true;
+}
+
+bool stop_or_continue_noted() {
+  return stop_asked != 0 || continued != 0;
+}
+
+bool take_stop_asked() {
+  if (stop_asked == 0) return false;
+  stop_asked = 0;
+  return true;
+}
+
+bool take_continued() {
+  if (continued == 0) return false;
+  continued = 0;
+  return true;
+}
+
+void stop_here() {
+  struct sigaction stopping {};
+  stopping.sa_handler = SIG_DFL;
+  sigemptyset(&stopping.sa_mask);
+  struct sigaction saved {};
+  ::sigaction(SIGTSTP, &stopping, &saved);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigset_t savedMask;
+  ::sigprocmask(SIG_UNBLOCK, &stop, &savedMask);
+  ::kill(::getpid(), SIGTSTP);
+  ::sigprocmask(SIG_SETMASK, &savedMask, nullptr);
+  ::sigaction(SIGTSTP, &saved, nullptr);
+}
+
+void hold_terminal(int inputFd, int outputFd, const termios& userSettings, bool xtermModes) {
+  held_input = inputFd;
+  held_output = outputFd;
+  held_settings = userSettings;
+  held_xterm_modes = xtermModes ? 1 : 0;
+  terminal_held = 1;
+}
+
+void release_terminal() {
+  terminal_held = 0;
+}
+
+}  // namespace mapbrowser

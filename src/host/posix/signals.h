@@ -1,0 +1,44 @@
+// The signal policy of a run. Handlers only note what came (a flag, and a byte down the wake-up
+// pipe that a wait for a key watches); the program acts on it where it waits for a key or
+// draws. The one exception is a fault of the program's own, after which nothing can be trusted:
+// its handler gives the terminal back from the plain data the terminal left here, and the
+// signal takes its normal course.
+#pragma once
+
+#include <termios.h>
+
+namespace mapbrowser {
+
+// Catches SIGWINCH (a resize), SIGTSTP and SIGCONT (a stop asked for from outside, and the
+// continue), and makes every signal whose default action ends the process a stop request:
+// except SIGINT and SIGQUIT raised by the terminal (typed while a launch had it), a write of
+// the program's own to a pipe that nobody reads, and a fault of the program's own.
+void install_signal_policy();
+
+// The read end of the wake-up pipe, or -1 before the policy is installed; and its bytes
+// thrown away.
+int wake_up_fd();
+void drain_wake_ups();
+
+// A resize came, or the whole screen must be drawn again as after one.
+bool resize_noted();
+void note_resize();
+// True once for every resize noted; empties the wake-up pipe.
+bool take_resize();
+
+// SIGTSTP came while the terminal was held raw, or SIGCONT came; each true once.
+bool stop_or_continue_noted();
+bool take_stop_asked();
+bool take_continued();
+
+// Stops the program here with SIGTSTP's own action, so that the shell reports it as stopped;
+// returns when it is continued.
+void stop_here();
+
+// While the terminal is raw: what a fault's handler needs to give it back (the user's settings,
+// and whether the terminal has xterm's modes). A stop asked for while the terminal is not held
+// stops the program at once, with the program it was lent to.
+void hold_terminal(int inputFd, int outputFd, const termios& userSettings, bool xtermModes);
+void release_terminal();
+
+}  // namespace mapbrowser
