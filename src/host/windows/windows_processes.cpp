@@ -1,0 +1,160 @@
+// CreateProcessW with the standard handles handed over explicitly: a handle list limits what
+// the child inherits to those three, so a file the caller has open (a redirection, the list) is
+// never held open by a game that outlives the command.
+#include "host/windows/windows_processes.h"
+
+#include <array>
+#include <memory>
+
+#include "host/windows/windows_command_line_quoting.h"
+#include "host/windows/windows_wide_names.h"
+
+namespace mapbrowser {
+namespace {
+
+// An inheritable duplicate of one standard handle, closed again when the start is over.
+class InheritedHandle {
+ public:
+  InheritedHandle(HANDLE given, DWORD standard) {
+    const HANDLE source = given != INVALID_HANDLE_VALUE ? given : ::GetStdHandle(standard);
+    if (source == nullptr || source == INVALID_HANDLE_VALUE) return;
+    const HANDLE self = ::GetCurrentProcess();
+    if (!::DuplicateHandle(self, source, self, &handle_, 0, TRUE, DUPLICATE_SAME_ACCESS)) {
+      handle_ = nullptr;
+    }
+  }
+  ~InheritedHandle() {
+    if (handle_ != nullptr) ::CloseHandle(handle_);
+  }
+  InheritedHandle(const InheritedHandle&) = delete;
+  InheritedHandle& operator=(const InheritedHandle&) = delete;
+
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+// The attribute list that names the handles the child may inherit.
+class HandleList {
+ public:
+  explicit HandleList(std::vector<HANDLE> handles) : handles_(std::move(handles)) {
+    if (handles_.empty()) return;
+    SIZE_T size = 0;
+    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    storage_ = std::make_unique<unsigned char[]>(size);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.get());
+    if (!::InitializeProcThreadAttributeList(list, 1, 0, &size)) {
+      storage_.reset();
+      return;
+    }
+    list_ = list;
+    if (!::UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                     handles_.size() * sizeof(HANDLE), nullptr, nullptr)) {
+      ::DeleteProcThreadAttributeList(list_);
+      list_ = nullptr;
+    }
+  }
+  ~HandleList() {
+    if (list_ != nullptr) ::DeleteProcThreadAttributeList(list_);
+  }
+  HandleList(const HandleList&) = delete;
+  HandleList& operator=(const HandleList&) = delete;
+
+  LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; }
+
+ private:
+  std::vector<HANDLE> handles_;
+  std::unique_ptr<unsigned char[]> storage_;
+  LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
+
+std::vector<HANDLE> distinct(std::initializer_list<HANDLE> handles) {
+  std::vector<HANDLE> out;
+  for (HANDLE handle : handles) {
+    if (handle == nullptr) continue;
+    bool seen = false;
+    for (HANDLE kept : out) seen = seen || kept == handle;
+    if (!seen) out.push_back(handle);
+  }
+  return out;
+}
+
+DWORD wait_for_exit(HANDLE process) {
+  ::WaitForSingleObject(process, INFINITE);
+  DWORD exitCode = 0;
+  if (!::GetExitCodeProcess(process, &exitCode)) exitCode = 1;
+  return exitCode;
+}
+
+// The null device, for a command that must not read the console.
+HANDLE open_null_input() {
+  return ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
+}
+
+bool is_out_of_memory(DWORD error) {
+  return error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY ||
+         error == ERROR_COMMITMENT_LIMIT;
+}
+
+}  // namespace
+
+WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std::string>& arguments,
+                                 const WindowsStartOptions& options) {
+  const std::wstring program = widen(path);
+  std::vector<std::wstring> wideArguments;
+  wideArguments.reserve(arguments.size());
+  for (const std::string& argument : arguments) wideArguments.push_back(widen(argument));
+  std::wstring line = command_line(program, wideArguments);
+  const std::wstring directory = widen(options.directory);
+
+  const InheritedHandle input(options.input, STD_INPUT_HANDLE);
+  const InheritedHandle output(options.output, STD_OUTPUT_HANDLE);
+  const InheritedHandle error(options.error, STD_ERROR_HANDLE);
+  const HandleList inherited(distinct({input.get(), output.get(), error.get()}));
+
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof(startup);
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = input.get();
+  startup.StartupInfo.hStdOutput = output.get();
+  startup.StartupInfo.hStdError = error.get();
+  startup.lpAttributeList = inherited.get();
+  DWORD flags = CREATE_UNICODE_ENVIRONMENT;
+  if (inherited.get() != nullptr) flags |= EXTENDED_STARTUPINFO_PRESENT;
+  if (options.ownProcessGroup) flags |= CREATE_NEW_PROCESS_GROUP;
+
+  WindowsProgramRun run;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                        directory.empty() ? nullptr : directory.c_str(), &startup.StartupInfo,
+                        &process)) {
+    run.startError = ::GetLastError();
+    if (run.startError == 0) run.startError = ERROR_INVALID_FUNCTION;
+    return run;
+  }
+  ::CloseHandle(process.hThread);
+  run.exitCode = wait_for_exit(process.hProcess);
+  ::CloseHandle(process.hProcess);
+  return run;
+}
+
+CommandRun WindowsProcessStarter::run_and_wait(const std::string& program,
+                                               const std::vector<std::string>& arguments,
+                                               CommandKind kind) {
+  WindowsStartOptions options;
+  HANDLE nullInput = INVALID_HANDLE_VALUE;
+  if (kind == CommandKind::folder_work) {
+    nullInput = open_null_input();
+    options.input = nullInput;
+    options.ownProcessGroup = true;
+  }
+  const WindowsProgramRun run = start_and_wait(program, arguments, options);
+  if (nullInput != INVALID_HANDLE_VALUE) ::CloseHandle(nullInput);
+  if (run.startError == 0) return {StartOutcome::started, static_cast<int>(run.exitCode)};
+  return {is_out_of_memory(run.startError) ? StartOutcome::out_of_memory
+                                           : StartOutcome::cannot_start};
+}
+
+}  // namespace mapbrowser

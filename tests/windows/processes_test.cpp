@@ -1,0 +1,139 @@
+// Starting programs with CreateProcessW: the arguments a real program reads, its directory and
+// standard handles, its exit code, and what is reported for a program that cannot start.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/windows/windows_processes.h"
+#include "host/windows/windows_wide_names.h"
+
+namespace mapbrowser {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path own_folder() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return fs::path(std::wstring(path, length)).parent_path();
+}
+
+// The stand-in program, built beside the test program.
+std::string logger() {
+  return narrow((own_folder() / L"argument_logger.exe").wstring());
+}
+
+class ProcessesTest : public ::testing::Test {
+ protected:
+  ProcessesTest() {
+    folder = fs::temp_directory_path() /
+             (L"mapbrowser-processes-" + std::to_wstring(::GetCurrentProcessId()));
+    fs::create_directories(folder);
+  }
+  ~ProcessesTest() override {
+    ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_EXIT", nullptr);
+    ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_READ", nullptr);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  // Runs the logger with its output in a file, and gives back what it wrote.
+  std::string run_logged(const std::vector<std::string>& arguments,
+                         WindowsStartOptions options = {}) {
+    const fs::path log = folder / L"log.txt";
+    SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+    const HANDLE output = ::CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &security,
+                                        CREATE_ALWAYS, 0, nullptr);
+    options.output = output;
+    lastRun = start_and_wait(logger(), arguments, options);
+    ::CloseHandle(output);
+    std::ifstream in(log, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path folder;
+  WindowsProgramRun lastRun;
+};
+
+TEST_F(ProcessesTest, TheProgramReadsExactlyItsArguments) {
+  const std::vector<std::string> arguments = {"-map",
+                                              "",
+                                              "two words",
+                                              "say \"hi\"",
+                                              "trailing\\",
+                                              "back\\\"quote",
+                                              "C:\\Game Folder\\",
+                                              "caf\xc3\xa9.map",
+                                              "%PATH%&|<>^"};
+  std::string expected;
+  for (const std::string& argument : arguments) expected += "argument: " + argument + "\n";
+  const std::string log = run_logged(arguments);
+  EXPECT_EQ(lastRun.startError, 0u);
+  EXPECT_NE(log.find(expected), std::string::npos) << log;
+}
+
+TEST_F(ProcessesTest, DirectoryAndInput) {
+  const fs::path input = folder / L"input.txt";
+  std::ofstream(input, std::ios::binary) << "12345";
+  const HANDLE inputHandle = ::CreateFileW(input.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, 0, nullptr);
+  ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_READ", L"1");
+  WindowsStartOptions options;
+  options.directory = narrow(folder.wstring());
+  options.input = inputHandle;
+  const std::string log = run_logged({}, options);
+  ::CloseHandle(inputHandle);
+  EXPECT_NE(log.find("directory: " + narrow(folder.wstring())), std::string::npos) << log;
+  EXPECT_NE(log.find("input: 5\n"), std::string::npos) << log;
+}
+
+TEST_F(ProcessesTest, ExitCodesComeBackWhole) {
+  for (const wchar_t* code : {L"0", L"3", L"255", L"9009"}) {
+    ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_EXIT", code);
+    run_logged({});
+    EXPECT_EQ(lastRun.startError, 0u);
+    EXPECT_EQ(lastRun.exitCode, std::wcstoul(code, nullptr, 10)) << code;
+  }
+}
+
+TEST_F(ProcessesTest, TheStarterTellsWhatCouldNotStart) {
+  std::ofstream(folder / L"text.exe") << "not a program\r\n";
+  fs::create_directories(folder / L"folder.exe");
+  struct Case {
+    std::string program;
+    StartOutcome outcome;
+  };
+  const Case cases[] = {
+      {logger(), StartOutcome::started},
+      {narrow((folder / L"missing.exe").wstring()), StartOutcome::cannot_start},
+      {narrow((folder / L"text.exe").wstring()), StartOutcome::cannot_start},
+      {narrow((folder / L"folder.exe").wstring()), StartOutcome::cannot_start},
+      {"", StartOutcome::cannot_start},
+  };
+  WindowsProcessStarter starter;
+  for (const Case& c : cases) {
+    for (CommandKind kind : {CommandKind::launch, CommandKind::folder_work}) {
+      EXPECT_EQ(starter.run_and_wait(c.program, {}, kind).outcome, c.outcome) << c.program;
+    }
+  }
+}
+
+TEST_F(ProcessesTest, FolderWorkReadsNothing) {
+  // The browser's own commands never wait for a key: their input is the null device.
+  ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_READ", L"1");
+  ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_EXIT", L"7");
+  WindowsProcessStarter starter;
+  const CommandRun run = starter.run_and_wait(logger(), {"/C", "dir"}, CommandKind::folder_work);
+  EXPECT_EQ(run.outcome, StartOutcome::started);
+  EXPECT_EQ(run.exitStatus, 7);
+}
+
+}  // namespace
+}  // namespace mapbrowser
