@@ -1,121 +1,36 @@
-// The map folder as a DOS-style drive C: its root and current directory is the host directory
-// the program started in, every entry shows under its one 8.3 name, and a normalised path opens
-// the host entry of that name. Nothing outside the root can be named.
+// The DOS view of the map folder on Linux: the shared view over the folder's POSIX host tree,
+// with the tree's descriptors for the shell's own changes to the folder.
 #pragma once
 
 #include <sys/stat.h>
 
-#include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "system/folder_files.h"
-#include "system/name_normalisation.h"
+#include "host/common/dos_view.h"
+#include "host/posix/posix_folder_tree.h"
 
 namespace mapbrowser {
 
-struct DosEntry {
-  std::string shortName;  // "E1L1.MAP", or an alias such as "MY_B~K2Q.MAP"
-  std::string hostName;   // the real name in its host directory
-  bool isDirectory = false;
-  std::int64_t size = 0;      // filled in when details are asked for
-  std::int64_t modified = 0;  // seconds since the epoch, likewise
-};
-
-// Where a normalised path leads: the host directory that holds (or would hold) its last
-// component, and the entry when there is one.
-struct DosLocation {
-  int error = 0;  // 0 when the entry exists; 53 when only the directory does; 64, 68, 76
-  std::string hostDirectory;  // relative to the root: "" or "sub/dir/"
-  std::string shortName;      // the last component as given
-  DosEntry entry;             // valid when error is 0
-
-  std::string host_path() const { return hostDirectory + entry.hostName; }
-};
-
-class DosFolder : public FolderFiles {
+class DosFolder : public DosView {
  public:
-  static constexpr char drive = 'C';
-
   // The host directory that is the root of drive C:. When it cannot be opened, every name is
   // in a missing directory (76).
-  explicit DosFolder(const std::string& rootPath);
-  ~DosFolder() override;
-  DosFolder(const DosFolder&) = delete;
-  DosFolder& operator=(const DosFolder&) = delete;
-
-  // A name keeps the meaning it had when this view first opened a file in its directory (the
-  // browser opens the list as soon as it is written, so that is the moment of the listing):
-  // once the folder has changed, a name that has come to stand for another host file is not
-  // found (53), never opened as the other file.
-  OpenOutcome open_for_reading(std::string_view path) override;
-  bool current_directory(char driveLetter, std::string& directory) override;
-  char current_drive() override { return drive; }
-  // The current directory from the root, "\" or "\SUB\", as CD sets it; names that are not
-  // given from the root are taken from it.
-  void set_current_directory(std::string directory) { currentDirectory_ = std::move(directory); }
-
-  // A DOS-style name as typed, turned into a path of this drive.
-  NormalisedName normalise(std::string_view name);
-
-  // The visible entries of a directory given as a normalised path ("C:\" or "C:\SUB"), in the
-  // order of their 8.3 names. Returns 0, 68 for another drive or 76 for a missing directory.
-  int list(std::string_view directoryPath, std::vector<DosEntry>& entries,
-           bool withDetails = false);
-
-  DosLocation locate(std::string_view path);
-
-  // Listings are kept while their directory looks unchanged (the same inode, modification and
-  // change times); whoever changes the folder through root_fd(), or lets a command change it,
-  // forgets them, since a change within one clock tick leaves the times as they were.
-  void forget_listings() override { listings_.clear(); }
+  explicit DosFolder(const std::string& rootPath)
+      : DosView(std::make_unique<PosixFolderTree>(rootPath)) {}
 
   // Opens a path relative to the root (a DosLocation's host_path() or hostDirectory) with
   // open(2)'s flags, resolved beneath the root: a link that leads out of the folder is
   // refused (EXDEV) as well as ".." and absolute paths. Whoever changes the folder names the
   // entry relative to its directory opened this way, never by a path from the root.
-  int open_host(const std::string& hostPath, int flags, mode_t mode = 0) const;
-
+  int open_host(const std::string& hostPath, int flags, mode_t mode = 0) const {
+    return posix_tree().open_host(hostPath, flags, mode);
+  }
   // The root directory, for the *at() calls on the root's own entries.
-  int root_fd() const { return rootFd_; }
-  // The root as an absolute host path, for starting programs in it.
-  const std::string& root_path() const { return rootPath_; }
+  int root_fd() const { return posix_tree().root_fd(); }
 
  private:
-  int list_host_directory(const std::string& hostDirectory, std::vector<DosEntry>& entries,
-                          bool withDetails);
-  // The entries of a host directory without details, from the kept listing when it is still
-  // good; null when the directory cannot be read.
-  const std::vector<DosEntry>* listing(const std::string& hostDirectory);
-  int read_host_directory(int fd, const std::string& hostDirectory, std::vector<DosEntry>& entries,
-                          bool withDetails);
-  // The entry whose own host name is this plain 8.3 name, ignoring case; 0, 53 or 76.
-  int find_plain_name(const std::string& hostDirectory, const std::string& wanted, DosEntry& found);
-
-  // A directory's host names as last read, and their 8.3 names once they were asked for.
-  struct KeptListing {
-    struct stat status {};
-    std::vector<std::string> hostNames;
-    std::vector<bool> isDirectory;
-    bool namesAssigned = false;
-    std::vector<DosEntry> entries;  // in the order of their 8.3 names
-  };
-  // The kept listing of a host directory, read again when the directory has changed.
-  KeptListing* kept_directory(const std::string& hostDirectory);
-  static void assign_names(KeptListing& kept);
-  std::map<std::string, KeptListing> listings_;
-  // Each directory as it was when a file in it was first opened for reading, kept for good.
-  std::map<std::string, KeptListing> firstListings_;
-  // Whether the located name leads to the host entry that it led to in the first listing.
-  bool stands_for_what_it_did(const DosLocation& location);
-  // Follows directory components from the root; returns 0 or 76.
-  int descend(const std::vector<std::string_view>& components, std::string& hostDirectory);
-
-  int rootFd_ = -1;
-  std::string rootPath_;
-  std::string currentDirectory_ = "\\";
+  const PosixFolderTree& posix_tree() const { return static_cast<PosixFolderTree&>(tree()); }
 };
 
 }  // namespace mapbrowser

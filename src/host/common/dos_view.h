@@ -1,0 +1,113 @@
+// The map folder as a DOS-style drive C: its root and current directory is the host directory
+// the program started in, every entry shows under its one 8.3 name, and a normalised path opens
+// the host entry of that name. Nothing outside the root can be named. The same on every
+// platform: only the host tree underneath is the platform's, so a folder moved between two
+// systems lists the same way on both.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/common/host_tree.h"
+#include "system/folder_files.h"
+#include "system/name_normalisation.h"
+
+namespace mapbrowser {
+
+struct DosEntry {
+  std::string shortName;  // "E1L1.MAP", or an alias such as "MY_B~K2Q.MAP"
+  std::string hostName;   // the real name in its host directory
+  bool isDirectory = false;
+  std::int64_t size = 0;      // filled in when details are asked for
+  std::int64_t modified = 0;  // seconds since the epoch, likewise
+};
+
+// Where a normalised path leads: the host directory that holds (or would hold) its last
+// component, and the entry when there is one.
+struct DosLocation {
+  int error = 0;  // 0 when the entry exists; 53 when only the directory does; 64, 68, 76
+  std::string hostDirectory;  // relative to the root: "" or "sub/dir/"
+  std::string shortName;      // the last component as given
+  DosEntry entry;             // valid when error is 0
+
+  std::string host_path() const { return hostDirectory + entry.hostName; }
+};
+
+class DosView : public FolderFiles {
+ public:
+  static constexpr char drive = 'C';
+
+  // The host tree whose root is the root of drive C:. When the root cannot be opened, every
+  // name is in a missing directory (76).
+  explicit DosView(std::unique_ptr<HostTree> tree);
+  DosView(const DosView&) = delete;
+  DosView& operator=(const DosView&) = delete;
+
+  // A name keeps the meaning it had when this view first opened a file in its directory (the
+  // browser opens the list as soon as it is written, so that is the moment of the listing):
+  // once the folder has changed, a name that has come to stand for another host file is not
+  // found (53), never opened as the other file.
+  OpenOutcome open_for_reading(std::string_view path) override;
+  bool current_directory(char driveLetter, std::string& directory) override;
+  char current_drive() override { return drive; }
+  // The current directory from the root, "\" or "\SUB\", as CD sets it; names that are not
+  // given from the root are taken from it.
+  void set_current_directory(std::string directory) { currentDirectory_ = std::move(directory); }
+
+  // A DOS-style name as typed, turned into a path of this drive.
+  NormalisedName normalise(std::string_view name);
+
+  // The visible entries of a directory given as a normalised path ("C:\" or "C:\SUB"), in the
+  // order of their 8.3 names. Returns 0, 68 for another drive or 76 for a missing directory.
+  int list(std::string_view directoryPath, std::vector<DosEntry>& entries,
+           bool withDetails = false);
+
+  DosLocation locate(std::string_view path);
+
+  // Listings are kept while their directory looks unchanged (its stamp: on Linux the same
+  // inode, modification and change times); whoever changes the folder, or lets a command change
+  // it, forgets them, since a change within one clock tick leaves the stamp as it was.
+  void forget_listings() override { listings_.clear(); }
+
+  // The root as an absolute host path, for starting programs in it.
+  const std::string& root_path() const { return tree_->root_path(); }
+
+ protected:
+  HostTree& tree() const { return *tree_; }
+
+ private:
+  int list_host_directory(const std::string& hostDirectory, std::vector<DosEntry>& entries,
+                          bool withDetails);
+  // The entries of a host directory without details, from the kept listing when it is still
+  // good; null when the directory cannot be read.
+  const std::vector<DosEntry>* listing(const std::string& hostDirectory);
+  // The entry whose own host name is this plain 8.3 name, ignoring case; 0, 53 or 76.
+  int find_plain_name(const std::string& hostDirectory, const std::string& wanted, DosEntry& found);
+
+  // A directory's entries as last read, and their 8.3 names once they were asked for.
+  struct KeptListing {
+    DirectoryStamp stamp;
+    std::vector<HostEntry> hostEntries;  // in the order the host read them, without details
+    bool namesAssigned = false;
+    std::vector<DosEntry> entries;  // in the order of their 8.3 names
+  };
+  // The kept listing of a host directory, read again when the directory has changed.
+  KeptListing* kept_directory(const std::string& hostDirectory);
+  static void assign_names(KeptListing& kept);
+  std::map<std::string, KeptListing> listings_;
+  // Each directory as it was when a file in it was first opened for reading, kept for good.
+  std::map<std::string, KeptListing> firstListings_;
+  // Whether the located name leads to the host entry that it led to in the first listing.
+  bool stands_for_what_it_did(const DosLocation& location);
+  // Follows directory components from the root; returns 0 or 76.
+  int descend(const std::vector<std::string_view>& components, std::string& hostDirectory);
+
+  std::unique_ptr<HostTree> tree_;
+  std::string currentDirectory_ = "\\";
+};
+
+}  // namespace mapbrowser

@@ -1,0 +1,51 @@
+// What the DOS view of the map folder needs of the host's file system, so that one view (its
+// 8.3 names, aliases and lookups) serves every platform. Paths are relative to the folder's
+// root and separated by "/": "" is the root, "sub/dir/" a directory, "sub/E1L1.MAP" a file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "system/folder_files.h"
+
+namespace mapbrowser {
+
+// An entry of a host directory that is part of the view: a plain file or a directory.
+struct HostEntry {
+  std::string name;  // UTF-8 on Windows; the bytes as they are on Linux
+  bool isDirectory = false;
+  std::int64_t size = 0;      // filled in when details are asked for
+  std::int64_t modified = 0;  // seconds since 1970, likewise
+};
+
+// What tells that a directory has changed since it was read: the same stamp, the same entries.
+struct DirectoryStamp {
+  std::array<std::uint64_t, 6> parts{};
+  bool operator==(const DirectoryStamp&) const = default;
+};
+
+class HostTree {
+ public:
+  virtual ~HostTree() = default;
+
+  // The entries of a directory that belong to the view: plain files and directories (a link
+  // only where the host can promise that it stays inside the folder), no name that starts with
+  // a dot. False when the directory cannot be read.
+  virtual bool read_directory(const std::string& hostDirectory, bool withDetails,
+                              std::vector<HostEntry>& entries) = 0;
+  // False when the directory cannot be read.
+  virtual bool directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) = 0;
+
+  // Opens a plain file of the folder for reading; never a directory, a device or a file
+  // reached through a link that leads out of the folder.
+  virtual OpenOutcome open_for_reading(const std::string& hostPath) = 0;
+
+  // The root as an absolute host path, for starting programs in it.
+  virtual const std::string& root_path() const = 0;
+  // Whether the root could be opened at all: when not, every name is in a missing directory.
+  virtual bool root_exists() const = 0;
+};
+
+}  // namespace mapbrowser

@@ -1,0 +1,223 @@
+// Reading the map folder's directories and opening its files on Linux. Every path is opened
+// beneath the root (openat2 with RESOLVE_BENEATH where there is one), and a link counts as what
+// it points to only while that stays inside the folder.
+#include "host/posix/posix_folder_tree.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include "console/error_codes.h"
+#include "host/posix/beneath_root.h"
+
+namespace mapbrowser {
+namespace {
+
+struct ErrnoCode {
+  int errnoValue;
+  int code;
+};
+
+// What the host's refusals to open a file mean to the file services; anything else is a
+// missing file (53), as DOS reports it.
+constexpr std::array<ErrnoCode, 11> open_refusals{{
+    {ENOENT, error::file_not_found},
+    {ENOTDIR, error::path_not_found},
+    {EACCES, error::path_file_access_error},
+    {EPERM, error::path_file_access_error},
+    {EISDIR, error::path_file_access_error},
+    {EAGAIN, error::permission_denied},
+    {EBUSY, error::permission_denied},
+    {ETXTBSY, error::permission_denied},
+    {ENXIO, error::device_unavailable},
+    {ENODEV, error::device_unavailable},
+    {EIO, error::device_io_error},
+}};
+
+int open_error(int errnoValue) {
+  for (const ErrnoCode& entry : open_refusals) {
+    if (entry.errnoValue == errnoValue) return entry.code;
+  }
+  return error::file_not_found;
+}
+
+int io_error(int errnoValue) {
+  if (errnoValue == EAGAIN || errnoValue == EWOULDBLOCK) return error::permission_denied;
+  if (errnoValue == EIO) return error::device_io_error;
+  return error::path_file_access_error;
+}
+
+class HostOpenFile : public OpenFile {
+ public:
+  explicit HostOpenFile(int fd) : fd_(fd) {}
+  ~HostOpenFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HostOpenFile(const HostOpenFile&) = delete;
+  HostOpenFile& operator=(const HostOpenFile&) = delete;
+
+  long read(char* buffer, std::size_t size, int& error) override {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer, size);
+      if (got >= 0) return static_cast<long>(got);
+      if (errno == EINTR) continue;
+      error = io_error(errno);
+      return -1;
+    }
+  }
+
+  std::int64_t length() override {
+    struct stat status {};
+    return ::fstat(fd_, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : 0;
+  }
+
+  int close() override {
+    const int fd = fd_;
+    fd_ = -1;
+    // The descriptor is gone even when close reports a failure, so it is never retried.
+    return fd >= 0 && ::close(fd) != 0 && errno != EINTR ? io_error(errno) : 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// What a directory entry is to the view. A link is followed beneath the root; whatever is
+// neither a regular file nor a directory (a FIFO, a socket, a device, a dangling link, a link
+// loop or a link that leads out of the folder) is no part of the view. `status` is filled in
+// for links, and for the others when details are asked for.
+EntryKind entry_kind(int rootFd, int dirFd, const std::string& hostDirectory, const dirent& item,
+                     bool withDetails, struct stat& status) {
+  if (item.d_type == DT_REG || item.d_type == DT_DIR) {
+    if (!withDetails) return item.d_type == DT_REG ? EntryKind::regular : EntryKind::directory;
+    if (::fstatat(dirFd, item.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      return EntryKind::missing;
+    }
+    if (S_ISREG(status.st_mode)) return EntryKind::regular;
+    if (S_ISDIR(status.st_mode)) return EntryKind::directory;
+    if (!S_ISLNK(status.st_mode)) return EntryKind::other;
+    // It became a link since it was read: it is resolved as one.
+  } else if (item.d_type != DT_LNK && item.d_type != DT_UNKNOWN) {
+    return EntryKind::other;
+  }
+  return kind_beneath(rootFd, hostDirectory + item.d_name, &status);
+}
+
+// A directory opened beneath the root and read with readdir, closed with it.
+class DirectoryReader {
+ public:
+  DirectoryReader(int rootFd, const std::string& hostDirectory)
+      : fd_(rootFd < 0 ? -1 : open_beneath(rootFd, hostDirectory, O_RDONLY | O_DIRECTORY)) {}
+  ~DirectoryReader() {
+    if (dir_ != nullptr) {
+      ::closedir(dir_);
+    } else if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
+  DirectoryReader(const DirectoryReader&) = delete;
+  DirectoryReader& operator=(const DirectoryReader&) = delete;
+
+  int fd() const { return fd_; }
+  // The open directory for readdir; null when it cannot be read.
+  DIR* dir() {
+    if (dir_ == nullptr && fd_ >= 0) dir_ = ::fdopendir(fd_);
+    return dir_;
+  }
+
+ private:
+  int fd_;
+  DIR* dir_ = nullptr;
+};
+
+std::uint64_t seconds_and_nanoseconds(const timespec& time) {
+  return static_cast<std::uint64_t>(time.tv_sec) * 1'000'000'000u +
+         static_cast<std::uint64_t>(time.tv_nsec);
+}
+
+}  // namespace
+
+PosixFolderTree::PosixFolderTree(const std::string& rootPath)
+    : rootFd_(::open(rootPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  if (char* absolute = ::realpath(rootPath.c_str(), nullptr)) {
+    rootPath_ = absolute;
+    std::free(absolute);
+  } else {
+    rootPath_ = rootPath;
+  }
+}
+
+PosixFolderTree::~PosixFolderTree() {
+  if (rootFd_ >= 0) ::close(rootFd_);
+}
+
+bool PosixFolderTree::read_directory(const std::string& hostDirectory, bool withDetails,
+                                     std::vector<HostEntry>& entries) {
+  entries.clear();
+  DirectoryReader reader(rootFd_, hostDirectory);
+  DIR* dir = reader.dir();
+  if (dir == nullptr) return false;
+  while (const dirent* item = ::readdir(dir)) {
+    // Dot-files (with "." and "..") are not part of the view at all: not listed, not opened.
+    if (item->d_name[0] == '.') continue;
+    struct stat status {};
+    const EntryKind kind =
+        entry_kind(rootFd_, reader.fd(), hostDirectory, *item, withDetails, status);
+    if (kind != EntryKind::regular && kind != EntryKind::directory) continue;
+    HostEntry entry;
+    entry.name = item->d_name;
+    entry.isDirectory = kind == EntryKind::directory;
+    entry.size = static_cast<std::int64_t>(status.st_size);
+    entry.modified = static_cast<std::int64_t>(status.st_mtime);
+    entries.push_back(std::move(entry));
+  }
+  return true;
+}
+
+bool PosixFolderTree::directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) {
+  const DirectoryReader reader(rootFd_, hostDirectory);
+  struct stat status {};
+  if (reader.fd() < 0 || ::fstat(reader.fd(), &status) != 0) return false;
+  stamp.parts = {static_cast<std::uint64_t>(status.st_dev),
+                 static_cast<std::uint64_t>(status.st_ino),
+                 seconds_and_nanoseconds(status.st_mtim),
+                 seconds_and_nanoseconds(status.st_ctim),
+                 0,
+                 0};
+  return true;
+}
+
+int PosixFolderTree::open_host(const std::string& hostPath, int flags, mode_t mode) const {
+  if (rootFd_ < 0) {
+    errno = ENOENT;
+    return -1;
+  }
+  return open_beneath(rootFd_, hostPath, flags, mode);
+}
+
+OpenOutcome PosixFolderTree::open_for_reading(const std::string& hostPath) {
+  OpenOutcome outcome;
+  // Non-blocking only for the open itself, so that a FIFO in the folder cannot hang it.
+  const int fd = open_host(hostPath, O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    outcome.error = open_error(errno);
+    return outcome;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    outcome.error = error::path_file_access_error;
+    return outcome;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  outcome.file = std::make_unique<HostOpenFile>(fd);
+  return outcome;
+}
+
+}  // namespace mapbrowser

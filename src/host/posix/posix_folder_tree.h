@@ -1,0 +1,37 @@
+// The map folder's host tree on Linux: directories read with readdir, and every path opened
+// beneath the folder's root, so that no link leads out of it.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "host/common/host_tree.h"
+
+namespace mapbrowser {
+
+class PosixFolderTree : public HostTree {
+ public:
+  explicit PosixFolderTree(const std::string& rootPath);
+  ~PosixFolderTree() override;
+  PosixFolderTree(const PosixFolderTree&) = delete;
+  PosixFolderTree& operator=(const PosixFolderTree&) = delete;
+
+  bool read_directory(const std::string& hostDirectory, bool withDetails,
+                      std::vector<HostEntry>& entries) override;
+  bool directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) override;
+  OpenOutcome open_for_reading(const std::string& hostPath) override;
+  const std::string& root_path() const override { return rootPath_; }
+  bool root_exists() const override { return rootFd_ >= 0; }
+
+  // Opens a path relative to the root with open(2)'s flags, resolved beneath the root: a link
+  // that leads out of the folder is refused (EXDEV) as well as ".." and absolute paths.
+  int open_host(const std::string& hostPath, int flags, mode_t mode = 0) const;
+  int root_fd() const { return rootFd_; }
+
+ private:
+  int rootFd_ = -1;
+  std::string rootPath_;
+};
+
+}  // namespace mapbrowser

@@ -1,0 +1,39 @@
+// The map folder's host tree on the Win32 file API: wide names (UTF-8 to the view), long paths
+// (\\?\), and no link, junction or device in the view, so that nothing outside the folder can
+// be reached through it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "host/common/host_tree.h"
+
+namespace mapbrowser {
+
+class WindowsFolderTree : public HostTree {
+ public:
+  // `rootPath` is UTF-8, absolute or relative to the current directory.
+  explicit WindowsFolderTree(const std::string& rootPath);
+
+  bool read_directory(const std::string& hostDirectory, bool withDetails,
+                      std::vector<HostEntry>& entries) override;
+  bool directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) override;
+  OpenOutcome open_for_reading(const std::string& hostPath) override;
+  const std::string& root_path() const override { return rootPath_; }
+  bool root_exists() const override { return rootExists_; }
+
+  // The wide path of a host path of the folder, in the long form that the file API takes as it
+  // is: "\\?\C:\maps\sub\E1L1.MAP".
+  std::wstring wide_path(const std::string& hostPath) const;
+
+ private:
+  std::wstring wideRoot_;  // "\\?\C:\maps" or "\\?\UNC\server\share\maps", no "\" at the end
+  std::string rootPath_;   // "C:\maps", UTF-8
+  bool rootExists_ = false;
+};
+
+// The error number of a refused open, from GetLastError().
+int open_error_code(DWORD error);
+
+}  // namespace mapbrowser
