@@ -5,9 +5,9 @@
 
 #include <array>
 #include <memory>
-#include <utility>
 
 #include "console/error_codes.h"
+#include "host/windows/windows_scoped_handle.h"
 #include "host/windows/windows_wide_names.h"
 
 namespace mapbrowser {
@@ -62,66 +62,27 @@ std::uint64_t joined(DWORD high, DWORD low) {
   return (static_cast<std::uint64_t>(high) << 32) | low;
 }
 
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE handle) : handle_(handle) {}
-  ~FindHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) ::FindClose(handle_);
-  }
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE get() const { return handle_; }
-  HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
-
- private:
-  HANDLE handle_;
-};
-
 class WindowsOpenFile : public OpenFile {
  public:
   explicit WindowsOpenFile(HANDLE handle) : handle_(handle) {}
-  ~WindowsOpenFile() override {
-    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-  }
-  WindowsOpenFile(const WindowsOpenFile&) = delete;
-  WindowsOpenFile& operator=(const WindowsOpenFile&) = delete;
 
   long read(char* buffer, std::size_t size, int& error) override {
     DWORD got = 0;
     const DWORD wanted = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
-    if (::ReadFile(handle_, buffer, wanted, &got, nullptr)) return static_cast<long>(got);
+    if (::ReadFile(handle_.get(), buffer, wanted, &got, nullptr)) return static_cast<long>(got);
     error = read_error_code(::GetLastError());
     return -1;
   }
 
   std::int64_t length() override {
     LARGE_INTEGER size{};
-    return ::GetFileSizeEx(handle_, &size) ? size.QuadPart : 0;
+    return ::GetFileSizeEx(handle_.get(), &size) ? size.QuadPart : 0;
   }
 
-  int close() override {
-    const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
-    return handle != INVALID_HANDLE_VALUE && !::CloseHandle(handle)
-               ? read_error_code(::GetLastError())
-               : 0;
-  }
+  int close() override { return handle_.reset() ? 0 : read_error_code(::GetLastError()); }
 
  private:
-  HANDLE handle_;
+  FileHandle handle_;
 };
 
 // The long form of an absolute path: "C:\x" as "\\?\C:\x", "\\server\share" as
@@ -177,7 +138,7 @@ bool WindowsFolderTree::read_directory(const std::string& hostDirectory, bool /*
   const FindHandle search(::FindFirstFileExW((wide_path(hostDirectory) + L"*").c_str(),
                                              FindExInfoBasic, &found, FindExSearchNameMatch,
                                              nullptr, FIND_FIRST_EX_LARGE_FETCH));
-  if (search.get() == INVALID_HANDLE_VALUE) {
+  if (!search.valid()) {
     // An empty directory still has "." and ".."; only the root of a drive has neither.
     return ::GetLastError() == ERROR_FILE_NOT_FOUND;
   }
@@ -202,7 +163,7 @@ bool WindowsFolderTree::directory_stamp(const std::string& hostDirectory, Direct
       ::CreateFileW(wide_path(hostDirectory).c_str(), FILE_READ_ATTRIBUTES,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (directory.get() == INVALID_HANDLE_VALUE) return false;
+  if (!directory.valid()) return false;
   BY_HANDLE_FILE_INFORMATION information{};
   FILE_BASIC_INFO basic{};
   if (!::GetFileInformationByHandle(directory.get(), &information)) return false;
@@ -234,7 +195,7 @@ OpenOutcome WindowsFolderTree::open_for_reading(const std::string& hostPath) {
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING,
                                 FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) {
+  if (!file.valid()) {
     outcome.error = open_error_code(::GetLastError());
     return outcome;
   }

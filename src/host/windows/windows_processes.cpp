@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "host/windows/windows_command_line_quoting.h"
+#include "host/windows/windows_scoped_handle.h"
 #include "host/windows/windows_wide_names.h"
 
 namespace mapbrowser {
@@ -19,20 +20,17 @@ class InheritedHandle {
     const HANDLE source = given != INVALID_HANDLE_VALUE ? given : ::GetStdHandle(standard);
     if (source == nullptr || source == INVALID_HANDLE_VALUE) return;
     const HANDLE self = ::GetCurrentProcess();
-    if (!::DuplicateHandle(self, source, self, &handle_, 0, TRUE, DUPLICATE_SAME_ACCESS)) {
-      handle_ = nullptr;
+    HANDLE duplicate = nullptr;
+    if (::DuplicateHandle(self, source, self, &duplicate, 0, TRUE, DUPLICATE_SAME_ACCESS)) {
+      handle_.reset(duplicate);
     }
   }
-  ~InheritedHandle() {
-    if (handle_ != nullptr) ::CloseHandle(handle_);
-  }
-  InheritedHandle(const InheritedHandle&) = delete;
-  InheritedHandle& operator=(const InheritedHandle&) = delete;
 
-  HANDLE get() const { return handle_; }
+  // Null when there is none: the child then has no such handle.
+  HANDLE get() const { return handle_.valid() ? handle_.get() : nullptr; }
 
  private:
-  HANDLE handle_ = nullptr;
+  FileHandle handle_;
 };
 
 // The attribute list that names the handles the child may inherit.
@@ -135,8 +133,8 @@ WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std:
     return run;
   }
   ::CloseHandle(process.hThread);
-  run.exitCode = wait_for_exit(process.hProcess);
-  ::CloseHandle(process.hProcess);
+  const FileHandle child(process.hProcess);
+  run.exitCode = wait_for_exit(child.get());
   return run;
 }
 
@@ -144,14 +142,13 @@ CommandRun WindowsProcessStarter::run_and_wait(const std::string& program,
                                                const std::vector<std::string>& arguments,
                                                CommandKind kind) {
   WindowsStartOptions options;
-  HANDLE nullInput = INVALID_HANDLE_VALUE;
+  FileHandle nullInput;
   if (kind == CommandKind::folder_work) {
-    nullInput = open_null_input();
-    options.input = nullInput;
+    nullInput.reset(open_null_input());
+    options.input = nullInput.get();
     options.ownProcessGroup = true;
   }
   const WindowsProgramRun run = start_and_wait(program, arguments, options);
-  if (nullInput != INVALID_HANDLE_VALUE) ::CloseHandle(nullInput);
   if (run.startError == 0) return {StartOutcome::started, static_cast<int>(run.exitCode)};
   return {is_out_of_memory(run.startError) ? StartOutcome::out_of_memory
                                            : StartOutcome::cannot_start};
