@@ -75,4 +75,10 @@ if(MAPBROWSER_TESTS)
   # The console layer's own tests, unchanged, and the Windows back end's.
   windows_tests(windows_console_tests console)
   windows_tests(windows_host_tests windows)
+  # The stand-in program that the process tests start, beside the test program that finds it.
+  add_executable(argument_logger tests/windows/programs/argument_logger.cpp)
+  target_link_libraries(argument_logger PRIVATE mb_host_windows)
+  target_compile_options(argument_logger PRIVATE -municode)
+  target_link_options(argument_logger PRIVATE -municode)
+  add_dependencies(windows_host_tests argument_logger)
 endif()
