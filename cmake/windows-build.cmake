@@ -10,25 +10,18 @@ add_link_options(-static)
 # Wide-character Win32 calls throughout; no min/max macros from windows.h.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
-# These write to standard output with ::write, whose length is 32 bits in the Windows runtime;
-# every length they write is far below that.
-foreach(file program_end.cpp start_checks.cpp)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/src/system/${file})
-    set_source_files_properties(${CMAKE_SOURCE_DIR}/src/system/${file} PROPERTIES
-                                COMPILE_OPTIONS -Wno-conversion)
-  endif()
-endforeach()
-
 # The Windows back end: the console, the folder, processes, the console's control events.
 file(GLOB windows_host_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/host/windows/*.cpp)
 list(FILTER windows_host_sources EXCLUDE REGEX ".*_main\\.cpp$")
 add_library(mb_host_windows STATIC ${windows_host_sources})
 target_link_libraries(mb_host_windows PUBLIC mb_host_common mb_system mb_console shell32)
 
-# The programs, once their entry files are there.
+# The browser, once the Windows view of the folder and the process starter that its entry
+# wires in are there.
 set(windows_programs "")
-if(EXISTS ${CMAKE_SOURCE_DIR}/src/windows_main.cpp)
-  add_executable(mapbrowser src/windows_main.cpp)
+if(EXISTS ${CMAKE_SOURCE_DIR}/src/host/windows/windows_folder.h AND
+   EXISTS ${CMAKE_SOURCE_DIR}/src/host/windows/windows_processes.h)
+  add_executable(mapbrowser src/windows_main.cpp src/program_questions.cpp)
   target_link_libraries(mapbrowser PRIVATE mb_browser mb_host_windows mb_system mb_console)
   target_compile_definitions(mapbrowser PRIVATE MAPBROWSER_VERSION="${PROJECT_VERSION}")
   list(APPEND windows_programs mapbrowser)

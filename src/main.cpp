@@ -2,10 +2,8 @@
 // process starter) into the console and the system, runs the checks at start, then the browser.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -19,6 +17,7 @@
 #include "host/posix/standard_streams.h"
 #include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_session.h"
+#include "program_questions.h"
 #include "system/run.h"
 #include "system/start_checks.h"
 
@@ -27,8 +26,6 @@
 #endif
 
 namespace {
-
-constexpr std::string_view usage = "usage: mapbrowser [-h | --help | -V | --version]\n";
 
 constexpr std::string_view help =
     "Browses the *.map files of the current folder and starts the game or the editor on one.\n"
@@ -46,51 +43,11 @@ constexpr std::string_view needs_full_screen =
     "mapbrowser: needs a full-screen terminal, and TERM is %s\n"
     "(set TERM to the terminal's kind: xterm-256color, linux, ...)\n";
 
-// Arguments only ever ask about the program: they never touch the folder.
-enum class Question { show_help, show_version, none };
-
-Question question_of(std::string_view argument) {
-  if (argument == "-h" || argument == "--help") return Question::show_help;
-  if (argument == "-V" || argument == "--version") return Question::show_version;
-  return Question::none;
-}
-
-// Standard output is checked when it is closed, as GNU programs do: an answer that could not
-// be written (a full disk, a closed pipe) is a failure, not a success.
-int close_standard_output() {
-  if (std::fclose(stdout) == 0) return 0;
-  std::fprintf(stderr, "mapbrowser: write error: %s\n", std::strerror(errno));
-  return 1;
-}
-
-int answer_arguments(int argc, char** argv) {
-  // One question and nothing after it; the message names the first argument that does not fit.
-  for (int index = 1; index < argc; ++index) {
-    const std::string_view argument = argv[index];
-    if (question_of(argument) == Question::none) {
-      std::fprintf(stderr, "mapbrowser: unknown argument '%s'; %s", argv[index], usage.data());
-      return 2;
-    }
-    if (index > 1) {
-      std::fprintf(stderr, "mapbrowser: unexpected argument '%s' after '%s'; %s", argv[index],
-                   argv[1], usage.data());
-      return 2;
-    }
-  }
-  if (question_of(argv[1]) == Question::show_help) {
-    std::fputs(usage.data(), stdout);
-    std::fputs(help.data(), stdout);
-  } else {
-    std::puts("mapbrowser " MAPBROWSER_VERSION);
-  }
-  return close_standard_output();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace mapbrowser;
-  if (argc > 1) return answer_arguments(argc, argv);
+  if (argc > 1) return answer_arguments(argc, argv, help, MAPBROWSER_VERSION);
   if (const int status = run_start_checks(write_standard_output); status != 0) return status;
 
   const bool stdinIsTerminal = ::isatty(STDIN_FILENO) == 1;

@@ -11,8 +11,9 @@
 namespace mapbrowser::windows {
 namespace {
 
-KEY_EVENT_RECORD press(WORD scanCode, wchar_t character, DWORD state = 0) {
+KEY_EVENT_RECORD press(WORD scanCode, wchar_t character, DWORD state = 0, WORD virtualKey = 0) {
   KEY_EVENT_RECORD event{};
+  event.wVirtualKeyCode = virtualKey;
   event.bKeyDown = TRUE;
   event.wRepeatCount = 1;
   event.wVirtualScanCode = scanCode;
@@ -36,6 +37,7 @@ TEST(ConsoleKeys, GiveThePcKeyStrings) {
       {"a letter", press(0x1E, L'a'), "a"},
       {"a capital", press(0x19, L'P', SHIFT_PRESSED), "P"},
       {"Esc", press(0x01, 27), "\x1b"},
+      {"Esc without its character, as wine reports it", press(0x01, 0, 0, VK_ESCAPE), "\x1b"},
       {"Enter", press(0x1C, L'\r'), "\r"},
       {"Backspace", press(0x0E, 8), "\b"},
       {"Ctrl-C is a plain key", press(0x2E, 3, LEFT_CTRL_PRESSED), "\x03"},

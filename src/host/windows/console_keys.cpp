@@ -108,7 +108,17 @@ std::string pc_key(const KEY_EVENT_RECORD& event) {
     return std::string(1, static_cast<char>(*byte));
   }
   if (scanCode == key_2_scan_code && held.ctrl) return extended(3);  // Ctrl-2 is Ctrl-@
-  return {};
+  // Some consoles (wine's on a terminal) report these keys without their character.
+  switch (event.wVirtualKeyCode) {
+    case VK_ESCAPE:
+      return "\x1b";
+    case VK_RETURN:
+      return "\r";
+    case VK_BACK:
+      return "\b";
+    default:
+      return {};
+  }
 }
 
 }  // namespace mapbrowser::windows

@@ -1,0 +1,65 @@
+// The text screen drawn in the Windows console: a screen buffer of its own, 80 x 25, active
+// while the browser shows its screen, written from screen memory with WriteConsoleOutputW (only
+// the rows that changed). Commands are lent the user's own buffer, with the browser's last
+// picture copied into it, so that they write on what the user saw; the end leaves the last
+// picture there too, above the user's prompt, and gives back the buffer, modes and cursor.
+#pragma once
+
+#include <windows.h>
+
+#include "console/display.h"
+
+namespace mapbrowser::windows {
+
+class ConsoleDisplay : public Display {
+ public:
+  // The console's own buffer and input (CONOUT$ and CONIN$), whatever the standard handles
+  // are redirected to.
+  ConsoleDisplay(HANDLE userOutput, HANDLE input) : userOutput_(userOutput), input_(input) {}
+  ~ConsoleDisplay() override;
+
+  DisplayCursor open() override;
+  void flush(const ScreenMemory& memory, const DisplayCursor& cursor) override;
+  void release() override;
+  CursorPosition reclaim() override;
+  void restore(CursorAtEnd where) override;
+  bool shows_screen() const override { return !tooSmall_; }
+  void redraw() override { sizeKnown_ = false; }
+
+  // The console reported a change of its buffer's size: the next flush looks at it again.
+  void note_resize() { sizeKnown_ = false; }
+
+ private:
+  void fit_buffer();
+  void check_size();
+  void write_rows(const ScreenMemory& memory, int firstRow, int lastRow);
+  void show_cursor(const DisplayCursor& cursor);
+  void take_keyboard();
+  void give_back_user_settings();
+  // Copies the screen's 25 rows between the browser's buffer and the user's, at the rows of
+  // the user's buffer that hold the picture (regionTop_).
+  void copy_to_user_buffer();
+  void copy_from_user_buffer();
+  void make_room_in_user_buffer();
+
+  HANDLE userOutput_;
+  HANDLE input_;
+  HANDLE buffer_ = INVALID_HANDLE_VALUE;
+  bool open_ = false;
+  bool released_ = false;
+  bool sizeKnown_ = false;
+  bool tooSmall_ = false;
+  bool everythingStale_ = true;
+  DWORD userInputMode_ = 0;
+  DWORD userOutputMode_ = 0;
+  CONSOLE_CURSOR_INFO userCursor_{};
+  WORD userAttributes_ = 7;
+  SHORT regionTop_ = 0;
+  ScreenMemory shown_{};
+  DisplayCursor shownCursor_{0, 0, false, -1};
+  // Until the browser changes a cell after a command, the command's output stays on view.
+  bool commandOutputShown_ = false;
+  ScreenMemory memoryAtRelease_{};
+};
+
+}  // namespace mapbrowser::windows

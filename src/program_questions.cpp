@@ -1,0 +1,54 @@
+#include "program_questions.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace mapbrowser {
+namespace {
+
+constexpr std::string_view usage = "usage: mapbrowser [-h | --help | -V | --version]\n";
+
+enum class Question { show_help, show_version, none };
+
+Question question_of(std::string_view argument) {
+  if (argument == "-h" || argument == "--help") return Question::show_help;
+  if (argument == "-V" || argument == "--version") return Question::show_version;
+  return Question::none;
+}
+
+// Standard output is checked when it is closed, as GNU programs do: an answer that could not
+// be written (a full disk, a closed pipe) is a failure, not a success.
+int close_standard_output() {
+  if (std::fclose(stdout) == 0) return 0;
+  std::fprintf(stderr, "mapbrowser: write error: %s\n", std::strerror(errno));
+  return 1;
+}
+
+}  // namespace
+
+int answer_arguments(int argc, char** argv, std::string_view help, std::string_view version) {
+  // One question and nothing after it; the message names the first argument that does not fit.
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view argument = argv[index];
+    if (question_of(argument) == Question::none) {
+      std::fprintf(stderr, "mapbrowser: unknown argument '%s'; %s", argv[index], usage.data());
+      return 2;
+    }
+    if (index > 1) {
+      std::fprintf(stderr, "mapbrowser: unexpected argument '%s' after '%s'; %s", argv[index],
+                   argv[1], usage.data());
+      return 2;
+    }
+  }
+  if (question_of(argv[1]) == Question::show_help) {
+    std::fputs(usage.data(), stdout);
+    std::fwrite(help.data(), 1, help.size(), stdout);
+  } else {
+    std::printf("mapbrowser %s\n", std::string(version).c_str());
+  }
+  return close_standard_output();
+}
+
+}  // namespace mapbrowser

@@ -1,0 +1,14 @@
+// The questions that the browser's command line may ask (--help, --version), shared by the
+// program entries of every platform. Arguments never touch the folder.
+#pragma once
+
+#include <string_view>
+
+namespace mapbrowser {
+
+// Answers the arguments after the program's name: `help` after the usage line for -h or
+// --help, the version for -V or --version; anything else is refused with status 2. Returns the
+// exit status.
+int answer_arguments(int argc, char** argv, std::string_view help, std::string_view version);
+
+}  // namespace mapbrowser

@@ -1,0 +1,79 @@
+// mapbrowser.exe: wires the Windows side (the console, the DOS-style view of the folder on the
+// Win32 file API, the process starter) into the console and the system, runs the checks at
+// start, then the browser.
+#include <windows.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "browser/run_browser.h"
+#include "console/text_screen.h"
+#include "host/windows/console_session.h"
+#include "host/windows/standard_output.h"
+#include "host/windows/startup_environment.h"
+#include "host/windows/windows_folder.h"
+#include "host/windows/windows_processes.h"
+#include "program_questions.h"
+#include "system/run.h"
+#include "system/start_checks.h"
+
+#ifndef MAPBROWSER_VERSION
+#define MAPBROWSER_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr std::string_view help =
+    "Browses the *.map files of the current folder and starts the game or the editor on one.\n"
+    "\n"
+    "Run it in the game's folder. Keys: arrows move, Page Up/Down, Home and End turn pages,\n"
+    "P plays the map, M plays it without monsters, E edits it, F1 shows help, Esc quits.\n"
+    "The commands run in mapshell.exe, found beside mapbrowser.exe.\n"
+    "\n"
+    "Ctrl-C typed on the browser's screen is an ordinary key that does nothing, and Ctrl-L\n"
+    "draws the screen again. Esc is the way out; Ctrl-Break, a Ctrl-C while a game runs and\n"
+    "closing the console window end the run and put the folder back.\n";
+
+// mapshell.exe beside this program.
+std::string interpreter_beside_program() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const std::u8string beside =
+      (std::filesystem::path(path).parent_path() / L"mapshell.exe").u8string();
+  return std::string(beside.begin(), beside.end());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace mapbrowser;
+  if (argc > 1) return answer_arguments(argc, argv, help, MAPBROWSER_VERSION);
+  if (const int status = run_start_checks(windows::write_standard_output); status != 0) {
+    return status;
+  }
+
+  std::error_code error;
+  const std::u8string current = std::filesystem::current_path(error).u8string();
+  WindowsFolder folder(std::string(current.begin(), current.end()));
+  WindowsProcessStarter starter;
+  const windows::StartupEnvironment environment;
+  windows::ConsoleSession session = windows::open_console_session();
+  TextScreen screen(*session.display);
+
+  BrowserRun run({screen, *session.keyboard, folder, starter, environment});
+  run.defaultInterpreter = interpreter_beside_program();
+  run.stdinIsTerminal = session.stdinIsConsole;
+  // Standard output is the console the screen is drawn on: the report goes onto the screen.
+  run.stdoutIsScreen = session.stdoutIsConsole && session.hasConsole;
+  run.standardOutput = windows::write_standard_output;
+  return run_browser(run);
+}
