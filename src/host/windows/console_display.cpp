@@ -105,8 +105,13 @@ void ConsoleDisplay::check_size() {
   sizeKnown_ = true;
   fit_buffer();
   const CONSOLE_SCREEN_BUFFER_INFO info = buffer_info(buffer_);
-  const bool small = window_width(info) < columns || window_height(info) < rows ||
-                     info.dwSize.X < columns || info.dwSize.Y < rows;
+  // The largest window the console can show: the screen and font on Windows, the terminal's
+  // size under wine, which gives a buffer any window size asked for.
+  const COORD largest = GetLargestConsoleWindowSize(buffer_);
+  const int width = std::min<int>(window_width(info), largest.X);
+  const int height = std::min<int>(window_height(info), largest.Y);
+  const bool small =
+      width < columns || height < rows || info.dwSize.X < columns || info.dwSize.Y < rows;
   // Whatever the console made of its cells on a change of size, everything is drawn anew.
   everythingStale_ = true;
   commandOutputShown_ = false;
@@ -116,8 +121,8 @@ void ConsoleDisplay::check_size() {
     FillConsoleOutputCharacterW(buffer_, L' ', cells, {0, 0}, &done);
     FillConsoleOutputAttribute(buffer_, grey_on_black, cells, {0, 0}, &done);
     const std::wstring lines[] = {L"The screen needs a console window of 80 x 25; this one is " +
-                                      std::to_wstring(window_width(info)) + L" x " +
-                                      std::to_wstring(window_height(info)) + L".",
+                                      std::to_wstring(width) + L" x " + std::to_wstring(height) +
+                                      L".",
                                   L"Keys are ignored until it is large enough."};
     for (SHORT line = 0; line < 2; ++line) {
       WriteConsoleOutputCharacterW(buffer_, lines[line].data(),

@@ -5,6 +5,9 @@
 #include "host/windows/console_keys.h"
 
 namespace mapbrowser::windows {
+namespace {
+constexpr DWORD size_recheck_ms = 500;
+}  // namespace
 
 void ConsoleKeyboard::read_events() {
   std::array<INPUT_RECORD, 64> records{};
@@ -44,7 +47,12 @@ void ConsoleKeyboard::wait() {
   // The input handle is signalled while it holds any event, a key release or a focus change
   // too: those are read and dropped by the poll that follows.
   const HANDLE handles[] = {input_, wakeUp_};
-  WaitForMultipleObjects(wakeUp_ != nullptr ? 2 : 1, handles, FALSE, INFINITE);
+  // While the console is too small, its size is looked at again now and then: wine reports no
+  // event when its terminal grows back to the size of the browser's buffer.
+  const bool notice = display_ != nullptr && !display_->shows_screen();
+  const DWORD woken = WaitForMultipleObjects(wakeUp_ != nullptr ? 2 : 1, handles, FALSE,
+                                             notice ? size_recheck_ms : INFINITE);
+  if (woken == WAIT_TIMEOUT) display_->note_resize();
 }
 
 void ConsoleKeyboard::discard_pending() {
