@@ -65,7 +65,8 @@ if(MAPBROWSER_TESTS)
     endif()
   endfunction()
 
-  # The console layer's own tests, unchanged, and the Windows back end's.
+  # The console layer's own tests, unchanged, and the Windows back end's, which need a console:
+  # wine gives them one in a pseudo-terminal.
   windows_tests(windows_console_tests console)
   windows_tests(windows_host_tests windows)
   # The stand-in program that the process tests start, beside the test program that finds it.
@@ -74,4 +75,6 @@ if(MAPBROWSER_TESTS)
   target_compile_options(argument_logger PRIVATE -municode)
   target_link_options(argument_logger PRIVATE -municode)
   add_dependencies(windows_host_tests argument_logger)
+  set_target_properties(windows_host_tests PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_SOURCE_DIR}/scripts/wine-run;--console;${CMAKE_BINARY_DIR}/wine-prefix")
 endif()

@@ -10,8 +10,14 @@ namespace {
 HANDLE wake_up = nullptr;
 
 BOOL WINAPI on_control_event(DWORD controlEvent) {
+  return handle_control_event(controlEvent) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+bool handle_control_event(DWORD controlEvent) {
   const int request = stop_request_for(controlEvent);
-  if (request == 0) return FALSE;
+  if (request == 0) return false;
   note_stop_request(request);
   SetEvent(wake_up);
   if (request == hang_up_request) {
@@ -20,10 +26,8 @@ BOOL WINAPI on_control_event(DWORD controlEvent) {
     // main, which ends the process.
     Sleep(INFINITE);
   }
-  return TRUE;
+  return true;
 }
-
-}  // namespace
 
 int stop_request_for(DWORD controlEvent) {
   switch (controlEvent) {

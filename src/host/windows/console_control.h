@@ -16,6 +16,11 @@ inline constexpr int hang_up_request = 1;
 // The stop request a control event makes, or 0 for events the run does not end on.
 int stop_request_for(DWORD controlEvent);
 
+// What the handler does with an event: notes its stop request and sets the wake-up; for the
+// console closing, it then never returns, since the process ends when it does. False for an
+// event the run does not end on, which the next handler (the system's) gets.
+bool handle_control_event(DWORD controlEvent);
+
 // Installs the handler. Returns the manual-reset event that it sets on a request, for the
 // keyboard to wait on.
 HANDLE install_console_control_handler();

@@ -1,0 +1,158 @@
+// The console display on a real console (wine's, in a pseudo-terminal): its own buffer while the
+// browser shows its screen, only changed rows written, the picture handed to the user's buffer
+// for commands and at the end, the user's modes given back.
+#include "host/windows/console_display.h"
+
+#include <gtest/gtest.h>
+
+#include "windows/console_test_support.h"
+
+namespace mapbrowser::windows {
+namespace {
+
+using testing::cell_at;
+using testing::open_console;
+using testing::row_text;
+
+class ConsoleDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    input_ = open_console(L"CONIN$");
+    user_ = open_console(L"CONOUT$");
+    ASSERT_NE(user_, INVALID_HANDLE_VALUE) << "the tests need a console";
+    ASSERT_TRUE(GetConsoleMode(input_, &userInputMode_));
+    memory_.fill(0);
+    for (int offset = 0; offset < screen_memory_size; offset += 2) {
+      memory_[offset] = ' ';
+      memory_[offset + 1] = 7;
+    }
+  }
+  void TearDown() override {
+    SetConsoleActiveScreenBuffer(user_);
+    SetConsoleMode(input_, userInputMode_);
+  }
+
+  void put(int row, int column, std::string_view text, std::uint8_t attribute) {
+    for (char c : text) {
+      memory_[cell_offset(row, column)] = static_cast<std::uint8_t>(c);
+      memory_[cell_offset(row, column) + 1] = attribute;
+      ++column;
+    }
+  }
+
+  HANDLE input_ = INVALID_HANDLE_VALUE;
+  HANDLE user_ = INVALID_HANDLE_VALUE;
+  DWORD userInputMode_ = 0;
+  ScreenMemory memory_{};
+};
+
+TEST_F(ConsoleDisplayTest, DrawsScreenMemoryInABufferOfItsOwn) {
+  ConsoleDisplay display(user_, input_);
+  display.open();
+  put(1, 1, "E1L1.MAP", 79);
+  memory_[cell_offset(25, 80)] = 0xB1;  // a shade glyph
+  memory_[cell_offset(25, 80) + 1] = 0x9E;
+  display.flush(memory_, {1, 1, false, 0});
+
+  const HANDLE active = open_console(L"CONOUT$");
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(active, &info));
+  EXPECT_EQ(info.dwSize.X, 80);
+  EXPECT_EQ(info.dwSize.Y, 25);
+  EXPECT_EQ(row_text(active, 0, 8), L"E1L1.MAP");
+  EXPECT_EQ(cell_at(active, 0, 0).Attributes, 79);
+  EXPECT_EQ(cell_at(active, 24, 79).Char.UnicodeChar, L'\u2592');
+  EXPECT_EQ(cell_at(active, 24, 79).Attributes, 0x9E);  // the attribute byte as it is
+  DWORD mode = 0;
+  GetConsoleMode(input_, &mode);
+  EXPECT_EQ(mode, static_cast<DWORD>(ENABLE_WINDOW_INPUT)) << "keys as events, Ctrl-C a key";
+  display.restore(CursorAtEnd::at_output);
+  CloseHandle(active);
+}
+
+TEST_F(ConsoleDisplayTest, WritesOnlyTheRowsThatChanged) {
+  ConsoleDisplay display(user_, input_);
+  display.open();
+  display.flush(memory_, {1, 1, false, 0});
+  const HANDLE active = open_console(L"CONOUT$");
+  // A mark that only a rewrite of row 3 would remove.
+  DWORD done = 0;
+  WriteConsoleOutputCharacterW(active, L"#", 1, {5, 2}, &done);
+  put(10, 1, "CHANGED", 7);
+  display.flush(memory_, {1, 1, false, 0});
+  EXPECT_EQ(row_text(active, 9, 7), L"CHANGED");
+  EXPECT_EQ(cell_at(active, 2, 5).Char.UnicodeChar, L'#');
+  // A redraw writes everything again.
+  display.redraw();
+  display.flush(memory_, {1, 1, false, 0});
+  EXPECT_EQ(cell_at(active, 2, 5).Char.UnicodeChar, L' ');
+  display.restore(CursorAtEnd::at_output);
+  CloseHandle(active);
+}
+
+TEST_F(ConsoleDisplayTest, ACommandWritesOnThePictureInTheUsersBufferAndItsOutputStays) {
+  ConsoleDisplay display(user_, input_);
+  display.open();
+  put(1, 1, "PAGE", 7);
+  display.flush(memory_, {3, 1, true, 0});
+  display.release();
+
+  // The user's own buffer is active, in the user's input mode, with the picture in its window
+  // and the cursor where the screen's was.
+  const HANDLE active = open_console(L"CONOUT$");
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(active, &info);
+  const SHORT top = info.srWindow.Top;
+  EXPECT_EQ(row_text(active, top, 4), L"PAGE");
+  EXPECT_EQ(info.dwCursorPosition.Y - top, 2);
+  DWORD mode = 0;
+  GetConsoleMode(input_, &mode);
+  EXPECT_EQ(mode, userInputMode_);
+
+  // The command writes a line and leaves the cursor on row 5.
+  DWORD done = 0;
+  WriteConsoleOutputCharacterW(active, L"Bad command", 11, {0, static_cast<SHORT>(top + 3)}, &done);
+  SetConsoleCursorPosition(active, {0, static_cast<SHORT>(top + 4)});
+  const CursorPosition left = display.reclaim();
+  EXPECT_EQ(left, (CursorPosition{5, 1}));
+
+  // Nothing drawn since: what the command wrote is still on view in the browser's buffer.
+  display.flush(memory_, {5, 1, false, 0});
+  const HANDLE browser = open_console(L"CONOUT$");
+  EXPECT_EQ(row_text(browser, 3, 11), L"Bad command");
+  EXPECT_EQ(row_text(browser, 0, 4), L"PAGE");
+  // The browser's next picture replaces it.
+  put(4, 1, "NEXT", 7);
+  display.flush(memory_, {5, 1, false, 0});
+  EXPECT_EQ(row_text(browser, 3, 11), L"NEXT       ");
+  display.restore(CursorAtEnd::at_output);
+  CloseHandle(browser);
+  CloseHandle(active);
+}
+
+TEST_F(ConsoleDisplayTest, TheEndLeavesTheLastPictureAndTheCursorInTheUsersBuffer) {
+  for (const CursorAtEnd where : {CursorAtEnd::at_output, CursorAtEnd::below_screen}) {
+    ConsoleDisplay display(user_, input_);
+    display.open();
+    put(12, 1, "Thank you", 14);
+    display.flush(memory_, {13, 1, true, 0});
+    display.restore(where);
+
+    const HANDLE active = open_console(L"CONOUT$");
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(active, &info);
+    // The picture ends on the row above the cursor's (below_screen) or holds it (at_output).
+    const SHORT cursorRow = info.dwCursorPosition.Y;
+    const SHORT top =
+        static_cast<SHORT>(where == CursorAtEnd::below_screen ? cursorRow - 25 : cursorRow - 12);
+    EXPECT_EQ(row_text(active, static_cast<SHORT>(top + 11), 9), L"Thank you");
+    EXPECT_EQ(info.dwCursorPosition.X, 0);
+    DWORD mode = 0;
+    GetConsoleMode(input_, &mode);
+    EXPECT_EQ(mode, userInputMode_);
+    CloseHandle(active);
+  }
+}
+
+}  // namespace
+}  // namespace mapbrowser::windows
