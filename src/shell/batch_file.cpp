@@ -1,13 +1,10 @@
 // A batch file's lines, read from where the last one ended.
 #include "shell/batch_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "host/common/dos_names.h"
+#include "host/posix/streams.h"
 #include "shell/command_line.h"
 
 namespace mapbrowser {
@@ -15,12 +12,6 @@ namespace {
 
 constexpr char end_of_file = '\x1a';
 constexpr std::size_t label_length = 8;
-
-// Non-blocking, so that a FIFO put in the batch file's place cannot hang the run (and pread
-// reads nothing from it); a regular file reads as ever.
-int open_batch(const std::string& path) {
-  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-}
 
 }  // namespace
 
@@ -34,14 +25,13 @@ BatchFile::Outcome BatchFile::read_line_at(int fd, std::string& line) {
     end = text.find_first_of(std::string_view("\r\n\x1a", 3));
     if (end != std::string::npos && (text[end] != '\r' || end + 1 < text.size())) break;
     char piece[piece_size];
-    const ssize_t got = ::pread(fd, piece, sizeof piece, static_cast<off_t>(offset_ + text.size()));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
+    const std::size_t got = read_at(fd, piece, sizeof piece, offset_ + text.size());
+    if (got == 0) {
       atEnd = true;
       break;
     }
-    bytesRead_ += static_cast<std::uint64_t>(got);
-    text.append(piece, static_cast<std::size_t>(got));
+    bytesRead_ += got;
+    text.append(piece, got);
   }
   if (end == std::string::npos) end = text.size();
   if (end == 0 && (atEnd || text[0] == end_of_file)) return Outcome::end;
@@ -55,15 +45,15 @@ BatchFile::Outcome BatchFile::read_line_at(int fd, std::string& line) {
 }
 
 BatchFile::Outcome BatchFile::next_line(std::string& line) {
-  const int fd = open_batch(hostPath_);
+  const int fd = open_for_reading(hostPath_);
   if (fd < 0) return Outcome::missing;
   const Outcome outcome = read_line_at(fd, line);
-  ::close(fd);
+  close_stream(fd);
   return outcome;
 }
 
 BatchFile::Outcome BatchFile::go_to_label(std::string_view label) {
-  const int fd = open_batch(hostPath_);
+  const int fd = open_for_reading(hostPath_);
   if (fd < 0) return Outcome::missing;
   offset_ = 0;
   std::string line;
@@ -80,7 +70,7 @@ BatchFile::Outcome BatchFile::go_to_label(std::string_view label) {
       break;
     }
   }
-  ::close(fd);
+  close_stream(fd);
   return outcome;
 }
 

@@ -1,17 +1,13 @@
 // The built-ins that work on the folder: DIR, DEL, REN, the test of IF EXIST and the files
 // that redirections read and write. All of them name files by their 8.3 names; host names
 // come in only where a host file is opened, created, renamed or removed.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
 #include "console/error_codes.h"
 #include "host/common/dos_names.h"
+#include "host/posix/streams.h"
 #include "shell/rename_case.h"
 #include "shell/shell.h"
 #include "shell/shell_messages.h"
@@ -42,6 +38,12 @@ std::string directory_of(std::string_view path) {
   return std::string(path.substr(0, path.rfind('\\') + 1));
 }
 
+// What REN says of a rename that did not happen.
+std::string_view change_message(FolderChange change) {
+  return change == FolderChange::name_taken ? message::duplicate_or_missing
+                                            : message::access_denied;
+}
+
 bool is_all_wildcards(std::string_view pattern) {
   return matches_wildcard(pattern, "") && has_wildcards(pattern);
 }
@@ -70,41 +72,6 @@ std::string listing_line(const DosEntry& entry) {
                 local.tm_mon + 1, local.tm_mday, local.tm_year % 100, hour, local.tm_min,
                 local.tm_hour < 12 ? 'a' : 'p');
   return line;
-}
-
-// No file is ever overwritten: the rename refuses an existing target, and where the file
-// system cannot promise that, a hard link (which refuses one too) and an unlink do it. Both
-// names are in the directory `directory`, opened beneath the root, so that no link on the way
-// leads out of the folder. Returns 0 or the errno of the failure.
-int rename_without_overwriting(int directory, const std::string& oldName,
-                               const std::string& newName, bool isDirectory) {
-  if (directory < 0) return EACCES;
-  int result =
-      ::renameat2(directory, oldName.c_str(), directory, newName.c_str(), RENAME_NOREPLACE);
-  if (result != 0 && (errno == EINVAL || errno == ENOSYS) && !isDirectory) {
-    result = ::linkat(directory, oldName.c_str(), directory, newName.c_str(), 0);
-    if (result == 0) result = ::unlinkat(directory, oldName.c_str(), 0);
-  }
-  return result == 0 ? 0 : errno;
-}
-
-// An existing file of the view opened for a redirection. Only a regular file is read or
-// written, and none is written through a link (O_NOFOLLOW; one that stays inside may be read).
-// The open does not wait (O_NONBLOCK) for a FIFO's other end: a name that turned into a FIFO
-// or a device since it was looked up is refused.
-int open_existing_file(const DosFolder& folder, const std::string& hostPath, bool forOutput,
-                       bool append) {
-  const int access = forOutput ? (O_WRONLY | O_NOFOLLOW | (append ? O_APPEND : 0)) : O_RDONLY;
-  const int fd = folder.open_host(hostPath, access | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return -1;
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-      (forOutput && !append && ::ftruncate(fd, 0) != 0)) {
-    ::close(fd);
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
 }
 
 }  // namespace
@@ -157,9 +124,8 @@ bool Shell::exists(std::string_view name) {
 
 int Shell::open_redirection(const std::string& name, bool forOutput, bool append) {
   const std::string device = upper_ascii(name.substr(0, name.find('.')));
-  if (device == "NUL") return ::open("/dev/null", (forOutput ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
-  if (device == "CON")
-    return ::fcntl(forOutput ? streams_.output : streams_.input, F_DUPFD_CLOEXEC, 3);
+  if (device == "NUL") return open_null_device(forOutput);
+  if (device == "CON") return copy_stream(forOutput ? streams_.output : streams_.input);
 
   const NormalisedName normalised = folder_.normalise(name);
   DosLocation location;
@@ -167,13 +133,10 @@ int Shell::open_redirection(const std::string& name, bool forOutput, bool append
   if (normalised.error == 0) location = folder_.locate(normalised.path);
   int fd = -1;
   if (location.error == 0 && !location.entry.isDirectory) {
-    fd = open_existing_file(folder_, location.host_path(), forOutput, append);
+    fd = folder_.open_existing_file(location.host_path(), forOutput, append);
   } else if (forOutput && location.error == error::file_not_found) {
-    // A new file gets its 8.3 name in lower case as its host name. O_EXCL: whatever holds that
-    // name outside the view (a dangling link, a FIFO) is not replaced nor written through.
-    const std::string hostPath = location.hostDirectory + lower_ascii(location.shortName);
-    fd = folder_.open_host(hostPath, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666);
-    folder_.forget_listings();
+    // A new file gets its 8.3 name in lower case as its host name.
+    fd = folder_.create_file(location.hostDirectory + lower_ascii(location.shortName));
   }
   if (fd < 0) {
     complain(forOutput ? message::file_creation : message::file_not_found);
@@ -285,18 +248,13 @@ bool Shell::do_delete(const std::string& rest) {
     if (reply.empty() || (reply.front() != 'Y' && reply.front() != 'y')) return true;
   }
   const DosLocation location = folder_.locate(pattern.directory + entries.front().shortName);
-  // The entries are removed from their directory opened beneath the root, so that no link on
-  // the way leads the removal out of the folder.
-  const int directory = folder_.open_host(location.hostDirectory, O_RDONLY | O_DIRECTORY);
-  bool worked = directory >= 0;
+  bool worked = true;
   for (const DosEntry& entry : entries) {
-    if (directory < 0 || ::unlinkat(directory, entry.hostName.c_str(), 0) != 0) {
+    if (folder_.remove_file(location.hostDirectory, entry.hostName) != FolderChange::done) {
       complain(message::access_denied);
       worked = false;
     }
   }
-  if (directory >= 0) ::close(directory);
-  folder_.forget_listings();
   return worked;
 }
 
@@ -331,17 +289,11 @@ bool Shell::do_rename(const std::string& rest) {
     complain(message::duplicate_or_missing);
     return false;
   }
-  const int directory = folder_.open_host(from.hostDirectory, O_RDONLY | O_DIRECTORY);
-  const int result = rename_without_overwriting(directory, from.entry.hostName,
-                                                styled_host_name(from.entry.hostName, targetName),
-                                                from.entry.isDirectory);
-  if (directory >= 0) ::close(directory);
-  folder_.forget_listings();
-  if (result != 0) {
-    complain(result == EEXIST ? message::duplicate_or_missing : message::access_denied);
-    return false;
-  }
-  return true;
+  const FolderChange change = folder_.rename_entry(
+      from.hostDirectory, from.entry.hostName, styled_host_name(from.entry.hostName, targetName),
+      from.entry.isDirectory);
+  if (change != FolderChange::done) complain(change_message(change));
+  return change == FolderChange::done;
 }
 
 // REN with wildcards renames every file that the source matches, each to the target laid over
@@ -357,28 +309,25 @@ bool Shell::rename_matches(const std::string& sourceArgument, const std::string&
   }
   const std::string hostDirectory =
       folder_.locate(source.directory + entries.front().shortName).hostDirectory;
-  // Renamed within their directory opened beneath the root: no link on the way leads out.
-  const int directory = folder_.open_host(hostDirectory, O_RDONLY | O_DIRECTORY);
   bool worked = true;
   for (const DosEntry& entry : entries) {
     const std::string wanted = renamed_by_wildcards(targetArgument, entry.shortName);
     const NormalisedName target = folder_.normalise(wanted);
     const std::string targetName =
         target.error == 0 ? target.path.substr(target.path.rfind('\\') + 1) : std::string();
-    int result = EEXIST;
+    FolderChange change = FolderChange::name_taken;
     if (!targetName.empty() &&
         folder_.locate(source.directory + targetName).error == error::file_not_found) {
-      result = rename_without_overwriting(directory, entry.hostName,
-                                          styled_host_name(entry.hostName, targetName), false);
-      // The next file's target must be checked against the folder as it is now.
-      folder_.forget_listings();
+      // The rename forgets the listings: the next file's target is checked against the
+      // folder as it is now.
+      change = folder_.rename_entry(hostDirectory, entry.hostName,
+                                    styled_host_name(entry.hostName, targetName), false);
     }
-    if (result != 0) {
-      complain(result == EEXIST ? message::duplicate_or_missing : message::access_denied);
+    if (change != FolderChange::done) {
+      complain(change_message(change));
       worked = false;
     }
   }
-  if (directory >= 0) ::close(directory);
   return worked;
 }
 

@@ -2,15 +2,11 @@
 // PATH directories, each compared without regard to case.
 #include "shell/program_search.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <vector>
 
 #include "host/common/dos_names.h"
+#include "host/posix/host_directories.h"
 
 namespace mapbrowser {
 namespace {
@@ -33,14 +29,7 @@ std::vector<std::string> candidates(std::string_view name) {
   return names;
 }
 
-bool usable(int directoryFd, const std::string& path, bool isBatch) {
-  struct stat status {};
-  if (::fstatat(directoryFd, path.c_str(), &status, 0) != 0 || !S_ISREG(status.st_mode))
-    return false;
-  return isBatch || ::faccessat(directoryFd, path.c_str(), X_OK, 0) == 0;
-}
-
-std::optional<FoundProgram> in_current_directory(DosFolder& folder,
+std::optional<FoundProgram> in_current_directory(DosView& folder,
                                                  const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     const NormalisedName normalised = folder.normalise(name);
@@ -48,48 +37,28 @@ std::optional<FoundProgram> in_current_directory(DosFolder& folder,
     const DosLocation location = folder.locate(normalised.path);
     if (location.error != 0 || location.entry.isDirectory) continue;
     const bool isBatch = ends_with_bat(location.entry.shortName);
-    if (usable(folder.root_fd(), location.host_path(), isBatch)) {
+    if (folder.is_program_file(location.host_path(), isBatch)) {
       return FoundProgram{folder.root_path() + "/" + location.host_path(), isBatch};
     }
   }
   return std::nullopt;
 }
 
-// Host names of a PATH directory that equal a candidate but for case; the exact spelling
-// wins, else the first in byte order, so the choice does not depend on the directory order.
+// A PATH directory's own spelling of the first candidate there that is a program.
 std::optional<FoundProgram> in_host_directory(const std::string& directory,
                                               const std::vector<std::string>& names) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::vector<std::string> best(names.size());
-  while (const dirent* item = ::readdir(dir)) {
-    const std::string_view entry = item->d_name;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (!equal_ignoring_case(entry, names[i])) continue;
-      const bool better =
-          best[i].empty() || entry == names[i] || (best[i] != names[i] && entry < best[i]);
-      if (better) best[i] = entry;
-    }
-  }
-  std::optional<FoundProgram> found;
-  for (std::size_t i = 0; i < names.size() && !found; ++i) {
+  const std::vector<std::string> spelled = names_in_directory(directory, names);
+  for (std::size_t i = 0; i < names.size(); ++i) {
     const bool isBatch = ends_with_bat(names[i]);
-    if (!best[i].empty() && usable(::dirfd(dir), best[i], isBatch)) {
-      found = FoundProgram{directory + "/" + best[i], isBatch};
-    }
+    const std::string path = directory + "/" + spelled[i];
+    if (!spelled[i].empty() && is_program_at(path, isBatch)) return FoundProgram{path, isBatch};
   }
-  ::closedir(dir);
-  return found;
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<FoundProgram> find_program(DosFolder& folder, std::string_view name,
+std::optional<FoundProgram> find_program(DosView& folder, std::string_view name,
                                          std::string_view pathList) {
   if (name.empty()) return std::nullopt;
   const std::vector<std::string> names = candidates(name);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/posix/dos_folder.h"
+#include "host/common/dos_view.h"
 
 namespace mapbrowser {
 
@@ -17,7 +17,7 @@ struct FoundProgram {
 
 // A program is a regular file that may be executed; a batch file only needs to be there.
 // `pathList` is the host's PATH: directories separated by ":".
-std::optional<FoundProgram> find_program(DosFolder& folder, std::string_view name,
+std::optional<FoundProgram> find_program(DosView& folder, std::string_view name,
                                          std::string_view pathList);
 
 }  // namespace mapbrowser

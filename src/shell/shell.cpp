@@ -3,39 +3,21 @@
 // (ECHO, REM, CLS, PAUSE, EXIT).
 #include "shell/shell.h"
 
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <utility>
 
 #include "host/common/dos_names.h"
 #include "host/posix/process_starter.h"
+#include "host/posix/streams.h"
 #include "shell/program_search.h"
 #include "shell/shell_messages.h"
 
 namespace mapbrowser {
 namespace {
 
-// Writes the whole text; false, with errno set, when a write fails.
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // What the user is told when a command's output could not be written in full.
-std::string_view write_failure_message(int errnoValue) {
-  const bool full = errnoValue == ENOSPC || errnoValue == EDQUOT || errnoValue == EFBIG;
-  return full ? message::insufficient_disk_space : message::write_fault;
+std::string_view write_failure_message(int failure) {
+  return means_disk_full(failure) ? message::insufficient_disk_space : message::write_fault;
 }
 
 // Restores the interpreter's streams when a redirected command ends.
@@ -46,13 +28,13 @@ class StreamScope {
     owned_ = replacement;
   }
   ~StreamScope() { close_owned(); }
-  // Puts the saved stream back and closes the replacement; 0, or the errno of a failed close
+  // Puts the saved stream back and closes the replacement; 0, or the failure of its close
   // (a file system may report a write error only then).
   int close_owned() {
     stream_ = saved_;
     const int fd = owned_;
     owned_ = -1;
-    return fd >= 0 && ::close(fd) != 0 && errno != EINTR ? errno : 0;
+    return fd >= 0 ? close_stream(fd) : 0;
   }
   StreamScope(const StreamScope&) = delete;
   StreamScope& operator=(const StreamScope&) = delete;
@@ -63,17 +45,10 @@ class StreamScope {
   int owned_;
 };
 
-// A temporary file without a name in TMPDIR (or /tmp); where the file system cannot make one
-// unnamed, a named one is removed at once.
+// A temporary file without a name in TMPDIR (or /tmp).
 int open_pipe_file() {
   const char* temporary = std::getenv("TMPDIR");
-  const std::string directory = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
-  const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
-  std::string name = directory + "/mapshell-pipe-XXXXXX";
-  const int named = ::mkostemp(name.data(), O_CLOEXEC);
-  if (named >= 0) ::unlink(name.c_str());
-  return named;
+  return open_unnamed_temporary(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp");
 }
 
 }  // namespace
@@ -87,7 +62,7 @@ const Shell::BuiltinEntry Shell::builtins[] = {
     {"SET", &Shell::do_set},      {"CD", &Shell::do_cd},         {"CHDIR", &Shell::do_cd},
 };
 
-Shell::Shell(DosFolder& folder, ShellStreams streams)
+Shell::Shell(DosView& folder, ShellStreams streams)
     : folder_(folder), streams_(streams), input_(streams.input), output_(streams.output) {}
 
 // Output is gathered and written once a command has run (a listing of thousands of names is
@@ -108,13 +83,13 @@ void Shell::flush_output() {
   pendingOutput_.clear();
   // Once a command's output has failed, the rest of it is dropped: it is lost either way.
   if (outputFailed_) return;
-  if (!write_all(output_, text)) output_failed(errno);
+  if (const int failure = write_whole(output_, text); failure != 0) output_failed(failure);
 }
 
-void Shell::output_failed(int errnoValue) {
+void Shell::output_failed(int failure) {
   outputFailed_ = true;
   outputCutShort_ = true;
-  complain(write_failure_message(errnoValue));
+  complain(write_failure_message(failure));
 }
 
 void Shell::complain(std::string_view text) {
@@ -122,7 +97,7 @@ void Shell::complain(std::string_view text) {
   std::string line(text);
   line += "\r\n";
   // Where the messages themselves cannot go, there is no one left to tell.
-  write_all(streams_.error, line);
+  write_whole(streams_.error, line);
 }
 
 bool Shell::read_answer(std::string& answer) {
@@ -131,9 +106,7 @@ bool Shell::read_answer(std::string& answer) {
   char c = 0;
   // One byte at a time, so that nothing meant for a later program is read ahead.
   for (;;) {
-    const ssize_t got = ::read(input_, &c, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return !answer.empty();
+    if (read_byte(input_, c) == 0) return !answer.empty();
     if (c == '\n') return true;
     if (c != '\r') answer += c;
   }
@@ -166,12 +139,12 @@ bool Shell::run_pipeline(const std::vector<std::string>& segments) {
       }
     }
     worked = run_segment(segments[i], input, output);
-    if (input >= 0) ::close(input);
+    if (input >= 0) close_stream(input);
     input = output;
-    if (input >= 0) ::lseek(input, 0, SEEK_SET);
+    if (input >= 0) rewind_stream(input);
     if (exitRequested_) break;
   }
-  if (input >= 0) ::close(input);
+  if (input >= 0) close_stream(input);
   return worked;
 }
 
@@ -179,21 +152,21 @@ bool Shell::run_pipeline(const std::vector<std::string>& segments) {
 bool Shell::run_segment(std::string_view text, int pipeInput, int pipeOutput) {
   std::string command(text);
   const Redirections redirections = take_redirections(command);
-  int inputFd = pipeInput >= 0 ? ::fcntl(pipeInput, F_DUPFD_CLOEXEC, 3) : -1;
-  int outputFd = pipeOutput >= 0 ? ::fcntl(pipeOutput, F_DUPFD_CLOEXEC, 3) : -1;
+  int inputFd = pipeInput >= 0 ? copy_stream(pipeInput) : -1;
+  int outputFd = pipeOutput >= 0 ? copy_stream(pipeOutput) : -1;
   if (!redirections.input.empty()) {
-    if (inputFd >= 0) ::close(inputFd);
+    if (inputFd >= 0) close_stream(inputFd);
     inputFd = open_redirection(redirections.input, false, false);
     if (inputFd < 0) {
-      if (outputFd >= 0) ::close(outputFd);
+      if (outputFd >= 0) close_stream(outputFd);
       return false;
     }
   }
   if (!redirections.output.empty()) {
-    if (outputFd >= 0) ::close(outputFd);
+    if (outputFd >= 0) close_stream(outputFd);
     outputFd = open_redirection(redirections.output, true, redirections.append);
     if (outputFd < 0) {
-      if (inputFd >= 0) ::close(inputFd);
+      if (inputFd >= 0) close_stream(inputFd);
       return false;
     }
   }
@@ -335,26 +308,14 @@ bool Shell::do_rem(const std::string&) {
 }
 
 bool Shell::do_cls(const std::string&) {
-  if (::isatty(output_)) write_text("\x1b[H\x1b[2J");
+  if (is_terminal(output_)) write_text("\x1b[H\x1b[2J");
   return true;
 }
 
 bool Shell::do_pause(const std::string&) {
   write_text(message::press_any_key);
   flush_output();
-  char key = 0;
-  termios saved{};
-  const bool terminal = ::tcgetattr(input_, &saved) == 0;
-  if (terminal) {
-    termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(input_, TCSANOW, &raw);
-  }
-  while (::read(input_, &key, 1) < 0 && errno == EINTR) {
-  }
-  if (terminal) ::tcsetattr(input_, TCSANOW, &saved);
+  wait_for_one_key(input_);
   write_line("");
   return true;
 }

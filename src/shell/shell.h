@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/posix/dos_folder.h"
+#include "host/common/dos_view.h"
 #include "shell/batch_file.h"
 #include "shell/command_line.h"
 
@@ -21,7 +21,7 @@ struct ShellStreams {
 
 class Shell {
  public:
-  explicit Shell(DosFolder& folder, ShellStreams streams = {});
+  explicit Shell(DosView& folder, ShellStreams streams = {});
 
   // Runs one command line; true when the command worked.
   bool run_line(std::string_view line);
@@ -97,11 +97,11 @@ class Shell {
   void write_text(std::string_view text);
   void write_line(std::string_view text);
   void flush_output();
-  void output_failed(int errnoValue);
+  void output_failed(int failure);
   void complain(std::string_view message);
   bool read_answer(std::string& answer);
 
-  DosFolder& folder_;
+  DosView& folder_;
   ShellStreams streams_;
   int input_;
   int output_;

@@ -245,4 +245,27 @@ OpenOutcome DosView::open_for_reading(std::string_view path) {
   return tree_->open_for_reading(location.host_path());
 }
 
+int DosView::create_file(const std::string& hostPath) {
+  const int stream = tree_->create_file(hostPath);
+  forget_listings();
+  return stream;
+}
+
+int DosView::open_existing_file(const std::string& hostPath, bool forOutput, bool append) {
+  return tree_->open_existing_file(hostPath, forOutput, append);
+}
+
+FolderChange DosView::remove_file(const std::string& hostDirectory, const std::string& hostName) {
+  const FolderChange change = tree_->remove_file(hostDirectory, hostName);
+  forget_listings();
+  return change;
+}
+
+FolderChange DosView::rename_entry(const std::string& hostDirectory, const std::string& oldName,
+                                   const std::string& newName, bool isDirectory) {
+  const FolderChange change = tree_->rename_entry(hostDirectory, oldName, newName, isDirectory);
+  forget_listings();
+  return change;
+}
+
 }  // namespace mapbrowser

@@ -73,6 +73,17 @@ class DosView : public FolderFiles {
   // it, forgets them, since a change within one clock tick leaves the stamp as it was.
   void forget_listings() override { listings_.clear(); }
 
+  // The changes that mapshell makes to the folder (host_tree.h), at host paths from the root or
+  // within a host directory ("" or "sub/dir/"); each forgets the kept listings.
+  int create_file(const std::string& hostPath);
+  int open_existing_file(const std::string& hostPath, bool forOutput, bool append);
+  FolderChange remove_file(const std::string& hostDirectory, const std::string& hostName);
+  FolderChange rename_entry(const std::string& hostDirectory, const std::string& oldName,
+                            const std::string& newName, bool isDirectory);
+  bool is_program_file(const std::string& hostPath, bool isBatch) {
+    return tree_->is_program_file(hostPath, isBatch);
+  }
+
   // The root as an absolute host path, for starting programs in it.
   const std::string& root_path() const { return tree_->root_path(); }
 

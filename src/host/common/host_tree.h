@@ -20,6 +20,13 @@ struct HostEntry {
   std::int64_t modified = 0;  // seconds since 1970, likewise
 };
 
+// How a change to the folder went.
+enum class FolderChange {
+  done,
+  name_taken,  // the new name is another entry's
+  refused,     // anything else: no access, a directory that cannot be opened, a full disk
+};
+
 // What tells that a directory has changed since it was read: the same stamp, the same entries.
 struct DirectoryStamp {
   std::array<std::uint64_t, 6> parts{};
@@ -41,6 +48,33 @@ class HostTree {
   // Opens a plain file of the folder for reading; never a directory, a device or a file
   // reached through a link that leads out of the folder.
   virtual OpenOutcome open_for_reading(const std::string& hostPath) = 0;
+
+  // The changes that mapshell makes. Each names the entry within its directory opened so that
+  // no link on the way leads out of the folder. A host that has none of them refuses them.
+  //
+  // A new plain file for writing; whatever holds the name outside the view (a dangling link, a
+  // FIFO) is neither replaced nor written through. The stream, or -1.
+  virtual int create_file(const std::string& /*hostPath*/) { return -1; }
+  // An existing plain file opened for a redirection: read, written from its start (cut to
+  // nothing) or appended to; none is written through a link, and a name that has turned into a
+  // FIFO or a device is refused. The stream, or -1.
+  virtual int open_existing_file(const std::string& /*hostPath*/, bool /*forOutput*/,
+                                 bool /*append*/) {
+    return -1;
+  }
+  virtual FolderChange remove_file(const std::string& /*hostDirectory*/,
+                                   const std::string& /*name*/) {
+    return FolderChange::refused;
+  }
+  // Within the directory, and never over an existing entry.
+  virtual FolderChange rename_entry(const std::string& /*hostDirectory*/,
+                                    const std::string& /*oldName*/, const std::string& /*newName*/,
+                                    bool /*isDirectory*/) {
+    return FolderChange::refused;
+  }
+  // A program that may be started: a plain file that may be run, or for a batch file a plain
+  // file alone.
+  virtual bool is_program_file(const std::string& /*hostPath*/, bool /*isBatch*/) { return false; }
 
   // The root as an absolute host path, for starting programs in it.
   virtual const std::string& root_path() const = 0;
