@@ -16,15 +16,20 @@ namespace {
 
 constexpr std::size_t command_limit = 124;
 // The interpreter's status when it could not start the program that the command named, as
-// cmd.exe has it: 9009, of which an exit status on Linux keeps the low 8 bits.
-constexpr int program_not_started = 9009 & 0xFF;
+// cmd.exe has it: 9009, whole on Windows, of which an exit status on Linux keeps the low 8 bits.
+constexpr int program_not_started = 9009;
 constexpr std::string_view not_started_prompt = "\r\nPress any key to continue...";
-constexpr std::string_view comspec_name = "COMSPEC";
 
-// The exact, upper-case entry only.
+bool is_program_not_started(int exitStatus) {
+  return exitStatus == program_not_started || exitStatus == (program_not_started & 0xFF);
+}
+
+// The exact entry only, in the case given.
 std::string interpreter_path(const BrowserRun& run) {
   if (run.environment != nullptr) {
-    if (std::optional<std::string> named = run.environment->entry(comspec_name)) return *named;
+    if (std::optional<std::string> named = run.environment->entry(run.interpreterEntry)) {
+      return *named;
+    }
   }
   return run.defaultInterpreter;
 }
@@ -62,7 +67,7 @@ int run_command(std::string_view commandText, CommandKind kind) {
 void run_launch(std::string_view commandText) {
   // What the interpreter said about a program it could not start stays readable until a key;
   // a program that ran, whatever it ended with, hands straight back.
-  if (run_interpreter(commandText, CommandKind::launch).exitStatus == program_not_started) {
+  if (is_program_not_started(run_interpreter(commandText, CommandKind::launch).exitStatus)) {
     wait_under_prompt(not_started_prompt);
   }
 }

@@ -46,6 +46,9 @@ class BrowserRun : public ConsoleRun {
   CommandStarter* starter = nullptr;
   const Environment* environment = nullptr;
   std::string defaultInterpreter;
+  // The environment entry that names another interpreter. Windows sets COMSPEC for every
+  // program, always to cmd.exe, so there the browser asks an entry of its own.
+  std::string interpreterEntry = "COMSPEC";
   bool stdinIsTerminal = false;
   // Standard output is the terminal that the screen is drawn on: the report is written onto
   // the screen at its output position.

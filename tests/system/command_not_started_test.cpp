@@ -100,5 +100,21 @@ TEST_F(CommandNotStartedTest, OnlyALaunchOfAProgramNotStartedWaitsForAKey) {
   }
 }
 
+TEST_F(CommandNotStartedTest, AWindowsInterpreterSaysSoWithItsWholeStatus) {
+  // On Windows the exit code is not cut to 8 bits: cmd.exe and mapshell.exe end with 9009.
+  struct FixedStatus : CommandStarter {
+    CommandRun run_and_wait(const std::string&, const std::vector<std::string>&,
+                            CommandKind) override {
+      return {StartOutcome::started, 9009};
+    }
+  } fixed;
+  browserRun.starter = &fixed;
+  browserRun.defaultInterpreter = "mapshell.exe";
+  keyboard.add("x");
+  run_launch(" SW -map E1L1.MAP");
+  EXPECT_EQ(keyboard.remaining(), 0u);
+  EXPECT_EQ(output, "\r\nPress any key to continue...");
+}
+
 }  // namespace
 }  // namespace mapbrowser

@@ -147,6 +147,20 @@ TEST_F(CommandsTest, WithoutComspecTheDefaultInterpreterRuns) {
   EXPECT_EQ(recorded("default-record"), expected_record({"/C", "REN newboard.map newboard.qzv"}));
 }
 
+TEST_F(CommandsTest, TheRunNamesTheEntryThatNamesTheInterpreter) {
+  // As on Windows, where COMSPEC is the system's: it is not asked, the run's own entry is.
+  browserRun.interpreterEntry = "MAPBROWSER_COMSPEC";
+  browserRun.defaultInterpreter = write_recorder("mapshell", "default-record");
+  run_command("dir");
+  EXPECT_EQ(recorded("default-record"), expected_record({"/C", "dir"}));
+  EXPECT_EQ(recorded(), "");
+  setenv("MAPBROWSER_COMSPEC", write_recorder("chosen", "chosen-record").c_str(), 1);
+  run_command("del dirlist.qzv");
+  unsetenv("MAPBROWSER_COMSPEC");
+  EXPECT_EQ(recorded("chosen-record"), expected_record({"/C", "del dirlist.qzv"}));
+  EXPECT_EQ(recorded(), "");
+}
+
 TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
   struct FixedStarter : CommandStarter {
     StartOutcome outcome;
