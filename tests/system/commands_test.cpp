@@ -16,12 +16,15 @@
 #include "console/memory_display.h"
 #include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"
+#include "support/program_stop.h"
 #include "system/command_starter.h"
 #include "system/program_end.h"
 #include "system/run.h"
 
 namespace mapbrowser {
 namespace {
+
+using testing::stop_status;
 
 namespace fs = std::filesystem;
 
@@ -76,15 +79,6 @@ class CommandsTest : public ::testing::Test {
     return text + "dir=" + fs::current_path().string() + "\nmark=inherited\n";
   }
 
-  static int stop_code(const auto& operation) {
-    try {
-      operation();
-    } catch (const ProgramStop& stop) {
-      return stop.exitStatus;
-    }
-    return 0;
-  }
-
   fs::path folder;
   std::optional<std::string> savedComspec;
   std::string recorder;
@@ -119,7 +113,7 @@ TEST_F(CommandsTest, InterpreterGetsTheTextUnchanged) {
 }
 
 TEST_F(CommandsTest, TextOver124BytesIsRefusedBeforeAnythingRuns) {
-  EXPECT_EQ(stop_code([] { run_command(std::string(125, 'x')); }), 5);
+  EXPECT_EQ(stop_status([] { run_command(std::string(125, 'x')); }), 5);
   EXPECT_FALSE(fs::exists(folder / "record"));
   EXPECT_EQ(display.commands(), 0);
   EXPECT_NE(report.find("Illegal function call"), std::string::npos);
@@ -131,7 +125,7 @@ TEST_F(CommandsTest, InterpreterThatCannotStart) {
   for (const fs::path& comspec : {folder / "missing", plain, folder}) {
     setenv("COMSPEC", comspec.c_str(), 1);
     const int before = display.commands();
-    EXPECT_EQ(stop_code([] { run_command("dir"); }), 5) << comspec;
+    EXPECT_EQ(stop_status([] { run_command("dir"); }), 5) << comspec;
     // The screen was lent and taken back all the same.
     EXPECT_EQ(display.commands(), before + 1) << comspec;
     EXPECT_FALSE(display.released());
@@ -174,10 +168,11 @@ TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
     StartOutcome outcome;
     int error;
   };
-  for (const Case& c : {Case{StartOutcome::started, 0}, Case{StartOutcome::out_of_memory, 7},
-                        Case{StartOutcome::cannot_start, 5}}) {
+  for (const Case& c :
+       {Case{StartOutcome::started, testing::went_on}, Case{StartOutcome::out_of_memory, 7},
+        Case{StartOutcome::cannot_start, 5}}) {
     fixed.outcome = c.outcome;
-    EXPECT_EQ(stop_code([] { run_command("x"); }), c.error);
+    EXPECT_EQ(stop_status([] { run_command("x"); }), c.error);
   }
 }
 

@@ -11,12 +11,15 @@
 
 #include "console/failure.h"
 #include "console/text_store.h"
+#include "support/program_stop.h"
 #include "system/folder_files.h"
 #include "system/program_end.h"
 #include "system/run.h"
 
 namespace mapbrowser {
 namespace {
+
+using testing::stop_status;
 
 using namespace std::string_literals;
 
@@ -102,16 +105,6 @@ class FilesTest : public ::testing::Test {
     return state;
   }
 
-  // The error number that the operation stops the run with, or 0.
-  static int stop_code(const auto& operation) {
-    try {
-      operation();
-    } catch (const ProgramStop& stop) {
-      return stop.exitStatus;
-    }
-    return 0;
-  }
-
   // Every field up to the end of the data, as the map list scan reads them.
   static std::vector<std::string> all_fields(int channel) {
     std::vector<std::string> fields;
@@ -178,7 +171,7 @@ TEST_F(FilesTest, EndOfTheData) {
     add_file("F", c.contents);
     open_input("f", 1);
     EXPECT_EQ(at_end(1), c.atEnd) << '"' << c.contents << '"';
-    EXPECT_EQ(stop_code([] { read_field(1); }), 62) << '"' << c.contents << '"';
+    EXPECT_EQ(stop_status([] { read_field(1); }), 62) << '"' << c.contents << '"';
   }
   EXPECT_NE(report.find("Input past end of file"), std::string::npos);
 }
@@ -199,7 +192,7 @@ TEST_F(FilesTest, FieldLengthIsBoundByTheTextValueLimit) {
   add_file("LONG", std::string(32767, 'x') + "\r\n" + std::string(32768, 'y'));
   open_input("long", 1);
   EXPECT_EQ(read_field(1).length(), 32767u);
-  EXPECT_EQ(stop_code([] { read_field(1); }), 5);
+  EXPECT_EQ(stop_status([] { read_field(1); }), 5);
 }
 
 TEST_F(FilesTest, OpenErrors) {
@@ -220,7 +213,7 @@ TEST_F(FilesTest, OpenErrors) {
   for (const Case& c : cases) {
     // Every error stop closes all channels.
     if (c.error == 55) open_input("e1l1.map", 2);
-    EXPECT_EQ(stop_code([&] { open_input(c.name, c.channel); }), c.error) << c.name;
+    EXPECT_EQ(stop_status([&] { open_input(c.name, c.channel); }), c.error) << c.name;
   }
 }
 
@@ -234,9 +227,9 @@ TEST_F(FilesTest, TheNameReadBackFromTheScreenOpensTheMap) {
 TEST_F(FilesTest, ChannelsNotOpen) {
   for (const int channel : {0, 3, 255, 256}) {
     close_channel(channel);  // nothing happens
-    EXPECT_EQ(stop_code([&] { at_end(channel); }), 52) << channel;
-    EXPECT_EQ(stop_code([&] { read_field(channel); }), 52) << channel;
-    EXPECT_EQ(stop_code([&] { file_length(channel); }), 52) << channel;
+    EXPECT_EQ(stop_status([&] { at_end(channel); }), 52) << channel;
+    EXPECT_EQ(stop_status([&] { read_field(channel); }), 52) << channel;
+    EXPECT_EQ(stop_status([&] { file_length(channel); }), 52) << channel;
   }
   EXPECT_NE(report.find("Bad file name or number"), std::string::npos);
 }
@@ -262,7 +255,7 @@ TEST_F(FilesTest, OpenChannelsTakeRoomFromTheTextStore) {
 TEST_F(FilesTest, NoRoomForTheChannelIsOutOfMemory) {
   FileState& file = add_file("A", "x");
   store().set_size(TextStore::file_buffer_size);
-  EXPECT_EQ(stop_code([] { open_input("a", 1); }), 7);
+  EXPECT_EQ(stop_status([] { open_input("a", 1); }), 7);
   EXPECT_EQ(file.closes, 1);
 }
 
@@ -286,7 +279,7 @@ TEST_F(FilesTest, LengthBeyond32BitsIsAnOverflow) {
        {std::int64_t{1} << 32, (std::int64_t{1} << 32) + 2048, std::int64_t{40} << 30}) {
     open_input("a", 1);  // the stop closed it
     file.length = length;
-    EXPECT_EQ(stop_code([] { file_length(1); }), 6) << length;
+    EXPECT_EQ(stop_status([] { file_length(1); }), 6) << length;
   }
 }
 
@@ -302,7 +295,7 @@ TEST_F(FilesTest, RefusedReadsAndCloses) {
     file.readError = c.readError;
     file.closeError = c.closeError;
     open_input("a", 1);
-    const int error = stop_code([] {
+    const int error = stop_status([] {
       at_end(1);
       close_channel(1);
     });

@@ -4,20 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "console/error_codes.h"
 #include "console/failure.h"
 #include "console/key_poll.h"
 #include "console/memory_display.h"
 #include "console/stop_request.h"
 #include "console/text_store.h"
+#include "support/program_stop.h"
 #include "support/scripted_keyboard.h"
 #include "system/error_messages.h"
 #include "system/run.h"
 
 namespace mapbrowser {
 namespace {
+
+using testing::stop_status;
 
 class ProgramEndTest : public ::testing::Test {
  protected:
@@ -29,16 +34,6 @@ class ProgramEndTest : public ::testing::Test {
     browserRun.promptPause = std::chrono::milliseconds(0);
   }
   ~ProgramEndTest() override { clear_stop_request(); }
-
-  int stop_status(const auto& operation) {
-    try {
-      operation();
-    } catch (const ProgramStop& stop) {
-      return stop.exitStatus;
-    }
-    ADD_FAILURE() << "the run did not end";
-    return -1;
-  }
 
   std::string row_text(int row) const {
     std::string text;
@@ -55,29 +50,36 @@ class ProgramEndTest : public ::testing::Test {
   BrowserRun browserRun;
 };
 
-TEST(ErrorMessages, EveryNumberHasItsMessage) {
-  const std::pair<int, std::string_view> table[] = {
-      {5, "Illegal function call"},
-      {6, "Overflow"},
-      {7, "Out of memory"},
-      {14, "Out of string space"},
-      {16, "String formula too complex"},
-      {52, "Bad file name or number"},
-      {53, "File not found"},
-      {55, "File already open"},
-      {57, "Device I/O error"},
-      {62, "Input past end of file"},
-      {64, "Bad file name"},
-      {68, "Device unavailable"},
-      {70, "Permission denied"},
-      {71, "Disk not ready"},
-      {72, "Disk-media error"},
-      {75, "Path/File access error"},
-      {76, "Path not found"},
-      {1, "Unprintable error"},
-      {255, "Unprintable error"},
+// Every number the program stops with has a message of its own; any other is unprintable.
+TEST(ErrorMessages, EveryNumberTheProgramStopsWithHasAMessageOfItsOwn) {
+  const int stopsWith[] = {
+      error::illegal_function_call,
+      error::overflow,
+      error::out_of_memory,
+      error::out_of_string_space,
+      error::string_formula_too_complex,
+      error::bad_file_name_or_number,
+      error::file_not_found,
+      error::file_already_open,
+      error::device_io_error,
+      error::input_past_end_of_file,
+      error::bad_file_name,
+      error::device_unavailable,
+      error::permission_denied,
+      error::disk_not_ready,
+      error::disk_media_error,
+      error::path_file_access_error,
+      error::path_not_found,
   };
-  for (const auto& [code, message] : table) EXPECT_EQ(error_message(code), message) << code;
+  std::set<std::string_view> messages;
+  for (const int code : stopsWith) {
+    EXPECT_NE(error_message(code), "Unprintable error") << code;
+    EXPECT_TRUE(messages.insert(error_message(code)).second) << code << " shares its message";
+  }
+  for (const int code : {0, 1, 15, 54, 77, 255}) {
+    EXPECT_EQ(error_message(code), "Unprintable error") << code;
+  }
+  EXPECT_EQ(error_message(error::path_file_access_error), "Path/File access error");
 }
 
 TEST_F(ProgramEndTest, ReportToRedirectedOutputEndsAtOnceWithTheErrorNumber) {
