@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/pty_session.h"
+#include "pty_driver/pty_session.h"
 
 namespace mapbrowser {
 namespace {

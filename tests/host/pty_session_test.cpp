@@ -1,6 +1,6 @@
 // The pseudo-terminal driver that the end-to-end tests use: a shell script run in it shows its
 // text and colours, answers to keys, sees a resize and gives its exit status.
-#include "support/pty_session.h"
+#include "pty_driver/pty_session.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 
-#include "support/pty_session.h"
+#include "pty_driver/pty_session.h"
 
 namespace mapbrowser::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "support/pty_session.h"
+#include "pty_driver/pty_session.h"
 
 namespace mapbrowser {
 namespace {

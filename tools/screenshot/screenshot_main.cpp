@@ -16,7 +16,7 @@
 #include "screenshot/key_script.h"
 #include "screenshot/psf_font.h"
 #include "screenshot/screen_picture.h"
-#include "support/pty_session.h"
+#include "pty_driver/pty_session.h"
 
 namespace mapbrowser::tools {
 namespace {

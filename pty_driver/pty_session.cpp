@@ -1,5 +1,5 @@
 // The pseudo-terminal driver: start, stamped reads, bytes and keys typed, screen reads, exit.
-#include "support/pty_session.h"
+#include "pty_driver/pty_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
