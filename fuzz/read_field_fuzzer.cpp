@@ -47,6 +47,10 @@ class MemoryFile : public OpenFile {
     position_ += n;
     return static_cast<long>(n);
   }
+  long read_at(std::int64_t, char*, std::size_t, int& error) override {
+    error = 57;  // the field reader never reads at a place
+    return -1;
+  }
   std::int64_t length() override { return static_cast<std::int64_t>(contents_.size()); }
   int close() override { return 0; }
 
@@ -62,8 +66,8 @@ class OneFileFolder : public FolderFiles {
   OneFileFolder(std::string_view contents, std::size_t perRead)
       : contents_(contents), perRead_(perRead) {}
   OpenOutcome open_for_reading(std::string_view path) override {
-    if (path != "C:\\DIRLIST.QZV") return {nullptr, error::file_not_found};
-    return {std::make_unique<MemoryFile>(contents_, perRead_), 0};
+    if (path != "C:\\DIRLIST.QZV") return {nullptr, error::file_not_found, {}};
+    return {std::make_unique<MemoryFile>(contents_, perRead_), 0, "dirlist.qzv"};
   }
   bool current_directory(char drive, std::string& directory) override {
     directory = "\\";

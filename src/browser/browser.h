@@ -4,7 +4,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
 
+#include "browser/map_header.h"
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "console/text_value.h"
@@ -31,6 +35,10 @@ class Browser {
   void show_page();
   void draw_header();
   CursorMove update_cursor();
+  // The selected map's details on row 24, from the open map file of `length` bytes.
+  void read_map_details(int channel, std::uint32_t length);
+  void show_map_details(bool onAName);
+  void clear_map_details();
   Next key_loop();
   void wait_for_key();
   void play_map();
@@ -64,6 +72,11 @@ class Browser {
   float fileSize = 0;
   TextValue slotName;
   TextValue selectedName;
+  // Row 24's details of the selected map: the name the folder holds it under when the slot
+  // shows another (kept apart from the text store, whose room is the map list's), and its
+  // counts when it is a map.
+  std::string realName;
+  std::optional<MapCounts> mapCounts;
 
   TextValue keyString;
 };

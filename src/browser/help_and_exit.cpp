@@ -8,6 +8,8 @@
 namespace mapbrowser {
 
 void Browser::show_help() {
+  // The panel's own line takes row 24.
+  clear_map_details();
   screen_.move_cursor(2, 1);
   screen_.set_colors(1, 7);
   for (int row = 0; row < 21; ++row) screen_.print_text(texts::eighty_spaces);

@@ -68,7 +68,10 @@ Browser::CursorMove Browser::update_cursor() {
   }
   if (code_of_first(slotName) != 32) {
     open_input(slotName, map_channel);
-    fileSize = long_to_real(file_length(map_channel));
+    const std::int32_t length = file_length(map_channel);
+    fileSize = long_to_real(length);
+    // From 2 GB on the length wraps; the details need its true 32 bits.
+    read_map_details(map_channel, static_cast<std::uint32_t>(length));
     close_channel(map_channel);
   }
   assign_text(selectedName, slotName.view());
@@ -84,6 +87,7 @@ Browser::CursorMove Browser::update_cursor() {
     screen_.print_number(round_to_int16(fileSize / 1024));
     screen_.print_line(texts::kilobytes);
   }
+  show_map_details(is(cursorAttribute, on_a_name));
   screen_.set_colors(7, 0);
   return CursorMove::stayed;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "console/text_store.h"
 #include "system/folder_files.h"
@@ -13,6 +14,7 @@ namespace mapbrowser {
 
 struct Channel {
   std::unique_ptr<OpenFile> file;
+  std::string hostName;  // the name the folder holds the file under
   std::array<char, TextStore::file_buffer_size> buffer{};
   std::size_t fill = 0;
   std::size_t position = 0;

@@ -179,6 +179,7 @@ void open_input(std::string_view name, int channel) {
   }
   slot = std::make_unique<Channel>();
   slot->file = std::move(opened.file);
+  slot->hostName = std::move(opened.hostName);
 }
 
 std::int16_t at_end(int channel) {
@@ -203,6 +204,17 @@ std::int32_t file_length(int channel) {
   // in kilobytes overflows later); a length that needs more than 32 bits is an overflow at once.
   if (length > std::int64_t{0xFFFFFFFF}) report_error(error::overflow);
   return static_cast<std::int32_t>(length);
+}
+
+std::size_t read_bytes_at(int channel, std::int64_t offset, std::span<char> bytes) {
+  Channel& record = open_channel(channel);
+  int error = 0;
+  const long got = record.file->read_at(offset, bytes.data(), bytes.size(), error);
+  return got <= 0 ? 0 : std::min(static_cast<std::size_t>(got), bytes.size());
+}
+
+std::string real_file_name(int channel) {
+  return open_channel(channel).hostName;
 }
 
 void close_channel(int channel) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "console/text_value.h"
@@ -16,6 +18,13 @@ std::int16_t at_end(int channel);
 // The next field: an intermediate value.
 TextValue read_field(int channel);
 std::int32_t file_length(int channel);
+// Up to bytes.size() bytes from `offset`, apart from what read_field has read or will read;
+// how many came, in one read: fewer at the end of the file, none when the read is refused.
+// What is read this way is only shown, so a refusal shows as missing bytes rather than
+// stopping the run.
+std::size_t read_bytes_at(int channel, std::int64_t offset, std::span<char> bytes);
+// The name the folder holds the channel's file under (behind its 8.3 name or alias).
+std::string real_file_name(int channel);
 // A channel that is not open is ignored.
 void close_channel(int channel);
 void close_all_channels();

@@ -15,6 +15,8 @@ class OpenFile {
   virtual ~OpenFile() = default;
   // Bytes read into `buffer`, 0 at the end of the file, or -1 with `error` set.
   virtual long read(char* buffer, std::size_t size, int& error) = 0;
+  // Like read, from `offset` and without moving the place that read goes on from.
+  virtual long read_at(std::int64_t offset, char* buffer, std::size_t size, int& error) = 0;
   virtual std::int64_t length() = 0;
   // 0, or the error number of a refused close.
   virtual int close() = 0;
@@ -23,6 +25,9 @@ class OpenFile {
 struct OpenOutcome {
   std::unique_ptr<OpenFile> file;  // set when the open worked
   int error = 0;                   // else the error number: 53, 68, 70, 75, 76, ...
+  // The name the folder holds the file under, behind its 8.3 name or alias: the host's own
+  // bytes on Linux, UTF-8 on Windows.
+  std::string hostName;
 };
 
 class FolderFiles {

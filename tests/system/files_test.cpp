@@ -31,6 +31,7 @@ struct FileState {
   std::int64_t length = -1;  // set: the length reported instead of the contents' size
   std::vector<std::size_t> readsAsked;
   int closes = 0;
+  std::string hostName;  // the name behind the normalised one
 };
 
 class MemoryFile : public OpenFile {
@@ -46,6 +47,17 @@ class MemoryFile : public OpenFile {
         std::min({size, state_.deliveredPerRead, state_.contents.size() - position_});
     std::copy_n(state_.contents.data() + position_, n, buffer);
     position_ += n;
+    return static_cast<long>(n);
+  }
+  long read_at(std::int64_t offset, char* buffer, std::size_t size, int& error) override {
+    state_.readsAsked.push_back(size);
+    if (state_.readError != 0) {
+      error = state_.readError;
+      return -1;
+    }
+    const auto from = std::min(static_cast<std::size_t>(offset), state_.contents.size());
+    const std::size_t n = std::min(size, state_.contents.size() - from);
+    std::copy_n(state_.contents.data() + from, n, buffer);
     return static_cast<long>(n);
   }
   std::int64_t length() override {
@@ -67,11 +79,11 @@ class MemoryFolder : public FolderFiles {
   OpenOutcome open_for_reading(std::string_view path) override {
     asked.emplace_back(path);
     if (const auto refusal = refusals.find(std::string(path)); refusal != refusals.end()) {
-      return {nullptr, refusal->second};
+      return {nullptr, refusal->second, {}};
     }
     const auto file = files.find(std::string(path));
-    if (file == files.end()) return {nullptr, 53};
-    return {std::make_unique<MemoryFile>(file->second), 0};
+    if (file == files.end()) return {nullptr, 53, {}};
+    return {std::make_unique<MemoryFile>(file->second), 0, file->second.hostName};
   }
   bool current_directory(char drive, std::string& directory) override {
     directory = "\\";
@@ -281,6 +293,28 @@ TEST_F(FilesTest, LengthBeyond32BitsIsAnOverflow) {
     file.length = length;
     EXPECT_EQ(stop_status([] { file_length(1); }), 6) << length;
   }
+}
+
+// Bytes read from a place, for what is only shown: the fields go on where they were, one read
+// each, and a refusal gives nothing instead of stopping the run.
+TEST_F(FilesTest, ReadsAtAPlaceBesideTheFields) {
+  FileState& file = add_file("CAST~GFD.MAP", "one,two");
+  file.hostName = "castle_of_doom_final.map";
+  open_input("cast~gfd.map", 1);
+  EXPECT_EQ(read_field(1).view(), "one");
+  const std::size_t readsBefore = file.readsAsked.size();
+  char bytes[5] = {};
+  EXPECT_EQ(read_bytes_at(1, 2, bytes), 5u);
+  EXPECT_EQ(std::string(bytes, 5), "e,two");
+  EXPECT_EQ(read_bytes_at(1, 5, bytes), 2u);
+  EXPECT_EQ(read_bytes_at(1, 40, bytes), 0u);
+  EXPECT_EQ(file.readsAsked.size(), readsBefore + 3);
+  EXPECT_EQ(read_field(1).view(), "two");
+  EXPECT_EQ(real_file_name(1), "castle_of_doom_final.map");
+  file.readError = 57;
+  EXPECT_EQ(stop_code([&bytes] { EXPECT_EQ(read_bytes_at(1, 0, bytes), 0u); }), 0);
+  close_channel(1);
+  EXPECT_EQ(stop_code([&bytes] { read_bytes_at(1, 0, bytes); }), 52);
 }
 
 TEST_F(FilesTest, RefusedReadsAndCloses) {

@@ -242,7 +242,9 @@ OpenOutcome DosView::open_for_reading(std::string_view path) {
     outcome.error = error::path_file_access_error;
     return outcome;
   }
-  return tree_->open_for_reading(location.host_path());
+  outcome = tree_->open_for_reading(location.host_path());
+  if (outcome.file) outcome.hostName = location.entry.hostName;
+  return outcome;
 }
 
 int DosView::create_file(const std::string& hostPath) {

@@ -72,6 +72,16 @@ class HostOpenFile : public OpenFile {
     }
   }
 
+  long read_at(std::int64_t offset, char* buffer, std::size_t size, int& error) override {
+    for (;;) {
+      const ssize_t got = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+      if (got >= 0) return static_cast<long>(got);
+      if (errno == EINTR) continue;
+      error = io_error(errno);
+      return -1;
+    }
+  }
+
   std::int64_t length() override {
     struct stat status {};
     return ::fstat(fd_, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : 0;

@@ -74,6 +74,29 @@ class WindowsOpenFile : public OpenFile {
     return -1;
   }
 
+  long read_at(std::int64_t offset, char* buffer, std::size_t size, int& error) override {
+    // A read at an offset moves the pointer of a handle opened for plain reads: it is put
+    // back, so that read goes on where it was.
+    LARGE_INTEGER here{};
+    LARGE_INTEGER none{};
+    if (!::SetFilePointerEx(handle_.get(), none, &here, FILE_CURRENT)) {
+      error = read_error_code(::GetLastError());
+      return -1;
+    }
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFF);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    DWORD got = 0;
+    const DWORD wanted = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+    const bool done = ::ReadFile(handle_.get(), buffer, wanted, &got, &at);
+    const DWORD failure = done ? ERROR_SUCCESS : ::GetLastError();
+    ::SetFilePointerEx(handle_.get(), here, nullptr, FILE_BEGIN);
+    if (done) return static_cast<long>(got);
+    if (failure == ERROR_HANDLE_EOF) return 0;  // from the end of the file on
+    error = read_error_code(failure);
+    return -1;
+  }
+
   std::int64_t length() override {
     LARGE_INTEGER size{};
     return ::GetFileSizeEx(handle_.get(), &size) ? size.QuadPart : 0;

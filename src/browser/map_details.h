@@ -1,0 +1,34 @@
+// What row 24 tells of the highlighted map, right of the help hint: the name the folder holds
+// it under, when the slot shows another, and what the map holds, right-aligned.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "browser/map_header.h"
+
+namespace mapbrowser {
+
+// The cells of row 24 that the details take: everything right of the help hint.
+inline constexpr int details_first_column = 23;
+inline constexpr int details_width = 80 - details_first_column + 1;
+
+inline constexpr std::string_view not_a_map = "not a map of version 7 or 8";
+
+// The real name when it is not what the slot shows (trailing blanks of the slot aside): an
+// alias or a name in other case; empty for a map that is its own 8.3 name.
+std::string name_worth_showing(std::string_view slotText, std::string_view realName);
+
+// The name in bytes the screen shows as they are: printable ASCII stays, and each other
+// character (a UTF-8 sequence, a control byte, a stray byte) becomes one "?".
+std::string showable_name(std::string_view name);
+
+// "214 sectors  1,380 walls  402 sprites", or the note for a file that is no such map.
+std::string contents_text(const std::optional<MapCounts>& counts);
+
+// The details_width cells: the name from the second one (empty: none), cut with "..." so that
+// two blanks stay before the contents, which end one cell before the last.
+std::string details_line(std::string_view name, const std::optional<MapCounts>& counts);
+
+}  // namespace mapbrowser

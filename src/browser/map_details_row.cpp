@@ -1,0 +1,54 @@
+// The map details on row 24: read through the open that the size field is taken from, and
+// drawn straight into screen memory right of the help hint.
+#include <cstdint>
+#include <span>
+
+#include "browser/browser.h"
+#include "browser/map_details.h"
+#include "console/screen_memory.h"
+#include "system/files.h"
+
+namespace mapbrowser {
+namespace {
+
+constexpr std::uint8_t status_blank = 16;       // black on blue, as draw_header paints
+constexpr std::uint8_t details_attribute = 23;  // light grey on blue, as the size field
+
+}  // namespace
+
+void Browser::read_map_details(int channel, std::uint32_t length) {
+  realName = name_worth_showing(slotName.view(), real_file_name(channel));
+  mapCounts = read_map_counts(length, [channel](std::uint64_t offset, std::span<char> bytes) {
+    return read_bytes_at(channel, static_cast<std::int64_t>(offset), bytes);
+  });
+}
+
+void Browser::show_map_details(bool onAName) {
+  if (!onAName) {
+    clear_map_details();
+    return;
+  }
+  const std::string line = details_line(realName, mapCounts);
+  // From the first character to the last, blanks between included, the text has one colour,
+  // so that a move redraws only the characters that changed; the blanks around it stay as
+  // draw_header left them.
+  const std::size_t first = line.find_first_not_of(' ');
+  const std::size_t last = line.find_last_not_of(' ');
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto offset =
+        static_cast<std::uint16_t>(cell_offset(24, details_first_column + static_cast<int>(i)));
+    screen_.write_screen_byte(offset, static_cast<std::uint8_t>(line[i]));
+    screen_.write_screen_byte(offset + 1,
+                              i >= first && i <= last ? details_attribute : status_blank);
+  }
+}
+
+void Browser::clear_map_details() {
+  for (int column = details_first_column; column <= screen_columns; ++column) {
+    const auto offset = static_cast<std::uint16_t>(cell_offset(24, column));
+    screen_.write_screen_byte(offset, ' ');
+    screen_.write_screen_byte(offset + 1, status_blank);
+  }
+}
+
+}  // namespace mapbrowser
