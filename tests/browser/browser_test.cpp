@@ -91,13 +91,18 @@ TEST_F(BrowserTest, TheFirstScreen) {
             "BIG.MAP         M0000.MAP       M0001.MAP       M0002.MAP                       ");
   EXPECT_EQ(row_of(screen, 23),
             "  Page: 1 / 1                  Maps found: 4                 Size: 12 KB        ");
-  EXPECT_EQ(row_of(screen, 24), "  Press [F1] for Help" + std::string(59, ' '));
+  // The highlighted map's real name and, as it holds no map header, a note instead of counts.
+  EXPECT_EQ(row_of(screen, 24), "  Press [F1] for Help  big.map" + std::string(22, ' ') +
+                                    "not a map of version 7 or 8 ");
   EXPECT_EQ(attribute_in(screen, 23, 3), 30u);
   EXPECT_EQ(attribute_in(screen, 23, 32), 27u);
   EXPECT_EQ(attribute_in(screen, 23, 62), 23u);
   EXPECT_EQ(attribute_in(screen, 23, 20), 16u);
   EXPECT_EQ(attribute_in(screen, 24, 3), 28u);
-  EXPECT_EQ(attribute_in(screen, 24, 40), 16u);
+  EXPECT_EQ(attribute_in(screen, 24, 22), 16u);
+  EXPECT_EQ(attribute_in(screen, 24, 24), 23u);
+  EXPECT_EQ(attribute_in(screen, 24, 40), 23u);
+  EXPECT_EQ(attribute_in(screen, 24, 80), 16u);
   EXPECT_EQ(row_of(screen, 25), std::string(80, ' '));
   EXPECT_EQ(attribute_in(screen, 25, 1), 7u);
   // The highlight: the first slot white on red, the others light grey on black.

@@ -1,0 +1,87 @@
+// The map details on row 24 in a whole browser run: real names behind aliases and other case,
+// the counts from real map files, the note for files that are no maps, and the rows that stay.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/text_store.h"
+#include "support/browser_session.h"
+#include "support/map_file.h"
+
+namespace mapbrowser {
+namespace {
+
+using testing::BrowserSession;
+using testing::map_file;
+namespace keys = testing::keys;
+
+std::string row_of(const std::string& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= 80; ++column)
+    text += screen[static_cast<std::size_t>(160 * (row - 1) + 2 * (column - 1))];
+  return text;
+}
+
+unsigned attribute_in(const std::string& screen, int row, int column) {
+  return static_cast<unsigned char>(
+      screen[static_cast<std::size_t>(160 * (row - 1) + 2 * (column - 1) + 1)]);
+}
+
+class MapDetailsScreen : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(TextStore::instance().in_use(), 0u); }
+  BrowserSession session;
+};
+
+const std::string hint = "  Press [F1] for Help";
+
+// The details field: blanks in the status rows' black on blue around one stretch of light grey
+// on blue from the first character to the last.
+void expect_colours(const std::string& screen) {
+  const std::string row = row_of(screen, 24);
+  const std::size_t first = row.find_first_not_of(' ', hint.size());
+  const std::size_t last = row.find_last_not_of(' ');
+  for (std::size_t column = hint.size() + 1; column <= 80; ++column) {
+    const bool inText = first != std::string::npos && column > first && column <= last + 1;
+    ASSERT_EQ(attribute_in(screen, 24, static_cast<int>(column)), inText ? 23u : 16u) << column;
+  }
+}
+
+TEST_F(MapDetailsScreen, NamesAndCountsOfTheHighlightedMap) {
+  session.write_file("castle_of_doom_final.map", map_file({7, 214, 1380, 402}));
+  session.write_file("E1L1.MAP", map_file({8, 3, 12, 1}));
+  session.write_file("e1l2.map", map_file({7, 3, 12, 1}).substr(0, 100));
+  session.write_file("TWIN.MAP", map_file({7, 1, 4, 0}));
+  session.write_file("twin.map", "a text file\n");
+  session.keys({keys::right, keys::right, keys::right, keys::right, keys::right, keys::f1, "x",
+                keys::left, keys::esc});
+  EXPECT_EQ(session.run(), 0);
+  const char* const rows[] = {
+      // an alias, cut to leave room for the counts
+      "  castle_of_doom...  214 sectors  1,380 walls  402 sprites ",
+      // its own 8.3 name: no name
+      "                             3 sectors  12 walls  1 sprite ",
+      // in other case, and cut short in its walls
+      "  e1l2.map                     not a map of version 7 or 8 ",
+      // case twins: the first keeps its own name, the second has an alias
+      "                              1 sector  4 walls  0 sprites ",
+      "  twin.map                     not a map of version 7 or 8 ",
+      // an empty slot: as the row always was
+      "                                                           ",
+  };
+  ASSERT_EQ(session.screens.size(), 9u);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(row_of(session.screens[i], 24), hint + rows[i]);
+    expect_colours(session.screens[i]);
+  }
+  // The help panel has row 24 to itself.
+  const std::string& help = session.screens[6];
+  EXPECT_EQ(row_of(help, 24), "  Press any key to continue..." + std::string(50, ' '));
+  for (int column = 31; column <= 80; ++column) ASSERT_EQ(attribute_in(help, 24, column), 16u);
+  // Back on the page the details come again with the highlight.
+  EXPECT_EQ(row_of(session.screens[8], 24), hint + rows[4]);
+}
+
+}  // namespace
+}  // namespace mapbrowser

@@ -1,0 +1,101 @@
+// The texts of the map details on row 24: which names show, how they show, the counts and where
+// everything stands in the field.
+#include "browser/map_details.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace mapbrowser {
+namespace {
+
+TEST(MapDetails, WhichNamesShow) {
+  struct Case {
+    const char* slot;
+    const char* real;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"E1L1.MAP    ", "E1L1.MAP", ""},
+      {"E1L1.MAP    ", "e1l1.map", "e1l1.map"},
+      {"E1L1.MAP    ", "E1l1.MAP", "E1l1.MAP"},
+      {"CAST~GFD.MAP", "castle_of_doom_final.map", "castle_of_doom_final.map"},
+      {"TWIN~0SK.MAP", "TWIN.MAP", "TWIN.MAP"},
+      {"HARB~2F1.MAP", "harbour night.map", "harbour night.map"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(name_worth_showing(c.slot, c.real), c.shown) << c.real;
+  }
+}
+
+TEST(MapDetails, NamesShowOnlyWhatTheScreenCanShow) {
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain_name-1.map", "plain_name-1.map"},
+      {"tab\there.map", "tab?here.map"},
+      {"esc\x1b[2Jhere.map", "esc?[2Jhere.map"},
+      {"bell\x07\x7f.map", "bell??.map"},
+      {"ch\xc3\xa2teau.map", "ch?teau.map"},  // one character of two bytes
+      {"\xe2\x82\xac.map", "?.map"},          // of three
+      {"\xf0\x9f\x8e\xae.map", "?.map"},      // of four
+      {"latin\xe9.map", "latin?.map"},        // a byte of another code page
+      {"cut\xe2\x82.map", "cut??.map"},       // a sequence cut short
+      {"\x80\xbf.map", "??.map"},             // continuations alone
+      {"\xc3", "?"},                          // cut at the end
+      {"\x9b"
+       "31m.map",
+       "?31m.map"},  // the 8-bit control sequence introducer
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(showable_name(c.name), c.shown) << c.shown;
+    for (const char byte : showable_name(c.name)) {
+      EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << c.shown;
+    }
+  }
+}
+
+TEST(MapDetails, Counts) {
+  EXPECT_EQ(contents_text(MapCounts{214, 1380, 402}), "214 sectors  1,380 walls  402 sprites");
+  EXPECT_EQ(contents_text(MapCounts{1, 1, 1}), "1 sector  1 wall  1 sprite");
+  EXPECT_EQ(contents_text(MapCounts{0, 999, 1000}), "0 sectors  999 walls  1,000 sprites");
+  EXPECT_EQ(contents_text(MapCounts{65535, 65535, 65535}),
+            "65,535 sectors  65,535 walls  65,535 sprites");
+  EXPECT_EQ(contents_text(std::nullopt), "not a map of version 7 or 8");
+}
+
+TEST(MapDetails, TheFieldRightOfTheHelpHint) {
+  const MapCounts level{214, 1380, 402};
+  const std::string contents = "214 sectors  1,380 walls  402 sprites";
+  struct Case {
+    const char* name;
+    std::string real;
+    std::optional<MapCounts> counts;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"no name", "", level, std::string(20, ' ') + contents + " "},
+      {"a short name", "e1l1.map", level, " e1l1.map" + std::string(11, ' ') + contents + " "},
+      {"a name that just fits", std::string(17, 'n'), level,
+       " " + std::string(17, 'n') + "  " + contents + " "},
+      {"a name one too long", std::string(18, 'n'), level,
+       " " + std::string(14, 'n') + "...  " + contents + " "},
+      {"the widest counts", "castle_of_doom_final.map", MapCounts{65535, 10000, 1},
+       " castle_of_doo...  65,535 sectors  10,000 walls  1 sprite "},
+      {"not a map", "castle_of_doom_final.map", std::nullopt,
+       " castle_of_doom_final.map" + std::string(5, ' ') + "not a map of version 7 or 8 "},
+      {"a cut name with a control byte", "an\x01" + std::string(40, 'x'), std::nullopt,
+       " an?" + std::string(21, 'x') + "...  not a map of version 7 or 8 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string line = details_line(c.real, c.counts);
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(line.size(), 58u);
+  }
+}
+
+}  // namespace
+}  // namespace mapbrowser
