@@ -1,0 +1,121 @@
+// The map details on row 24 as a terminal shows them: the built browser in a pseudo-terminal
+// over real map files, long and case-twin names among them, and names that carry bytes a
+// terminal would take as commands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/map_file.h"
+#include "support/pty_session.h"
+
+namespace mapbrowser {
+namespace {
+
+using testing::map_file;
+using testing::PtyCell;
+using testing::PtyOptions;
+using testing::PtySession;
+namespace fs = std::filesystem;
+
+const std::string right = "\x1b[C";
+const std::string f1 = "\x1bOP";
+const std::string hint = "  Press [F1] for Help";
+
+// Row 24 from column 22: the name from column 24, the contents up to column 79.
+std::string details(const std::string& name, const std::string& contents) {
+  return "  " + name + std::string(59 - 3 - name.size() - contents.size(), ' ') + contents + " ";
+}
+
+class MapDetailsTerminal : public ::testing::Test {
+ protected:
+  MapDetailsTerminal() {
+    std::string pattern = (fs::temp_directory_path() / "mapbrowser-details-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+  }
+  ~MapDetailsTerminal() override { fs::remove_all(folder); }
+
+  void write(const std::string& name, const std::string& content) {
+    std::ofstream(folder / name, std::ios::binary) << content;
+  }
+  PtyOptions options() {
+    PtyOptions o;
+    o.program = MAPBROWSER_BINARY;
+    o.workingDirectory = folder.string();
+    o.unset = {"COMSPEC"};
+    return o;
+  }
+  // Row 24 right of the help hint, once it reads `details`.
+  static bool shows(PtySession& session, const std::string& details) {
+    return session.wait_until(
+        [&](const PtySession& s) { return s.row_text(24) == hint + details; });
+  }
+
+  fs::path folder;
+};
+
+TEST_F(MapDetailsTerminal, AliasedCaseTwinPlainAndBrokenMaps) {
+  write("castle_of_doom_final.map", map_file({7, 214, 1380, 402}));
+  write("E1L1.MAP", map_file({8, 3, 12, 1}));
+  write("e1l2.map", map_file({7, 1024, 8192, 4096}));
+  write("broken.map", map_file({7, 40, 200, 10}).substr(0, 3000));
+  write("TWIN.MAP", map_file({7, 1, 4, 0}));
+  write("twin.map", map_file({9, 1, 4, 0}));
+  PtySession session(options());
+  ASSERT_TRUE(session.wait_for_text("Maps found: 6")) << session.screen_text();
+  EXPECT_EQ(session.row_text(2),
+            "BROKEN.MAP      CAST~GFD.MAP    E1L1.MAP        E1L2.MAP        TWIN.MAP        ");
+  struct Step {
+    const char* what;
+    std::string details;
+  };
+  const Step steps[] = {
+      {"cut in its walls", details("broken.map", "not a map of version 7 or 8")},
+      {"an alias", details("castle_of_doom...", "214 sectors  1,380 walls  402 sprites")},
+      {"its own 8.3 name", details("", "3 sectors  12 walls  1 sprite")},
+      {"in other case", details("e1l2.map", "1,024 sectors  8,192 walls  4,096 sprites")},
+      {"the twin with the plain name", details("", "1 sector  4 walls  0 sprites")},
+      {"the twin with an alias", details("twin.map", "not a map of version 7 or 8")},
+      {"an empty slot", std::string(59, ' ')},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(shows(session, step.details)) << session.row_text(24);
+    const std::size_t first = step.details.find_first_not_of(' ');
+    for (int column = 22; column <= 80; ++column) {
+      const PtyCell cell = session.cell(24, column);
+      EXPECT_EQ(cell.background, 1) << column;
+      if (first != std::string::npos && column == 22 + static_cast<int>(first)) {
+        EXPECT_EQ(cell.foreground, 7) << column;
+      }
+    }
+    session.send(right);
+  }
+  // The help panel keeps row 24 to itself.
+  session.send(f1);
+  ASSERT_TRUE(session.wait_for_text("any key to continue..."));
+  session.wait_idle();
+  EXPECT_EQ(session.row_text(24), "  Press any key to continue..." + std::string(50, ' '));
+  session.send("\x1b");
+  session.send("\x1b");
+  EXPECT_NE(session.wait_exit(), -1);
+}
+
+// A name's control bytes, and characters the screen has no glyph for, show as "?": nothing of
+// the name reaches the terminal as it is.
+TEST_F(MapDetailsTerminal, NamesThatCarryTerminalCommands) {
+  const std::string name = "ch\xc3\xa2teau\x1b]0;owned\x07\x1b[5m.map";
+  write(name, map_file({7, 2, 8, 3}));
+  PtySession session(options());
+  ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
+  ASSERT_TRUE(shows(session, details("ch?teau?]0;owned??[5m.map", "2 sectors  8 walls  3 sprites")))
+      << session.row_text(24);
+  EXPECT_EQ(session.output().find("owned\x07"), std::string::npos);
+  EXPECT_FALSE(session.cell(24, 30).blink);
+  session.send("\x1b");
+  EXPECT_NE(session.wait_exit(), -1);
+}
+
+}  // namespace
+}  // namespace mapbrowser
