@@ -1,5 +1,5 @@
 // Generated map folders: names from a fixed pseudo-random sequence so that every run and every
-// program sees the same folder.
+// program sees the same folder, and in each map a header whose counts follow from its size.
 #include "map_folder.h"
 
 #include <fcntl.h>
@@ -40,6 +40,26 @@ std::string next_name(Sequence& sequence) {
   return name + ".map";
 }
 
+// A map header in the file of `size` bytes: version 7 and counts of sectors, walls and sprites
+// whose records fill most of it (zeros), so that every map shows its own counts as a user's
+// maps do. Too small a file stays zeros, which is no map.
+bool write_map_header(int file, off_t size) {
+  if (size < 26) return true;
+  const auto sectors = static_cast<std::uint16_t>((size - 26) / 330);
+  const auto walls = static_cast<std::uint16_t>(sectors * 5 + sectors % 7);
+  const auto sprites = static_cast<std::uint16_t>(sectors + sectors / 3);
+  const auto put = [file](off_t offset, std::uint32_t value, std::size_t bytes) {
+    const unsigned char little[4] = {
+        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    return ::pwrite(file, little, bytes, offset) == static_cast<ssize_t>(bytes);
+  };
+  const off_t wallCount = 22 + off_t{40} * sectors;
+  const off_t spriteCount = wallCount + 2 + off_t{32} * walls;
+  return put(0, 7, 4) && put(20, sectors, 2) && put(wallCount, walls, 2) &&
+         put(spriteCount, sprites, 2);
+}
+
 }  // namespace
 
 std::vector<std::string> make_map_folder(const std::string& folder, int count) {
@@ -55,7 +75,7 @@ std::vector<std::string> make_map_folder(const std::string& folder, int count) {
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (file < 0) throw std::runtime_error("cannot make " + path + ": " + std::strerror(errno));
     const off_t size = static_cast<off_t>(1 + sequence.below(400)) * 1024 - sequence.below(1000);
-    const bool sized = ::ftruncate(file, size) == 0;
+    const bool sized = ::ftruncate(file, size) == 0 && write_map_header(file, size);
     ::close(file);
     if (!sized) throw std::runtime_error("cannot size " + path + ": " + std::strerror(errno));
   }
