@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "console/text_store.h"
 #include "support/browser_session.h"
 #include "support/map_file.h"
 
@@ -29,7 +28,7 @@ unsigned attribute_in(const std::string& screen, int row, int column) {
 
 class MapDetailsScreen : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_EQ(TextStore::instance().in_use(), 0u); }
+  void TearDown() override { EXPECT_EQ(session.textStoreLeftInUse, 0u); }
   BrowserSession session;
 };
 
