@@ -86,8 +86,16 @@ inline void expect_shared_listing(DosView& view) {
     EXPECT_EQ(entries[i].size, static_cast<std::int64_t>(listed.hostName.size()));
     OpenOutcome opened = view.open_for_reading("C:\\" + std::string(listed.shortName));
     ASSERT_TRUE(opened.file) << listed.shortName << " error " << opened.error;
-    std::string content(64, '\0');
+    EXPECT_EQ(opened.hostName, listed.hostName) << listed.shortName;
+    // A read at a place gives those bytes and leaves the plain reads where they were.
     int error = 0;
+    char some[4] = {};
+    EXPECT_EQ(opened.file->read_at(1, some, sizeof some, error), 4) << listed.shortName;
+    EXPECT_EQ(std::string_view(some, sizeof some), listed.hostName.substr(1, 4));
+    const auto end = static_cast<std::int64_t>(listed.hostName.size());
+    EXPECT_EQ(opened.file->read_at(end - 2, some, sizeof some, error), 2) << listed.shortName;
+    EXPECT_EQ(opened.file->read_at(end + 10, some, sizeof some, error), 0) << listed.shortName;
+    std::string content(64, '\0');
     const long got = opened.file->read(content.data(), content.size(), error);
     content.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
     EXPECT_EQ(content, listed.hostName) << listed.shortName;
