@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "pty_driver/pty_session.h"
 #include "support/map_file.h"
-#include "support/pty_session.h"
 
 namespace mapbrowser {
 namespace {
