@@ -312,9 +312,9 @@ TEST_F(FilesTest, ReadsAtAPlaceBesideTheFields) {
   EXPECT_EQ(read_field(1).view(), "two");
   EXPECT_EQ(real_file_name(1), "castle_of_doom_final.map");
   file.readError = 57;
-  EXPECT_EQ(stop_code([&bytes] { EXPECT_EQ(read_bytes_at(1, 0, bytes), 0u); }), 0);
+  EXPECT_EQ(stop_status([&bytes] { EXPECT_EQ(read_bytes_at(1, 0, bytes), 0u); }), testing::went_on);
   close_channel(1);
-  EXPECT_EQ(stop_code([&bytes] { read_bytes_at(1, 0, bytes); }), 52);
+  EXPECT_EQ(stop_status([&bytes] { read_bytes_at(1, 0, bytes); }), 52);
 }
 
 TEST_F(FilesTest, RefusedReadsAndCloses) {
