@@ -1,0 +1,121 @@
+// The Windows build's mapbrowser.exe under wine, in a pseudo-terminal read through libvterm:
+// wine's console draws the browser's screen buffer in the terminal and turns the terminal's
+// key sequences into console key events. The first page, moves, F1, a launch of a stand-in
+// game, and Esc with the folder put back, as on Linux.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/pty_session.h"
+
+namespace mapbrowser {
+namespace {
+
+using testing::PtyOptions;
+using testing::PtySession;
+namespace fs = std::filesystem;
+
+const fs::path windows_build = WINDOWS_BUILD_DIR;
+constexpr int highlight_background = 4;  // attribute 79: white on red
+
+class BrowserUnderWine : public ::testing::Test {
+ protected:
+  BrowserUnderWine() {
+    std::string pattern = (fs::temp_directory_path() / "mapbrowser-wine-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+  }
+  ~BrowserUnderWine() override { fs::remove_all(folder); }
+
+  void write(const std::string& name, const std::string& content = "") {
+    std::ofstream(folder / name, std::ios::binary) << content;
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(folder / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  PtyOptions options() {
+    PtyOptions o;
+    o.program = WINE_RUN;
+    o.arguments = {(windows_build / "wine-prefix").string(),
+                   (windows_build / "mapbrowser.exe").string()};
+    o.workingDirectory = folder.string();
+    // Without mapshell.exe beside it, the browser is pointed at the system's interpreter.
+    if (!fs::exists(windows_build / "mapshell.exe")) {
+      o.environment.push_back({"MAPBROWSER_COMSPEC", "C:\\windows\\system32\\cmd.exe"});
+    }
+    return o;
+  }
+
+  fs::path folder;
+};
+
+TEST_F(BrowserUnderWine, BrowseHelpLaunchAndQuit) {
+  if (!fs::exists(windows_build / "mapbrowser.exe")) GTEST_SKIP() << "no Windows build";
+  const bool ownInterpreter = fs::exists(windows_build / "mapshell.exe");
+  write("E1L1.MAP", std::string(2048, 'x'));
+  write("E1L2.MAP", std::string(5000, 'x'));
+  write("ZOO.MAP");
+  write("newboard.map", "board");
+  if (ownInterpreter) write("my_big_remake_v2.map");
+  // The stand-in game: a batch file that logs its arguments, which both interpreters run.
+  write("SW.BAT", "@echo off\r\necho %1 %2 %3>> calls.log\r\n");
+
+  PtySession session(options());
+  const std::string found = ownInterpreter ? "Maps found: 4" : "Maps found: 3";
+  ASSERT_TRUE(session.wait_for_text(found, std::chrono::seconds(30))) << session.screen_text();
+  session.wait_idle();
+  EXPECT_NE(session.row_text(2).find("E1L1.MAP        E1L2.MAP"), std::string::npos)
+      << session.screen_text();
+  if (ownInterpreter) {
+    EXPECT_NE(session.row_text(2).find("MY_B~632.MAP"), std::string::npos);
+  }
+  EXPECT_EQ(session.cell(2, 1).background, highlight_background);
+  EXPECT_FALSE(fs::exists(folder / "newboard.map"));
+
+  // Right moves the highlight to the next slot, with the map's size in the status row.
+  session.send("\x1b[C");
+  ASSERT_TRUE(session.wait_until([](const PtySession& s) {
+    return s.cell(2, 17).background == highlight_background;
+  })) << session.screen_text();
+  EXPECT_NE(session.cell(2, 1).background, highlight_background);
+  EXPECT_NE(session.screen_text().find("Size: 5 KB"), std::string::npos) << session.screen_text();
+
+  // F1 lays the key summary over the page; any key closes it.
+  session.send("\x1bOP");
+  ASSERT_TRUE(session.wait_for_text("[P] = play map")) << session.screen_text();
+  session.send("x");
+  ASSERT_TRUE(session.wait_until([](const PtySession& s) {
+    return s.screen_text().find("[P] = play map") == std::string::npos &&
+           s.row_text(2).find("E1L2.MAP") != std::string::npos;
+  })) << session.screen_text();
+
+  // P plays the highlighted map; the page comes back when the game ends.
+  session.send("p");
+  ASSERT_TRUE(session.wait_until(
+      [&](const PtySession&) { return read("calls.log").find("-map E1L2.MAP") == 0; },
+      std::chrono::seconds(20)))
+      << read("calls.log");
+  ASSERT_TRUE(session.wait_until(
+      [](const PtySession& s) {
+        return s.cell(2, 17).background == highlight_background &&
+               s.screen_text().find("Maps found") != std::string::npos;
+      },
+      std::chrono::seconds(10)))
+      << session.screen_text();
+
+  // Esc: the credits, the folder put back, status 0.
+  session.send("\x1b");
+  EXPECT_EQ(session.wait_exit(std::chrono::seconds(20)), 0) << session.screen_text();
+  EXPECT_EQ(read("newboard.map"), "board");
+  EXPECT_FALSE(fs::exists(folder / "newboard.qzv"));
+  EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
+}
+
+}  // namespace
+}  // namespace mapbrowser
