@@ -26,9 +26,13 @@ class BrowserUnderWine : public ::testing::Test {
  protected:
   BrowserUnderWine() {
     std::string pattern = (fs::temp_directory_path() / "mapbrowser-wine-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
+    top = ::mkdtemp(pattern.data());
+    folder = top / "maps";
+    programs = top / "programs";
+    fs::create_directories(folder);
+    fs::create_directories(programs);
   }
-  ~BrowserUnderWine() override { fs::remove_all(folder); }
+  ~BrowserUnderWine() override { fs::remove_all(top); }
 
   void write(const std::string& name, const std::string& content = "") {
     std::ofstream(folder / name, std::ios::binary) << content;
@@ -39,25 +43,34 @@ class BrowserUnderWine : public ::testing::Test {
     bytes << in.rdbuf();
     return bytes.str();
   }
+  // The programs as they are shipped, side by side. Without a mapshell.exe of our own, the
+  // interpreter beside the browser is the system's: wine's cmd.exe, which runs the same
+  // commands on 8.3 names.
+  bool install_programs() {
+    fs::copy_file(windows_build / "mapbrowser.exe", programs / "mapbrowser.exe");
+    const bool own = fs::exists(windows_build / "mapshell.exe");
+    fs::copy_file(own ? windows_build / "mapshell.exe"
+                      : windows_build / "wine-prefix/drive_c/windows/system32/cmd.exe",
+                  programs / "mapshell.exe");
+    return own;
+  }
   PtyOptions options() {
     PtyOptions o;
     o.program = WINE_RUN;
     o.arguments = {(windows_build / "wine-prefix").string(),
-                   (windows_build / "mapbrowser.exe").string()};
+                   (programs / "mapbrowser.exe").string()};
     o.workingDirectory = folder.string();
-    // Without mapshell.exe beside it, the browser is pointed at the system's interpreter.
-    if (!fs::exists(windows_build / "mapshell.exe")) {
-      o.environment.push_back({"MAPBROWSER_COMSPEC", "C:\\windows\\system32\\cmd.exe"});
-    }
     return o;
   }
 
+  fs::path top;
   fs::path folder;
+  fs::path programs;
 };
 
 TEST_F(BrowserUnderWine, BrowseHelpLaunchAndQuit) {
   if (!fs::exists(windows_build / "mapbrowser.exe")) GTEST_SKIP() << "no Windows build";
-  const bool ownInterpreter = fs::exists(windows_build / "mapshell.exe");
+  const bool ownInterpreter = install_programs();
   write("E1L1.MAP", std::string(2048, 'x'));
   write("E1L2.MAP", std::string(5000, 'x'));
   write("ZOO.MAP");
@@ -84,7 +97,7 @@ TEST_F(BrowserUnderWine, BrowseHelpLaunchAndQuit) {
     return s.cell(2, 17).background == highlight_background;
   })) << session.screen_text();
   EXPECT_NE(session.cell(2, 1).background, highlight_background);
-  EXPECT_NE(session.screen_text().find("Size: 5 KB"), std::string::npos) << session.screen_text();
+  EXPECT_TRUE(session.wait_for_text("Size: 5 KB")) << session.screen_text();
 
   // F1 lays the key summary over the page; any key closes it.
   session.send("\x1bOP");
