@@ -14,6 +14,7 @@
 #include "host/windows/standard_output.h"
 #include "host/windows/startup_environment.h"
 #include "host/windows/windows_folder.h"
+#include "host/windows/windows_install_layout.h"
 #include "host/windows/windows_processes.h"
 #include "program_questions.h"
 #include "system/run.h"
@@ -30,27 +31,12 @@ constexpr std::string_view help =
     "\n"
     "Run it in the game's folder. Keys: arrows move, Page Up/Down, Home and End turn pages,\n"
     "P plays the map, M plays it without monsters, E edits it, F1 shows help, Esc quits.\n"
-    "The commands run in mapshell.exe, found beside mapbrowser.exe.\n"
+    "The commands run in mapshell.exe, found beside mapbrowser.exe, or in the interpreter\n"
+    "that MAPBROWSER_COMSPEC names.\n"
     "\n"
     "Ctrl-C typed on the browser's screen is an ordinary key that does nothing, and Ctrl-L\n"
     "draws the screen again. Esc is the way out; Ctrl-Break, a Ctrl-C while a game runs and\n"
     "closing the console window end the run and put the folder back.\n";
-
-// mapshell.exe beside this program.
-std::string interpreter_beside_program() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  const std::u8string beside =
-      (std::filesystem::path(path).parent_path() / L"mapshell.exe").u8string();
-  return std::string(beside.begin(), beside.end());
-}
 
 }  // namespace
 
@@ -70,7 +56,8 @@ int main(int argc, char** argv) {
   TextScreen screen(*session.display);
 
   BrowserRun run({screen, *session.keyboard, folder, starter, environment});
-  run.defaultInterpreter = interpreter_beside_program();
+  run.defaultInterpreter = find_interpreter();
+  run.interpreterEntry = windows_interpreter_entry;
   run.stdinIsTerminal = session.stdinIsConsole;
   // Standard output is the console the screen is drawn on: the report goes onto the screen.
   run.stdoutIsScreen = session.stdoutIsConsole && session.hasConsole;

@@ -43,23 +43,22 @@ class BrowserUnderWine : public ::testing::Test {
     bytes << in.rdbuf();
     return bytes.str();
   }
-  // The programs as they are shipped, side by side. Without a mapshell.exe of our own, the
-  // interpreter beside the browser is the system's: wine's cmd.exe, which runs the same
-  // commands on 8.3 names.
-  bool install_programs() {
-    fs::copy_file(windows_build / "mapbrowser.exe", programs / "mapbrowser.exe");
-    const bool own = fs::exists(windows_build / "mapshell.exe");
-    fs::copy_file(own ? windows_build / "mapshell.exe"
-                      : windows_build / "wine-prefix/drive_c/windows/system32/cmd.exe",
-                  programs / "mapshell.exe");
-    return own;
-  }
+  // The browser as it is shipped, with mapshell.exe beside it once that is built for Windows;
+  // until then the commands run in the system's interpreter, wine's cmd.exe, named by
+  // MAPBROWSER_COMSPEC, which does the same work on 8.3 names.
+  bool own_interpreter() const { return fs::exists(windows_build / "mapshell.exe"); }
   PtyOptions options() {
+    fs::copy_file(windows_build / "mapbrowser.exe", programs / "mapbrowser.exe");
     PtyOptions o;
     o.program = WINE_RUN;
     o.arguments = {(windows_build / "wine-prefix").string(),
                    (programs / "mapbrowser.exe").string()};
     o.workingDirectory = folder.string();
+    if (own_interpreter()) {
+      fs::copy_file(windows_build / "mapshell.exe", programs / "mapshell.exe");
+    } else {
+      o.environment.push_back({"MAPBROWSER_COMSPEC", "C:\\windows\\system32\\cmd.exe"});
+    }
     return o;
   }
 
@@ -70,7 +69,7 @@ class BrowserUnderWine : public ::testing::Test {
 
 TEST_F(BrowserUnderWine, BrowseHelpLaunchAndQuit) {
   if (!fs::exists(windows_build / "mapbrowser.exe")) GTEST_SKIP() << "no Windows build";
-  const bool ownInterpreter = install_programs();
+  const bool ownInterpreter = own_interpreter();
   write("E1L1.MAP", std::string(2048, 'x'));
   write("E1L2.MAP", std::string(5000, 'x'));
   write("ZOO.MAP");
