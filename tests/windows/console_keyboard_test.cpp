@@ -72,17 +72,28 @@ TEST_F(ConsoleKeyboardTest, TheWaitEndsOnAKeyOrOnAStopRequestAndNotBefore) {
     Sleep(200);
     type(input_, key_event(0x1E, L'a'));
   });
+  // As poll_key does: the wait may end on an event that is no key (a focus change, a key
+  // release), which the poll then drops; it must not spin meanwhile.
   const ULONGLONG before = GetTickCount64();
-  keyboard.wait();
+  std::string key;
+  int waits = 0;
+  while (keyboard.poll(key) != PollStatus::key) {
+    keyboard.wait();
+    ++waits;
+  }
   EXPECT_GE(GetTickCount64() - before, 150u);
+  EXPECT_LE(waits, 5);
+  EXPECT_EQ(key, "a");
   typist.join();
-  EXPECT_EQ(keys(keyboard), std::vector<std::string>{"a"});
 
   std::thread stopper([&] {
     Sleep(200);
     SetEvent(wakeUp_);
   });
-  keyboard.wait();
+  for (int wakes = 0; WaitForSingleObject(wakeUp_, 0) != WAIT_OBJECT_0 && wakes < 5; ++wakes) {
+    keyboard.wait();
+    keyboard.poll(key);
+  }
   stopper.join();
   EXPECT_EQ(WaitForSingleObject(wakeUp_, 0), WAIT_OBJECT_0);
 }
