@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/pty_session.h"
+#include "pty_driver/pty_session.h"
 
 namespace mapbrowser {
 namespace {
