@@ -1,5 +1,6 @@
 #include "console/text_value.h"
 
+#include "console/ascii_case.h"
 #include "console/console_run.h"
 #include "console/failure.h"
 
@@ -97,11 +98,7 @@ TextValue right_part(std::string_view text, int count) {
 }
 
 TextValue to_lower(std::string_view text) {
-  std::string lowered(text);
-  for (char& byte : lowered) {
-    if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte + ('a' - 'A'));
-  }
-  return TextValue::intermediate(lowered);
+  return TextValue::intermediate(lower_ascii(text));
 }
 
 TextValue concat_text(std::string_view first, std::string_view second) {

@@ -1,6 +1,8 @@
 // Taking command lines apart: redirections first, then the command word and its arguments.
 #include "shell/command_line.h"
 
+#include "console/ascii_case.h"
+
 namespace mapbrowser {
 namespace {
 
@@ -77,9 +79,7 @@ CommandWords split_command(std::string_view line) {
   CommandWords words{std::string(line.substr(0, end)), std::string(line.substr(end))};
   // "ECHO." prints a blank line: the dot is not part of the command word.
   if (words.word.size() > 4 && words.word[4] == '.') {
-    std::string head = words.word.substr(0, 4);
-    for (char& ch : head) ch = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
-    if (head == "ECHO") {
+    if (upper_ascii(words.word.substr(0, 4)) == "ECHO") {
       words.rest = words.word.substr(4) + words.rest;
       words.word.resize(4);
     }

@@ -27,12 +27,6 @@ constexpr std::array<LocationMessage, 3> location_messages{{
     {error::file_not_found, message::file_not_found},
 }};
 
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return out;
-}
-
 // "C:\SUB\NAME.EXT" split after its last "\".
 std::string directory_of(std::string_view path) {
   return std::string(path.substr(0, path.rfind('\\') + 1));

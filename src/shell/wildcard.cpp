@@ -4,14 +4,12 @@
 
 #include <array>
 
+#include "console/ascii_case.h"
+
 namespace mapbrowser {
 namespace {
 
 using Fields = std::array<char, 11>;
-
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 void fill_field(std::string_view part, char* field, std::size_t width) {
   std::size_t at = 0;
@@ -21,7 +19,7 @@ void fill_field(std::string_view part, char* field, std::size_t width) {
       while (at < width) field[at++] = '?';
       break;
     }
-    field[at++] = upper(c);
+    field[at++] = ascii_upper(c);
   }
 }
 

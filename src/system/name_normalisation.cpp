@@ -2,6 +2,7 @@
 // the 129-character limit holds at every step, not only for the finished path.
 #include "system/name_normalisation.h"
 
+#include "console/ascii_case.h"
 #include "console/error_codes.h"
 
 namespace mapbrowser {
@@ -21,11 +22,6 @@ bool is_forbidden(char character) {
 
 bool is_separator(char character) {
   return character == '\\' || character == '/';
-}
-
-char upper(char character) {
-  return character >= 'a' && character <= 'z' ? static_cast<char>(character - ('a' - 'A'))
-                                              : character;
 }
 
 // One component being appended to the path.
@@ -57,7 +53,7 @@ class PathBuilder {
     if (!dotSeen_) {
       if (nameLength_ < name_part_limit) {
         ++nameLength_;
-        return append(upper(character));
+        return append(ascii_upper(character));
       }
       // The 9th character of the name part starts the extension.
       dotSeen_ = true;
@@ -65,7 +61,7 @@ class PathBuilder {
     }
     if (extensionLength_ == extension_limit) return true;  // dropped without notice
     ++extensionLength_;
-    return append(upper(character));
+    return append(ascii_upper(character));
   }
 
   // Ends the component at a separator (`more`) or at the end of the name.
@@ -117,7 +113,7 @@ NormalisedName normalise_file_name(std::string_view name, char currentDrive,
     if (is_forbidden(drive)) return badName;
     name.remove_prefix(2);
   }
-  drive = upper(drive);
+  drive = ascii_upper(drive);
 
   PathBuilder builder(std::string{drive, ':', '\\'});
   if (name.empty() || !is_separator(name.front())) {

@@ -32,15 +32,11 @@ constexpr bool is_alias_char(unsigned char c) {
   return is_letter(c) || is_digit(c) || c == '_';
 }
 
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string alias_part(std::string_view part, std::size_t limit) {
   std::string out;
   for (char c : part) {
     if (out.size() == limit) break;
-    if (is_alias_char(static_cast<unsigned char>(c))) out += upper(c);
+    if (is_alias_char(static_cast<unsigned char>(c))) out += ascii_upper(c);
   }
   return out;
 }
@@ -126,17 +122,6 @@ bool is_short_name(std::string_view hostName) {
                        [](char c) { return is_dos_name_char(static_cast<unsigned char>(c)); });
   };
   return legal(base) && legal(extension);
-}
-
-std::string upper_ascii(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), upper);
-  return out;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return upper(x) == upper(y); });
 }
 
 std::string short_alias(std::string_view hostName, unsigned attempt) {

@@ -6,15 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "console/ascii_case.h"
+
 namespace mapbrowser {
 
 // A host name that DOS could hold as it is, ignoring case: 1 to 8 characters, optionally a
 // dot and 1 to 3 more, only characters that DOS allows in a name, and not starting with "-".
 bool is_short_name(std::string_view hostName);
-
-// The ASCII letters upper-cased, every other byte unchanged.
-std::string upper_ascii(std::string_view text);
-bool equal_ignoring_case(std::string_view a, std::string_view b);
 
 // The generated alias of a host name; `attempt` counts up when an earlier choice is taken.
 // The first attempts give four characters of the name, "~" and three letters or digits; later

@@ -1,6 +1,7 @@
 #include "host/posix/streams.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +13,13 @@ int write_whole(int stream, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(stream, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EAGAIN) {
+      // A stream left non-blocking (a terminal another program set so) takes the rest once
+      // it has room.
+      pollfd watch{stream, POLLOUT, 0};
+      ::poll(&watch, 1, 100);
+      continue;
+    }
     if (written < 0) return errno;
     if (written == 0) return EIO;
     bytes.remove_prefix(static_cast<std::size_t>(written));

@@ -14,8 +14,9 @@ inline constexpr int standard_input = 0;
 inline constexpr int standard_output = 1;
 inline constexpr int standard_error = 2;
 
-// Writes every byte, however many writes it takes; a stop or a continue is no error. 0, or the
-// errno of the write that failed (the output is gone, the disk is full).
+// Writes every byte, however many writes it takes; a stop or a continue is no error, and a
+// stream that is full for now is waited for. 0, or the errno of the write that failed (the
+// output is gone, the disk is full).
 int write_whole(int stream, std::string_view bytes);
 
 // Whether a write's failure says that the disk (or the user's share of it) is full.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "console/ascii_case.h"
 #include "console/key_codes.h"
 #include "host/common/cp437.h"
 
@@ -135,7 +136,7 @@ constexpr Key linux_function_keys[] = {f1, f2, f3, f4, f5};
 int alt_scan_code(char c) {
   static constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
   static constexpr int row_starts[] = {16, 30, 44};
-  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  c = ascii_lower(c);
   for (int row = 0; row < 3; ++row) {
     const std::size_t at = rows[row].find(c);
     if (at != std::string_view::npos) return row_starts[row] + static_cast<int>(at);

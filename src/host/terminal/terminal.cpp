@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "host/posix/signals.h"
+#include "host/posix/streams.h"
 
 namespace mapbrowser {
 namespace {
@@ -78,19 +79,8 @@ void Terminal::leave_raw() {
 }
 
 void Terminal::write_all(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(output_, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && errno == EAGAIN) {
-      pollfd watch{output_, POLLOUT, 0};
-      ::poll(&watch, 1, 100);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;  // the terminal is gone; nothing can be shown any more
-    }
-  }
+  // A terminal that is gone shows nothing any more: what could not be written is dropped.
+  write_whole(output_, bytes);
 }
 
 void Terminal::read_input() {
