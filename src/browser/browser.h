@@ -34,7 +34,13 @@ class Browser {
   void scan_maps();
   void show_page();
   void draw_header();
+  // Paints the highlight and, where it stayed on the page, reads the selected name back from
+  // the screen and shows its size and details.
   CursorMove update_cursor();
+  CursorMove paint_cursor();
+  void read_selected_name();
+  void show_size();
+  bool on_a_name() const;
   // The selected map's details on row 24, from the open map file of `length` bytes.
   void read_map_details(int channel, std::uint32_t length);
   void show_map_details(bool onAName);

@@ -2,6 +2,7 @@
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
 #include "console/numbers.h"
+#include "console/pc_colors.h"
 
 namespace mapbrowser {
 
@@ -10,33 +11,36 @@ void Browser::show_page() {
   if (compare_real(currentPage, 1) == Comparison::less) currentPage = pageCount;
   draw_header();
   screen_.print_line(PageTable[round_to_int16(currentPage)]);
-  screen_.set_colors(14, 1);
+  screen_.set_colors(pc_color::yellow, pc_color::blue);
   screen_.move_cursor(23, 1);
   screen_.print_text(texts::page_label);
   screen_.print_number(currentPage);
   screen_.print_text("/");
   screen_.print_number_line(pageCount);
-  screen_.set_colors(11, 1);
+  screen_.set_colors(pc_color::light_cyan, pc_color::blue);
   screen_.move_cursor(23, 32);
   screen_.print_text(texts::maps_found_label);
   screen_.print_number_line(mapCount);
-  screen_.set_colors(12, 1);
+  screen_.set_colors(pc_color::light_red, pc_color::blue);
   screen_.print_text(texts::help_hint);
-  screen_.set_colors(7, 0);
+  screen_.set_colors(pc_color::light_grey, pc_color::black);
 }
 
 void Browser::draw_header() {
   screen_.clear_screen();
-  screen_.set_colors(15, 2);
+  screen_.set_colors(pc_color::white, pc_color::green);
   for (int i = 0; i < 8; ++i) screen_.print_text(texts::ten_spaces);
   screen_.move_cursor(1, 1);
   screen_.tab_to(round_to_int16(40 - int_to_real(text_length(texts::title_line)) / 2));
   screen_.print_line(texts::title_line);
-  screen_.set_colors(7, 0);
+  screen_.set_colors(pc_color::light_grey, pc_color::black);
   // The status rows become black-on-blue blanks, straight in screen memory.
-  for (float i = 3520; compare_real(i, 3838) != Comparison::greater; i = i + 2) {
+  constexpr float first = cell_offset(23, 1);
+  constexpr float last = cell_offset(24, screen_columns);
+  for (float i = first; compare_real(i, last) != Comparison::greater; i = i + 2) {
     screen_.write_screen_byte(real_to_offset(i), 32);
-    screen_.write_screen_byte(real_to_offset(i + 1), 16);
+    screen_.write_screen_byte(real_to_offset(i + 1),
+                              pc_color::attribute(pc_color::black, pc_color::blue));
   }
 }
 

@@ -2,6 +2,7 @@
 // the run.
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
+#include "console/pc_colors.h"
 #include "system/commands.h"
 #include "system/program_end.h"
 
@@ -11,28 +12,28 @@ void Browser::show_help() {
   // The panel's own line takes row 24.
   clear_map_details();
   screen_.move_cursor(2, 1);
-  screen_.set_colors(1, 7);
+  screen_.set_colors(pc_color::blue, pc_color::light_grey);
   for (int row = 0; row < 21; ++row) screen_.print_text(texts::eighty_spaces);
   screen_.move_cursor(3, 1);
   screen_.print_line("");
   for (const std::string_view line : texts::help_lines) screen_.print_line(line);
-  screen_.set_colors(12, 1);
+  screen_.set_colors(pc_color::light_red, pc_color::blue);
   screen_.move_cursor(24, 9);
   screen_.print_text(texts::any_key);
   wait_for_key();
-  screen_.set_colors(7, 0);
+  screen_.set_colors(pc_color::light_grey, pc_color::black);
   screen_.clear_screen();
 }
 
 void Browser::quit_browser() {
   screen_.clear_screen();
-  screen_.set_colors(7, 0);
+  screen_.set_colors(pc_color::light_grey, pc_color::black);
   screen_.print_line(texts::band);
-  screen_.set_colors(0, 7);
+  screen_.set_colors(pc_color::black, pc_color::light_grey);
   screen_.print_line(texts::credits_line);
   screen_.print_line(texts::band);
   screen_.print_line("");
-  screen_.set_colors(7, 0);
+  screen_.set_colors(pc_color::light_grey, pc_color::black);
   // The folder is put back by the two commands themselves from here on.
   run_.errorStopCleanup = nullptr;
   run_command(texts::delete_list, CommandKind::folder_work);

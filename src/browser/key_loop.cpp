@@ -1,8 +1,12 @@
 // The key loop and the launches: paging keys turn pages, arrows move the cursor, F1 opens the
 // help, Esc quits, Ctrl-L draws the screen again, and P, M and E start the game or the editor on
 // the selected map.
+#include <optional>
+#include <string_view>
+
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
+#include "browser/page_layout.h"
 #include "console/key_codes.h"
 #include "console/key_poll.h"
 #include "console/numbers.h"
@@ -12,7 +16,8 @@
 namespace mapbrowser {
 namespace {
 
-TextValue extended(int scanCode) {
+// The keyString of an extended key, made as the browser makes every text: from its characters.
+TextValue extended_key_text(int scanCode) {
   return concat_text(char_from_code(0), char_from_code(scanCode));
 }
 
@@ -35,37 +40,93 @@ void Browser::wait_for_key() {
   }
 }
 
+bool Browser::on_a_name() const {
+  return compare_real(cursorAttribute, page::on_a_name) == Comparison::equal;
+}
+
 Browser::Next Browser::key_loop() {
+  // What each key does, in the order the keys are tried; a key that does not end the loop
+  // leaves the cursor to update_cursor.
+  enum class Kind { extended_key, control_key, letter_on_a_name };
+  struct KeyEffect {
+    Kind kind;
+    int code;
+    std::optional<Next> (*effect)(Browser&);
+  };
+  static constexpr KeyEffect effects[] = {
+      {Kind::extended_key, scan::page_up,
+       [](Browser& b) -> std::optional<Next> {
+         b.currentPage = b.currentPage - 1;
+         return Next::show_page;
+       }},
+      {Kind::extended_key, scan::page_down,
+       [](Browser& b) -> std::optional<Next> {
+         b.currentPage = b.currentPage + 1;
+         return Next::show_page;
+       }},
+      {Kind::extended_key, scan::home,
+       [](Browser& b) -> std::optional<Next> {
+         b.currentPage = 1;
+         return Next::show_page;
+       }},
+      {Kind::extended_key, scan::end,
+       [](Browser& b) -> std::optional<Next> {
+         b.currentPage = b.pageCount;
+         return Next::show_page;
+       }},
+      {Kind::extended_key, scan::f1,
+       [](Browser&) -> std::optional<Next> { return Next::show_help; }},
+      {Kind::extended_key, scan::down,
+       [](Browser& b) -> std::optional<Next> {
+         b.cursorRow = b.cursorRow + 1;
+         return std::nullopt;
+       }},
+      {Kind::extended_key, scan::up,
+       [](Browser& b) -> std::optional<Next> {
+         b.cursorRow = b.cursorRow - 1;
+         return std::nullopt;
+       }},
+      {Kind::extended_key, scan::left,
+       [](Browser& b) -> std::optional<Next> {
+         b.cursorColumn = b.cursorColumn - 1;
+         return std::nullopt;
+       }},
+      {Kind::extended_key, scan::right,
+       [](Browser& b) -> std::optional<Next> {
+         b.cursorColumn = b.cursorColumn + 1;
+         return std::nullopt;
+       }},
+      {Kind::control_key, 27, [](Browser&) -> std::optional<Next> { return Next::quit; }},
+      // Ctrl-L: the screen as it stands, drawn again over whatever spoilt the terminal.
+      {Kind::control_key, 12,
+       [](Browser& b) -> std::optional<Next> {
+         b.screen_.redraw();
+         return std::nullopt;
+       }},
+      {Kind::letter_on_a_name, 'p', [](Browser&) -> std::optional<Next> { return Next::play_map; }},
+      {Kind::letter_on_a_name, 'm',
+       [](Browser&) -> std::optional<Next> { return Next::play_without_monsters; }},
+      {Kind::letter_on_a_name, 'e', [](Browser&) -> std::optional<Next> { return Next::edit_map; }},
+  };
+  const auto matches = [this](const KeyEffect& candidate) {
+    switch (candidate.kind) {
+      case Kind::extended_key:
+        return text_equal(keyString, extended_key_text(candidate.code));
+      case Kind::control_key:
+        return text_equal(keyString, char_from_code(candidate.code));
+      case Kind::letter_on_a_name:
+        break;
+    }
+    const char letter = static_cast<char>(candidate.code);
+    return text_equal(to_lower(keyString), std::string_view(&letter, 1)) && on_a_name();
+  };
   for (;;) {
     wait_for_key();
-    if (text_equal(keyString, extended(scan::page_up))) {
-      currentPage = currentPage - 1;
-      return Next::show_page;
+    for (const KeyEffect& candidate : effects) {
+      if (!matches(candidate)) continue;
+      if (const std::optional<Next> next = candidate.effect(*this)) return *next;
+      break;
     }
-    if (text_equal(keyString, extended(scan::page_down))) {
-      currentPage = currentPage + 1;
-      return Next::show_page;
-    }
-    if (text_equal(keyString, extended(scan::home))) {
-      currentPage = 1;
-      return Next::show_page;
-    }
-    if (text_equal(keyString, extended(scan::end))) {
-      currentPage = pageCount;
-      return Next::show_page;
-    }
-    if (text_equal(keyString, extended(scan::f1))) return Next::show_help;
-    if (text_equal(keyString, extended(scan::down))) cursorRow = cursorRow + 1;
-    if (text_equal(keyString, extended(scan::up))) cursorRow = cursorRow - 1;
-    if (text_equal(keyString, extended(scan::left))) cursorColumn = cursorColumn - 1;
-    if (text_equal(keyString, extended(scan::right))) cursorColumn = cursorColumn + 1;
-    if (text_equal(keyString, char_from_code(27))) return Next::quit;
-    // Ctrl-L: the screen as it stands, drawn again over whatever spoilt the terminal.
-    if (text_equal(keyString, char_from_code(12))) screen_.redraw();
-    const bool onAName = compare_real(cursorAttribute, 79) == Comparison::equal;
-    if (text_equal(to_lower(keyString), "p") && onAName) return Next::play_map;
-    if (text_equal(to_lower(keyString), "m") && onAName) return Next::play_without_monsters;
-    if (text_equal(to_lower(keyString), "e") && onAName) return Next::edit_map;
     if (update_cursor() == CursorMove::left_page) return Next::show_page;
   }
 }

@@ -4,6 +4,7 @@
 #include "browser/browser_texts.h"
 #include "console/failure.h"
 #include "console/numbers.h"
+#include "console/pc_colors.h"
 #include "system/commands.h"
 #include "system/files.h"
 #include "system/program_end.h"
@@ -14,11 +15,11 @@ constexpr int list_channel = 1;
 }  // namespace
 
 void Browser::scan_maps() {
-  screen_.set_colors(14, 4);
+  screen_.set_colors(pc_color::yellow, pc_color::red);
   screen_.clear_screen();
   screen_.move_cursor(12, 28);
   screen_.print_line(texts::searching);
-  screen_.set_colors(7, 0);
+  screen_.set_colors(pc_color::light_grey, pc_color::black);
   currentPage = 1;
   run_command(texts::hide_new_board, CommandKind::folder_work);
   // From here on an end the user did not ask for (an error stop, a signal, the end of

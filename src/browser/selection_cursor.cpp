@@ -1,20 +1,17 @@
 // The selection cursor: the highlight painted into screen memory, the selected name read back
-// from the screen's character bytes, and the size of that map.
+// from the screen's character bytes, and the size and details of that map.
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
+#include "browser/page_layout.h"
 #include "console/numbers.h"
+#include "console/pc_colors.h"
 #include "system/files.h"
 
 namespace mapbrowser {
 namespace {
 
 constexpr int map_channel = 2;
-constexpr float on_a_name = 79;
-constexpr float on_an_empty_slot = 80;
 
-bool is(float value, float other) {
-  return compare_real(value, other) == Comparison::equal;
-}
 bool above(float value, float other) {
   return compare_real(value, other) == Comparison::greater;
 }
@@ -25,14 +22,21 @@ bool below(float value, float other) {
 }  // namespace
 
 Browser::CursorMove Browser::update_cursor() {
-  cursorAttribute = on_an_empty_slot;
-  // Five slots of 32 bytes make one row: the cell read is the first one of the slot where the
-  // cursor ends up after the wrap below.
-  if (screen_.read_screen_byte(real_to_offset(32 * cursorColumn + 160 + 160 * cursorRow)) != 32) {
-    cursorAttribute = on_a_name;
+  if (paint_cursor() == CursorMove::left_page) return CursorMove::left_page;
+  read_selected_name();
+  show_size();
+  return CursorMove::stayed;
+}
+
+Browser::CursorMove Browser::paint_cursor() {
+  cursorAttribute = page::on_an_empty_slot;
+  // The cell read is the first one of the slot where the cursor ends up after the wrap below.
+  if (screen_.read_screen_byte(real_to_offset(page::slot_offset(cursorRow, cursorColumn))) != 32) {
+    cursorAttribute = page::on_a_name;
   }
   for (float i = 1; !above(i, 31); i = i + 2) {
-    screen_.write_screen_byte(real_to_offset(i + 160 + 160 * previousRow + 32 * previousColumn), 7);
+    screen_.write_screen_byte(real_to_offset(i + page::slot_offset(previousRow, previousColumn)),
+                              page::plain);
   }
   if (above(cursorColumn, 4)) {
     cursorColumn = 0;
@@ -54,17 +58,21 @@ Browser::CursorMove Browser::update_cursor() {
   }
   const auto attribute = static_cast<std::uint8_t>(round_to_int16(cursorAttribute));
   for (float i = 1; !above(i, 31); i = i + 2) {
-    screen_.write_screen_byte(real_to_offset(i + 160 + 160 * cursorRow + 32 * cursorColumn),
+    screen_.write_screen_byte(real_to_offset(i + page::slot_offset(cursorRow, cursorColumn)),
                               attribute);
   }
   previousColumn = cursorColumn;
   previousRow = cursorRow;
+  return CursorMove::stayed;
+}
 
+// The name is what the screen shows in the slot, not what the list said.
+void Browser::read_selected_name() {
   assign_text(slotName, "");
   for (float i = 0; !above(i, 22); i = i + 2) {
     assign_text(slotName,
                 concat_text(slotName, char_from_code(screen_.read_screen_byte(real_to_offset(
-                                          i + 160 + 160 * cursorRow + 32 * cursorColumn)))));
+                                          i + page::slot_offset(cursorRow, cursorColumn))))));
   }
   if (code_of_first(slotName) != 32) {
     open_input(slotName, map_channel);
@@ -76,20 +84,21 @@ Browser::CursorMove Browser::update_cursor() {
   }
   assign_text(selectedName, slotName.view());
   assign_text(slotName, "");
+}
 
+void Browser::show_size() {
   screen_.move_cursor(23, 62);
-  screen_.set_colors(7, 1);
+  screen_.set_colors(pc_color::light_grey, pc_color::blue);
   screen_.print_line(texts::size_dashes);
   screen_.move_cursor(23, 62);
-  screen_.set_colors(7, 1);
-  if (is(cursorAttribute, on_a_name)) {
+  screen_.set_colors(pc_color::light_grey, pc_color::blue);
+  if (on_a_name()) {
     screen_.print_text(texts::size_label);
     screen_.print_number(round_to_int16(fileSize / 1024));
     screen_.print_line(texts::kilobytes);
   }
-  show_map_details(is(cursorAttribute, on_a_name));
-  screen_.set_colors(7, 0);
-  return CursorMove::stayed;
+  show_map_details(on_a_name());
+  screen_.set_colors(pc_color::light_grey, pc_color::black);
 }
 
 }  // namespace mapbrowser

@@ -31,4 +31,10 @@ inline std::string extended_key(int scanCode) {
   return std::string(1, '\0') + static_cast<char>(scanCode);
 }
 
+// The keyString of an extended key that poll_key delivers; nothing for any other, nor for 0,
+// which stands for no key at all.
+inline std::string delivered_key(int scanCode) {
+  return is_delivered(scanCode) ? extended_key(scanCode) : std::string();
+}
+
 }  // namespace mapbrowser::scan

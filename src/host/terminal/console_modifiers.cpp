@@ -28,10 +28,6 @@ constexpr std::array<CtrlCursor, 11> ctrl_cursor_keys{{
     {76, 0},    // the keypad's 5
 }};
 
-std::string extended(int scanCode) {
-  return scanCode == 0 ? std::string() : scan::extended_key(scanCode);
-}
-
 }  // namespace
 
 std::string with_console_modifiers(const std::string& key, int modifiers) {
@@ -43,23 +39,23 @@ std::string with_console_modifiers(const std::string& key, int modifiers) {
   // The PC gives Alt precedence over Ctrl, and Ctrl over Shift.
   if (code >= 59 && code <= 68) {
     const int index = code - 59;
-    if (alt) return extended(104 + index);
-    if (ctrl) return extended(94 + index);
-    if (shift) return extended(84 + index);
+    if (alt) return scan::delivered_key(104 + index);
+    if (ctrl) return scan::delivered_key(94 + index);
+    if (shift) return scan::delivered_key(84 + index);
     return key;
   }
   if (code == 133 || code == 134) {
     const int index = code - 133;
-    if (alt) return extended(139 + index);
-    if (ctrl) return extended(137 + index);
+    if (alt) return scan::delivered_key(139 + index);
+    if (ctrl) return scan::delivered_key(137 + index);
     // The console's own keymap sends F11 and F12 for Shift with F1 and F2.
-    if (shift) return extended(84 + index);
+    if (shift) return scan::delivered_key(84 + index);
     return key;
   }
   for (const CtrlCursor& cursor : ctrl_cursor_keys) {
     if (cursor.plain != code) continue;
     if (alt) return {};
-    if (ctrl) return extended(cursor.withCtrl);
+    if (ctrl) return scan::delivered_key(cursor.withCtrl);
     return key;
   }
   return key;

@@ -86,22 +86,17 @@ Modifier modifier_from_parameter(int parameter) {
   }
 }
 
-std::string extended(int scanCode) {
-  if (!scan::is_delivered(scanCode)) return {};
-  return scan::extended_key(scanCode);
-}
-
 std::string key_string(Key key, Modifier modifier) {
   const ScanCodes& codes = scan_codes[key];
   switch (modifier) {
     case Modifier::none:
-      return extended(codes.plain);
+      return scan::delivered_key(codes.plain);
     case Modifier::shift:
-      return extended(codes.shift);
+      return scan::delivered_key(codes.shift);
     case Modifier::ctrl:
-      return extended(codes.ctrl);
+      return scan::delivered_key(codes.ctrl);
     case Modifier::alt:
-      return extended(codes.alt);
+      return scan::delivered_key(codes.alt);
     case Modifier::other:
       break;
   }
@@ -326,7 +321,7 @@ KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view bytes, bool timedOu
     if (inner.key.size() == 2) {
       const int code = static_cast<unsigned char>(inner.key[1]);
       for (const ScanCodes& codes : scan_codes) {
-        if (codes.plain == code && code >= scan::f1) key = extended(codes.alt);
+        if (codes.plain == code && code >= scan::f1) key = scan::delivered_key(codes.alt);
       }
     }
     return {inner.length + 1, key, std::nullopt};
@@ -337,7 +332,7 @@ KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view bytes, bool timedOu
     return {length == 0 ? 0 : length + 1, {}, std::nullopt};
   }
   const int code = alt_scan_code(static_cast<char>(second));
-  return {2, code != 0 ? extended(code) : std::string(), std::nullopt};
+  return {2, code != 0 ? scan::delivered_key(code) : std::string(), std::nullopt};
 }
 
 KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) const {
@@ -385,7 +380,7 @@ KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) 
   if (parameters.size() > 2) return result;
 
   if (final == 'Z') {
-    result.key = extended(15);  // Shift-Tab
+    result.key = scan::delivered_key(15);  // Shift-Tab
   } else if (final == '~' || final == '^' || final == '@') {
     const auto key = find_number(first);
     if (!key) return result;
@@ -406,7 +401,8 @@ KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) 
 KeyDecoder::Parsed KeyDecoder::parse_ss3(std::string_view bytes, bool timedOut) const {
   if (bytes.size() == 2) {
     // Nothing came after ESC O: that was Alt-O.
-    return {timedOut ? 2u : 0u, timedOut ? extended(alt_scan_code('o')) : "", std::nullopt};
+    return {timedOut ? 2u : 0u, timedOut ? scan::delivered_key(alt_scan_code('o')) : "",
+            std::nullopt};
   }
   // Some terminals put a modifier digit in SS3 (ESC O 5 P).
   std::size_t at = 2;
