@@ -45,68 +45,33 @@ bool Browser::on_a_name() const {
 }
 
 Browser::Next Browser::key_loop() {
-  // What each key does, in the order the keys are tried; a key that does not end the loop
+  // What each key does, in the order the keys are tried. A key that does not end the loop
   // leaves the cursor to update_cursor.
   enum class Kind { extended_key, control_key, letter_on_a_name };
+  enum class Effect { turn_page, first_page, last_page, cursor_row, cursor_column, redraw, next };
   struct KeyEffect {
     Kind kind;
     int code;
-    std::optional<Next> (*effect)(Browser&);
+    Effect effect;
+    int step = 0;                 // pages or slots, for turn_page and the cursor's moves
+    Next next = Next::show_page;  // where the loop goes on, for next and the page keys
   };
   static constexpr KeyEffect effects[] = {
-      {Kind::extended_key, scan::page_up,
-       [](Browser& b) -> std::optional<Next> {
-         b.currentPage = b.currentPage - 1;
-         return Next::show_page;
-       }},
-      {Kind::extended_key, scan::page_down,
-       [](Browser& b) -> std::optional<Next> {
-         b.currentPage = b.currentPage + 1;
-         return Next::show_page;
-       }},
-      {Kind::extended_key, scan::home,
-       [](Browser& b) -> std::optional<Next> {
-         b.currentPage = 1;
-         return Next::show_page;
-       }},
-      {Kind::extended_key, scan::end,
-       [](Browser& b) -> std::optional<Next> {
-         b.currentPage = b.pageCount;
-         return Next::show_page;
-       }},
-      {Kind::extended_key, scan::f1,
-       [](Browser&) -> std::optional<Next> { return Next::show_help; }},
-      {Kind::extended_key, scan::down,
-       [](Browser& b) -> std::optional<Next> {
-         b.cursorRow = b.cursorRow + 1;
-         return std::nullopt;
-       }},
-      {Kind::extended_key, scan::up,
-       [](Browser& b) -> std::optional<Next> {
-         b.cursorRow = b.cursorRow - 1;
-         return std::nullopt;
-       }},
-      {Kind::extended_key, scan::left,
-       [](Browser& b) -> std::optional<Next> {
-         b.cursorColumn = b.cursorColumn - 1;
-         return std::nullopt;
-       }},
-      {Kind::extended_key, scan::right,
-       [](Browser& b) -> std::optional<Next> {
-         b.cursorColumn = b.cursorColumn + 1;
-         return std::nullopt;
-       }},
-      {Kind::control_key, 27, [](Browser&) -> std::optional<Next> { return Next::quit; }},
+      {Kind::extended_key, scan::page_up, Effect::turn_page, -1},
+      {Kind::extended_key, scan::page_down, Effect::turn_page, +1},
+      {Kind::extended_key, scan::home, Effect::first_page},
+      {Kind::extended_key, scan::end, Effect::last_page},
+      {Kind::extended_key, scan::f1, Effect::next, 0, Next::show_help},
+      {Kind::extended_key, scan::down, Effect::cursor_row, +1},
+      {Kind::extended_key, scan::up, Effect::cursor_row, -1},
+      {Kind::extended_key, scan::left, Effect::cursor_column, -1},
+      {Kind::extended_key, scan::right, Effect::cursor_column, +1},
+      {Kind::control_key, 27, Effect::next, 0, Next::quit},  // Esc
       // Ctrl-L: the screen as it stands, drawn again over whatever spoilt the terminal.
-      {Kind::control_key, 12,
-       [](Browser& b) -> std::optional<Next> {
-         b.screen_.redraw();
-         return std::nullopt;
-       }},
-      {Kind::letter_on_a_name, 'p', [](Browser&) -> std::optional<Next> { return Next::play_map; }},
-      {Kind::letter_on_a_name, 'm',
-       [](Browser&) -> std::optional<Next> { return Next::play_without_monsters; }},
-      {Kind::letter_on_a_name, 'e', [](Browser&) -> std::optional<Next> { return Next::edit_map; }},
+      {Kind::control_key, 12, Effect::redraw},
+      {Kind::letter_on_a_name, 'p', Effect::next, 0, Next::play_map},
+      {Kind::letter_on_a_name, 'm', Effect::next, 0, Next::play_without_monsters},
+      {Kind::letter_on_a_name, 'e', Effect::next, 0, Next::edit_map},
   };
   const auto matches = [this](const KeyEffect& candidate) {
     switch (candidate.kind) {
@@ -120,11 +85,37 @@ Browser::Next Browser::key_loop() {
     const char letter = static_cast<char>(candidate.code);
     return text_equal(to_lower(keyString), std::string_view(&letter, 1)) && on_a_name();
   };
+  // The next step when the key ends the loop.
+  const auto apply = [this](const KeyEffect& key) -> std::optional<Next> {
+    switch (key.effect) {
+      case Effect::turn_page:
+        currentPage = currentPage + static_cast<float>(key.step);
+        return key.next;
+      case Effect::first_page:
+        currentPage = 1;
+        return key.next;
+      case Effect::last_page:
+        currentPage = pageCount;
+        return key.next;
+      case Effect::cursor_row:
+        cursorRow = cursorRow + static_cast<float>(key.step);
+        return std::nullopt;
+      case Effect::cursor_column:
+        cursorColumn = cursorColumn + static_cast<float>(key.step);
+        return std::nullopt;
+      case Effect::redraw:
+        screen_.redraw();
+        return std::nullopt;
+      case Effect::next:
+        return key.next;
+    }
+    return std::nullopt;
+  };
   for (;;) {
     wait_for_key();
     for (const KeyEffect& candidate : effects) {
       if (!matches(candidate)) continue;
-      if (const std::optional<Next> next = candidate.effect(*this)) return *next;
+      if (const std::optional<Next> next = apply(candidate)) return *next;
       break;
     }
     if (update_cursor() == CursorMove::left_page) return Next::show_page;
