@@ -4,6 +4,7 @@
 
 namespace mapbrowser {
 namespace {
+// Global because a signal handler writes it, and a plain flag is all that one may write.
 volatile std::sig_atomic_t requested = 0;
 }  // namespace
 

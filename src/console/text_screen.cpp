@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/number_text.h"
+#include "console/pc_colors.h"
 
 namespace mapbrowser {
 namespace {
@@ -112,20 +113,20 @@ void TextScreen::new_line() {
   outputColumn_ = 1;
   if (outputRow_ >= last_window_row) {
     outputRow_ = last_window_row;
-    scroll_window();
+    scroll_up(last_window_row, textAttribute_);
   } else {
     ++outputRow_;
   }
   displayCursor_.visible = false;
 }
 
-void TextScreen::scroll_window() {
+void TextScreen::scroll_up(int lastRow, std::uint8_t blankAttribute) {
   std::memmove(&screenMemory_[0], &screenMemory_[bytes_per_row],
-               static_cast<std::size_t>((last_window_row - 1) * bytes_per_row));
-  const int lastRow = cell_offset(last_window_row, 1);
-  for (int offset = lastRow; offset < lastRow + bytes_per_row; offset += 2) {
+               static_cast<std::size_t>((lastRow - 1) * bytes_per_row));
+  const int rowStart = cell_offset(lastRow, 1);
+  for (int offset = rowStart; offset < rowStart + bytes_per_row; offset += 2) {
     screenMemory_[offset] = blank;
-    screenMemory_[offset + 1] = textAttribute_;
+    screenMemory_[offset + 1] = blankAttribute;
   }
 }
 
@@ -184,13 +185,9 @@ void TextScreen::write_console_output(std::string_view bytes) {
       if (outputRow_ < screen_rows) {
         ++outputRow_;
       } else {
-        std::memmove(&screenMemory_[0], &screenMemory_[bytes_per_row],
-                     static_cast<std::size_t>((screen_rows - 1) * bytes_per_row));
-        const int lastRow = cell_offset(screen_rows, 1);
-        for (int offset = lastRow; offset < lastRow + bytes_per_row; offset += 2) {
-          screenMemory_[offset] = blank;
-          screenMemory_[offset + 1] = 7;
-        }
+        // The terminal scrolls the whole screen, and its new row is plain light grey.
+        scroll_up(screen_rows, static_cast<std::uint8_t>(
+                                   pc_color::attribute(pc_color::light_grey, pc_color::black)));
       }
     } else {
       if (outputColumn_ > screen_columns) {

@@ -65,7 +65,8 @@ class TextScreen {
  private:
   void put_char(std::uint8_t character);
   void new_line();
-  void scroll_window();
+  // Moves rows 2 to `lastRow` up by one and blanks `lastRow` in this attribute.
+  void scroll_up(int lastRow, std::uint8_t blankAttribute);
   void fit(std::size_t length);
   void set_output_position(int row, int column);
   void show_cursor_at_output();

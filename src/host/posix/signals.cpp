@@ -115,36 +115,40 @@ void on_resize(int) {
   errno = savedErrno;
 }
 
+struct sigaction plain_handler(void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  return action;
+}
+
+// A handler that is told who sent the signal, and why.
+struct sigaction informed_handler(void (*handler)(int, siginfo_t*, void*)) {
+  struct sigaction action {};
+  action.sa_sigaction = handler;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  return action;
+}
+
+void handle(int signal, const struct sigaction& action) {
+  ::sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 void install_signal_policy() {
   if (wake_up_pipe[0] < 0) {
     if (::pipe2(wake_up_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_up_pipe[0] = wake_up_pipe[1] = -1;
   }
-  struct sigaction resize {};
-  resize.sa_handler = on_resize;
-  resize.sa_flags = SA_RESTART;
-  sigemptyset(&resize.sa_mask);
-  ::sigaction(SIGWINCH, &resize, nullptr);
-
+  handle(SIGWINCH, plain_handler(on_resize, SA_RESTART));
   // No restart: a blocking read of redirected input returns, so the request is seen.
-  struct sigaction ending {};
-  ending.sa_sigaction = on_ending_signal;
-  ending.sa_flags = SA_SIGINFO;
-  sigemptyset(&ending.sa_mask);
-  for (const int signal : ending_signals) ::sigaction(signal, &ending, nullptr);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) ::sigaction(signal, &ending, nullptr);
-
-  struct sigaction stop {};
-  stop.sa_sigaction = on_stop_asked;
-  stop.sa_flags = SA_SIGINFO;
-  sigemptyset(&stop.sa_mask);
-  ::sigaction(SIGTSTP, &stop, nullptr);
-
-  struct sigaction resume {};
-  resume.sa_handler = on_continue;
-  sigemptyset(&resume.sa_mask);
-  ::sigaction(SIGCONT, &resume, nullptr);
+  const struct sigaction ending = informed_handler(on_ending_signal);
+  for (const int signal : ending_signals) handle(signal, ending);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handle(signal, ending);
+  handle(SIGTSTP, informed_handler(on_stop_asked));
+  handle(SIGCONT, plain_handler(on_continue, 0));
 }
 
 int wake_up_fd() {
