@@ -1,13 +1,10 @@
 // The built-ins of the session's surroundings: SET for the environment, which the started
 // programs inherit, and CD for the current directory, which never leaves the folder.
-#include <cstdlib>
-
 #include "console/error_codes.h"
 #include "host/common/dos_names.h"
+#include "host/posix/process_environment.h"
 #include "shell/shell.h"
 #include "shell/shell_messages.h"
-
-extern char** environ;
 
 namespace mapbrowser {
 
@@ -16,7 +13,7 @@ namespace mapbrowser {
 bool Shell::do_set(const std::string& rest) {
   const std::string_view text = skip_blanks(rest);
   if (text.empty()) {
-    for (char** entry = environ; *entry != nullptr; ++entry) write_line(*entry);
+    for (const std::string& entry : environment_entries()) write_line(entry);
     return true;
   }
   const std::size_t equals = text.find('=');
@@ -26,9 +23,7 @@ bool Shell::do_set(const std::string& rest) {
   }
   const std::string name = upper_ascii(text.substr(0, equals));
   const std::string value(text.substr(equals + 1));
-  const int result =
-      value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1);
-  if (result != 0) {
+  if (!set_environment_entry(name, value)) {
     complain(message::syntax_error);
     return false;
   }

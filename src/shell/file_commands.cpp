@@ -7,6 +7,7 @@
 
 #include "console/error_codes.h"
 #include "host/common/dos_names.h"
+#include "host/posix/local_time.h"
 #include "host/posix/streams.h"
 #include "shell/rename_case.h"
 #include "shell/shell.h"
@@ -55,9 +56,7 @@ std::string listing_line(const DosEntry& entry) {
   const std::size_t dot = entry.shortName.find('.');
   const std::string base = entry.shortName.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : entry.shortName.substr(dot + 1);
-  const std::time_t when = static_cast<std::time_t>(entry.modified);
-  std::tm local{};
-  ::localtime_r(&when, &local);
+  const std::tm local = local_time(entry.modified);
   const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
   char line[96];
   std::snprintf(line, sizeof line, "%-8s %-3s %14s %02d-%02d-%02d  %2d:%02d%c", base.c_str(),

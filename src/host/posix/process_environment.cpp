@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace mapbrowser {
 
 std::optional<std::string> ProcessEnvironment::entry(std::string_view name) const {
@@ -12,6 +14,20 @@ std::optional<std::string> ProcessEnvironment::entry(std::string_view name) cons
     }
   }
   return std::nullopt;
+}
+
+std::vector<std::string> environment_entries() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    entries.emplace_back(*entry);
+  }
+  return entries;
+}
+
+bool set_environment_entry(const std::string& name, const std::string& value) {
+  const int result =
+      value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1);
+  return result == 0;
 }
 
 }  // namespace mapbrowser
