@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+#include "host/posix/signals.h"
+
 namespace mapbrowser {
 namespace {
 
@@ -71,27 +73,18 @@ class WaitingSignals {
   sigset_t savedMask_{};
 };
 
-// The child starts with default handling of the two signals and the mask the program had; a
-// detached child in a session of its own with every signal blocked.
+// The child starts with default handling of the two signals and the mask the program had.
 class SpawnAttributes {
  public:
-  SpawnAttributes(const sigset_t& mask, bool detached) {
+  explicit SpawnAttributes(const sigset_t& mask) {
     posix_spawnattr_init(&attributes_);
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGQUIT);
     posix_spawnattr_setsigdefault(&attributes_, &defaults);
-    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-    if (detached) {
-      sigset_t all;
-      sigfillset(&all);
-      posix_spawnattr_setsigmask(&attributes_, &all);
-      flags |= POSIX_SPAWN_SETSID;
-    } else {
-      posix_spawnattr_setsigmask(&attributes_, &mask);
-    }
-    posix_spawnattr_setflags(&attributes_, flags);
+    posix_spawnattr_setsigmask(&attributes_, &mask);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   }
   ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
   SpawnAttributes(const SpawnAttributes&) = delete;
@@ -102,6 +95,63 @@ class SpawnAttributes {
  private:
   posix_spawnattr_t attributes_{};
 };
+
+// What a terminal sends its foreground process group, and its hang-up. A detached child ignores
+// them from before it leaves the group: one that came while it was being made (a key typed at
+// that moment) is dropped, instead of waiting, blocked, for the first program of the command
+// that unblocks signals (a shell script as the interpreter does while it waits for a child).
+constexpr int terminal_signals[] = {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGHUP};
+
+// The child's side of fork_detached; only async-signal-safe calls. A failed start is written
+// to `report` as an errno.
+[[noreturn]] void become_detached(const char* path, char* const argv[], int report) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (const int signal : terminal_signals) sigaction(signal, &ignore, nullptr);
+  setsid();
+  const int input = ::open("/dev/null", O_RDONLY);
+  if (input >= 0 && (input == 0 || dup2(input, 0) == 0)) execve(path, argv, environ);
+  const int error = errno;
+  (void)!::write(report, &error, sizeof error);
+  _exit(127);
+}
+
+// Starts the detached child: a session of its own, the terminal's signals ignored, every other
+// signal blocked, standard input from /dev/null. fork, not posix_spawn, because only a child of
+// our own can ignore signals before it leaves the process group. Returns its pid, or -1 with
+// the errno of the failed start in `startError`.
+pid_t fork_detached(const char* path, char* const argv[], int& startError) {
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    startError = errno;
+    return -1;
+  }
+  sigset_t all;
+  sigset_t saved;
+  sigfillset(&all);
+  sigprocmask(SIG_SETMASK, &all, &saved);  // no handler of ours may run in the child
+  const pid_t child = fork();
+  if (child == 0) become_detached(path, argv, report[1]);
+  const int forkError = errno;
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
+  ::close(report[1]);
+  int error = child < 0 ? forkError : 0;
+  ssize_t got = 0;
+  while (child > 0 && (got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  if (child > 0 && got != sizeof error) {
+    startError = 0;
+    return child;
+  }
+  if (child > 0) {
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  startError = error;
+  return -1;
+}
 
 class FileActions {
  public:
@@ -116,25 +166,33 @@ class FileActions {
   posix_spawn_file_actions_t actions_{};
 };
 
-ProgramRun run_spawned(const std::string& path, const std::vector<std::string>& arguments,
-                       FileActions& actions, bool detached) {
+// Starts the program and waits for it: with the file actions of an attached child, or detached
+// when there are none.
+ProgramRun run_started(const std::string& path, const std::vector<std::string>& arguments,
+                       FileActions* attached) {
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
   ProgramRun run;
-  WaitingSignals signals(detached);
-  SpawnAttributes attributes(signals.saved_mask(), detached);
+  WaitingSignals signals(attached == nullptr);
   pid_t child = 0;
-  run.spawnError =
-      posix_spawn(&child, path.c_str(), actions.get(), attributes.get(), argv.data(), environ);
+  if (attached == nullptr) {
+    child = fork_detached(path.c_str(), argv.data(), run.spawnError);
+  } else {
+    note_launch_running(true);
+    SpawnAttributes attributes(signals.saved_mask());
+    run.spawnError =
+        posix_spawn(&child, path.c_str(), attached->get(), attributes.get(), argv.data(), environ);
+  }
   if (run.spawnError == 0) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  note_launch_running(false);
   return run;
 }
 
@@ -146,14 +204,12 @@ ProgramRun spawn_and_wait(const std::string& path, const std::vector<std::string
   if (inputFd != 0) posix_spawn_file_actions_adddup2(actions.get(), inputFd, 0);
   if (outputFd != 1) posix_spawn_file_actions_adddup2(actions.get(), outputFd, 1);
   if (!directory.empty()) posix_spawn_file_actions_addchdir_np(actions.get(), directory.c_str());
-  return run_spawned(path, arguments, actions, false);
+  return run_started(path, arguments, &actions);
 }
 
 ProgramRun spawn_detached_and_wait(const std::string& path,
                                    const std::vector<std::string>& arguments) {
-  FileActions actions;
-  posix_spawn_file_actions_addopen(actions.get(), 0, "/dev/null", O_RDONLY, 0);
-  return run_spawned(path, arguments, actions, true);
+  return run_started(path, arguments, nullptr);
 }
 
 CommandRun ProcessStarter::run_and_wait(const std::string& program,

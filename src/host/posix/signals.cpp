@@ -32,6 +32,8 @@ volatile std::sig_atomic_t resized = 0;
 // Set by the handlers of SIGTSTP and SIGCONT; followed at the next key wait or screen flush.
 volatile std::sig_atomic_t stop_asked = 0;
 volatile std::sig_atomic_t continued = 0;
+// Set while a launched program has the terminal: the one time Ctrl-Z typed there is a stop.
+volatile std::sig_atomic_t launch_running = 0;
 
 void give_terminal_back_from_handler() {
   if (terminal_held == 0) return;
@@ -87,15 +89,17 @@ void on_ending_signal(int signal, siginfo_t* info, void*) {
 
 // A stop asked for from outside. While the terminal is raw, the next key poll gives it back
 // first; while it is the user's anyway (a launch), the program stops at once, with the game.
-// Ctrl-Z typed just as the terminal was handed over is no stop key.
+// Ctrl-Z typed at any other time (just as the terminal was handed over, or while the browser's
+// own folder commands have it) is no stop key.
 void on_stop_asked(int, siginfo_t* info, void*) {
   const int savedErrno = errno;
+  const bool typed = info->si_code == SI_KERNEL;
   if (terminal_held != 0) {
-    if (info->si_code != SI_KERNEL) {
+    if (!typed) {
       stop_asked = 1;
       wake_the_wait();
     }
-  } else {
+  } else if (!typed || launch_running != 0) {
     stop_here();
   }
   errno = savedErrno;
@@ -219,6 +223,10 @@ void hold_terminal(int inputFd, int outputFd, const termios& userSettings, bool 
 
 void release_terminal() {
   terminal_held = 0;
+}
+
+void note_launch_running(bool running) {
+  launch_running = running ? 1 : 0;
 }
 
 }  // namespace mapbrowser

@@ -41,4 +41,8 @@ void stop_here();
 void hold_terminal(int inputFd, int outputFd, const termios& userSettings, bool xtermModes);
 void release_terminal();
 
+// Around a launched program's run (the terminal its own): Ctrl-Z typed then stops the program
+// and the browser as one job, as a shell's job would; typed at any other time it is a plain key.
+void note_launch_running(bool running);
+
 }  // namespace mapbrowser
