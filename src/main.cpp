@@ -14,7 +14,7 @@
 #include "host/posix/install_layout.h"
 #include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"
-#include "host/posix/streams.h"
+#include "host/common/streams.h"
 #include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_session.h"
 #include "program_questions.h"

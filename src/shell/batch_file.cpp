@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "host/common/dos_names.h"
-#include "host/posix/streams.h"
+#include "host/common/streams.h"
 #include "shell/command_line.h"
 
 namespace mapbrowser {

@@ -2,7 +2,7 @@
 // programs inherit, and CD for the current directory, which never leaves the folder.
 #include "console/error_codes.h"
 #include "host/common/dos_names.h"
-#include "host/posix/process_environment.h"
+#include "host/common/shell_environment.h"
 #include "shell/shell.h"
 #include "shell/shell_messages.h"
 

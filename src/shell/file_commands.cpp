@@ -7,8 +7,8 @@
 
 #include "console/error_codes.h"
 #include "host/common/dos_names.h"
-#include "host/posix/local_time.h"
-#include "host/posix/streams.h"
+#include "host/common/shell_environment.h"
+#include "host/common/streams.h"
 #include "shell/rename_case.h"
 #include "shell/shell.h"
 #include "shell/shell_messages.h"

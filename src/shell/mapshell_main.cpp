@@ -4,16 +4,17 @@
 // 9009 when the program it named could not be started, 2 when a redirection could not be opened
 // (nothing was written), 3 when output could not be written in full (what was written is cut
 // short), and 1 on any other failure.
+#include <memory>
 #include <string>
 
-#include "host/posix/dos_folder.h"
 #include "host/common/dos_names.h"
+#include "host/common/dos_view.h"
 #include "shell/shell.h"
 
 namespace {
 
 // When the program that the command named could not be started, the status is 9009, as
-// cmd.exe's; a parent on Linux sees its low 8 bits (49).
+// cmd.exe's; a parent on Linux sees its low 8 bits (49), one on Windows the whole.
 int exit_status(const mapbrowser::Shell& shell, bool worked) {
   if (shell.program_not_started()) return 9009;
   if (shell.output_cut_short()) return 3;
@@ -24,8 +25,8 @@ int exit_status(const mapbrowser::Shell& shell, bool worked) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  mapbrowser::DosFolder folder(".");
-  mapbrowser::Shell shell(folder);
+  const std::unique_ptr<mapbrowser::DosView> folder = mapbrowser::open_folder_view(".");
+  mapbrowser::Shell shell(*folder);
   if (argc >= 2) {
     std::string first = argv[1];
     if (first.size() < 2 || !mapbrowser::equal_ignoring_case(first.substr(0, 2), "/C")) {

@@ -1,29 +1,42 @@
 // The search for a program: the DOS view's names in the current directory, host names in the
-// PATH directories, each compared without regard to case.
+// PATH directories, each compared without regard to case, by the host's rules for what names
+// a program.
 #include "shell/program_search.h"
 
-#include <array>
 #include <vector>
 
 #include "host/common/dos_names.h"
-#include "host/posix/host_directories.h"
+#include "host/common/host_directories.h"
 
 namespace mapbrowser {
 namespace {
 
-constexpr std::array<std::string_view, 3> program_extensions{".COM", ".EXE", ".BAT"};
-
-bool ends_with_bat(std::string_view name) {
-  return name.size() >= 4 && equal_ignoring_case(name.substr(name.size() - 4), ".BAT");
+bool has_extension(std::string_view name, std::string_view extension) {
+  return name.size() >= extension.size() &&
+         equal_ignoring_case(name.substr(name.size() - extension.size()), extension);
 }
 
-// The name as given, and when it has no extension of its own, with each program extension.
+bool is_batch(std::string_view name) {
+  for (std::string_view extension : program_name_rules().batchExtensions) {
+    if (has_extension(name, extension)) return true;
+  }
+  return false;
+}
+
+// The name as given, where the host takes any name for a program or this one has a program
+// extension, and when it has no extension of its own, with each program extension.
 std::vector<std::string> candidates(std::string_view name) {
-  std::vector<std::string> names{std::string(name)};
+  const ProgramNameRules& rules = program_name_rules();
+  std::vector<std::string> names;
   const std::size_t slash = name.find_last_of("\\:");
   const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  bool programExtension = false;
+  for (std::string_view extension : rules.extensions) {
+    programExtension = programExtension || has_extension(last, extension);
+  }
+  if (rules.anyNameMayBeAProgram || programExtension) names.emplace_back(name);
   if (last.find('.') == std::string_view::npos) {
-    for (std::string_view extension : program_extensions)
+    for (std::string_view extension : rules.extensions)
       names.push_back(std::string(name) + std::string(extension));
   }
   return names;
@@ -36,9 +49,9 @@ std::optional<FoundProgram> in_current_directory(DosView& folder,
     if (normalised.error != 0) continue;
     const DosLocation location = folder.locate(normalised.path);
     if (location.error != 0 || location.entry.isDirectory) continue;
-    const bool isBatch = ends_with_bat(location.entry.shortName);
+    const bool isBatch = is_batch(location.entry.shortName);
     if (folder.is_program_file(location.host_path(), isBatch)) {
-      return FoundProgram{folder.root_path() + "/" + location.host_path(), isBatch};
+      return FoundProgram{folder.absolute_path(location.host_path()), isBatch};
     }
   }
   return std::nullopt;
@@ -49,8 +62,8 @@ std::optional<FoundProgram> in_host_directory(const std::string& directory,
                                               const std::vector<std::string>& names) {
   const std::vector<std::string> spelled = names_in_directory(directory, names);
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const bool isBatch = ends_with_bat(names[i]);
-    const std::string path = directory + "/" + spelled[i];
+    const bool isBatch = is_batch(names[i]);
+    const std::string path = directory + program_name_rules().directorySeparator + spelled[i];
     if (!spelled[i].empty() && is_program_at(path, isBatch)) return FoundProgram{path, isBatch};
   }
   return std::nullopt;
@@ -65,15 +78,15 @@ std::optional<FoundProgram> find_program(DosView& folder, std::string_view name,
   if (auto found = in_current_directory(folder, names)) return found;
   // A name with a directory or a drive in it is looked for there only.
   if (name.find_first_of("\\:") != std::string_view::npos) return std::nullopt;
+  const char separator = program_name_rules().pathListSeparator;
   while (!pathList.empty()) {
-    const std::size_t colon = pathList.find(':');
-    const std::string_view directory = pathList.substr(0, colon);
-    // An empty entry or "." would be the current directory, searched already.
-    if (!directory.empty() && directory != "." && directory.front() == '/') {
+    const std::size_t cut = pathList.find(separator);
+    const std::string_view directory = pathList.substr(0, cut);
+    if (is_search_directory(directory)) {
       if (auto found = in_host_directory(std::string(directory), names)) return found;
     }
-    if (colon == std::string_view::npos) break;
-    pathList.remove_prefix(colon + 1);
+    if (cut == std::string_view::npos) break;
+    pathList.remove_prefix(cut + 1);
   }
   return std::nullopt;
 }

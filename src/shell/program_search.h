@@ -1,5 +1,6 @@
 // Finding the program a command word names: the current directory of the DOS view first, then
-// each directory of the host's PATH, case-insensitively, as given and with .COM, .EXE and .BAT.
+// each directory of the host's PATH, case-insensitively, as given and with the host's program
+// extensions (.COM, .EXE and .BAT; on Windows .CMD too, and a name needs one of them).
 #pragma once
 
 #include <optional>
@@ -16,7 +17,7 @@ struct FoundProgram {
 };
 
 // A program is a regular file that may be executed; a batch file only needs to be there.
-// `pathList` is the host's PATH: directories separated by ":".
+// `pathList` is the host's PATH: directories separated by ":" (";" on Windows).
 std::optional<FoundProgram> find_program(DosView& folder, std::string_view name,
                                          std::string_view pathList);
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "host/common/dos_names.h"
-#include "host/posix/process_starter.h"
-#include "host/posix/streams.h"
+#include "host/common/program_runs.h"
+#include "host/common/streams.h"
 #include "shell/program_search.h"
 #include "shell/shell_messages.h"
 
@@ -45,10 +45,9 @@ class StreamScope {
   int owned_;
 };
 
-// A temporary file without a name in TMPDIR (or /tmp).
+// A temporary file without a name where the host keeps temporary files.
 int open_pipe_file() {
-  const char* temporary = std::getenv("TMPDIR");
-  return open_unnamed_temporary(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp");
+  return open_unnamed_temporary(temporary_directory());
 }
 
 }  // namespace
@@ -247,9 +246,8 @@ bool Shell::run_program(const CommandWords& words, bool called) {
   const std::size_t slash = found->hostPath.rfind('/');
   arguments.insert(arguments.begin(), found->hostPath.substr(slash + 1));
   flush_output();
-  const ProgramRun run =
-      spawn_and_wait(found->hostPath, arguments, folder_.root_path() + "/" + currentHostDirectory_,
-                     input_, output_);
+  const ProgramRun run = spawn_and_wait(
+      found->hostPath, arguments, folder_.absolute_path(currentHostDirectory_), input_, output_);
   folder_.forget_listings();  // the program may have changed the folder
   if (run.spawnError != 0) {
     programNotStarted_ = true;

@@ -86,6 +86,10 @@ class DosView : public FolderFiles {
 
   // The root as an absolute host path, for starting programs in it.
   const std::string& root_path() const { return tree_->root_path(); }
+  // A host path of the folder ("sub/SW.EXE", "sub/") as an absolute one.
+  std::string absolute_path(const std::string& hostPath) const {
+    return tree_->absolute_path(hostPath);
+  }
 
  protected:
   HostTree& tree() const { return *tree_; }
@@ -120,5 +124,8 @@ class DosView : public FolderFiles {
   std::unique_ptr<HostTree> tree_;
   std::string currentDirectory_ = "\\";
 };
+
+// The view of this platform's map folder over its own host tree; each system back end makes it.
+std::unique_ptr<DosView> open_folder_view(const std::string& rootPath);
 
 }  // namespace mapbrowser

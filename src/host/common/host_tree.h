@@ -78,6 +78,10 @@ class HostTree {
 
   // The root as an absolute host path, for starting programs in it.
   virtual const std::string& root_path() const = 0;
+  // A path of the folder as an absolute host path, in the host's own spelling.
+  virtual std::string absolute_path(const std::string& hostPath) const {
+    return root_path() + "/" + hostPath;
+  }
   // Whether the root could be opened at all: when not, every name is in a missing directory.
   virtual bool root_exists() const = 0;
 };

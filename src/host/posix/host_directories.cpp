@@ -1,4 +1,4 @@
-#include "host/posix/host_directories.h"
+#include "host/common/host_directories.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,6 +10,15 @@
 #include "host/common/dos_names.h"
 
 namespace mapbrowser {
+
+const ProgramNameRules& program_name_rules() {
+  static const ProgramNameRules rules{{".COM", ".EXE", ".BAT"}, {".BAT"}, true, ':', '/'};
+  return rules;
+}
+
+bool is_search_directory(std::string_view entry) {
+  return !entry.empty() && entry.front() == '/';
+}
 
 std::vector<std::string> names_in_directory(const std::string& directory,
                                             const std::vector<std::string>& wanted) {

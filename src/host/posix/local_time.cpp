@@ -1,4 +1,6 @@
-#include "host/posix/local_time.h"
+#include <time.h>
+
+#include "host/common/shell_environment.h"
 
 namespace mapbrowser {
 

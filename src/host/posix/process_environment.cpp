@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "host/common/shell_environment.h"
+
 namespace mapbrowser {
 
 std::optional<std::string> ProcessEnvironment::entry(std::string_view name) const {

@@ -1,9 +1,6 @@
-// The environment of this process: as the run reads it, and as mapshell's SET lists and
-// changes it.
+// The environment of this process as the run reads it; mapshell's SET lists and changes it
+// through host/common/shell_environment.h.
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "system/environment.h"
 
@@ -15,12 +12,5 @@ class ProcessEnvironment : public Environment {
   // match otherwise.
   std::optional<std::string> entry(std::string_view name) const override;
 };
-
-// The entries of this process's environment, "NAME=value", in the order it keeps them.
-std::vector<std::string> environment_entries();
-
-// Sets an entry of this process's environment, which the programs it starts inherit; an empty
-// value removes the entry. False when the name is refused.
-bool set_environment_entry(const std::string& name, const std::string& value);
 
 }  // namespace mapbrowser

@@ -1,4 +1,4 @@
-#include "host/posix/streams.h"
+#include "host/common/streams.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace mapbrowser {
 
@@ -62,6 +63,11 @@ bool is_terminal(int stream) {
 
 int open_null_device(bool forOutput) {
   return ::open("/dev/null", (forOutput ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+}
+
+std::string temporary_directory() {
+  const char* named = std::getenv("TMPDIR");
+  return named != nullptr && *named != '\0' ? named : "/tmp";
 }
 
 int open_unnamed_temporary(const std::string& directory) {

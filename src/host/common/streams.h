@@ -1,6 +1,7 @@
-// The numbered streams a program reads and writes (file descriptors here): whole writes, reads
-// a byte at a time, copies and closes, the unnamed temporary files of mapshell's pipelines, and
-// one key read from a terminal without waiting for a line.
+// The numbered streams a program reads and writes (file descriptors; the C runtime's on
+// Windows): whole writes, reads a byte at a time, copies and closes, the unnamed temporary files
+// of mapshell's pipelines, and one key read from a terminal without waiting for a line. Each
+// system back end defines them.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +44,9 @@ bool is_terminal(int stream);
 
 // The null device, for reading or for writing.
 int open_null_device(bool forOutput);
+
+// Where temporary files go: TMPDIR or /tmp on Linux, the user's temporary folder on Windows.
+std::string temporary_directory();
 
 // A temporary file without a name in this directory; where the file system cannot make one
 // unnamed, a named one is removed at once. -1 when neither can be made.

@@ -1,0 +1,21 @@
+// What mapshell asks of its surroundings besides files and streams: the environment that the
+// programs it starts inherit, and the local time of the listings. Each system back end defines
+// them.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace mapbrowser {
+
+// "NAME=value", one an entry, in the environment's order.
+std::vector<std::string> environment_entries();
+
+// Sets the entry, or removes it when the value is empty; false when the host refuses.
+bool set_environment_entry(const std::string& name, const std::string& value);
+
+std::tm local_time(std::int64_t secondsSinceEpoch);
+
+}  // namespace mapbrowser
