@@ -26,14 +26,11 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/src/host/windows/windows_folder.h AND
   target_compile_definitions(mapbrowser PRIVATE MAPBROWSER_VERSION="${PROJECT_VERSION}")
   list(APPEND windows_programs mapbrowser)
 endif()
-# mapshell, on the Windows back end's folder view and processes.
-option(MAPBROWSER_WINDOWS_SHELL "Build mapshell.exe (its shell layer on the Windows back end)" OFF)
-if(MAPBROWSER_WINDOWS_SHELL)
-  mapbrowser_layer(mb_shell shell mb_host_windows)
-  add_executable(mapshell src/shell/mapshell_main.cpp)
-  target_link_libraries(mapshell PRIVATE mb_shell mb_host_windows)
-  list(APPEND windows_programs mapshell)
-endif()
+# mapshell, on the Windows back end's folder view, streams and processes.
+mapbrowser_layer(mb_shell shell mb_host_windows)
+add_executable(mapshell src/shell/mapshell_main.cpp)
+target_link_libraries(mapshell PRIVATE mb_shell mb_host_windows)
+list(APPEND windows_programs mapshell)
 
 if(MAPBROWSER_TESTS)
   enable_testing()
@@ -69,6 +66,8 @@ if(MAPBROWSER_TESTS)
   # wine gives them one in a pseudo-terminal.
   windows_tests(windows_console_tests console)
   windows_tests(windows_host_tests windows)
+  # The interpreter's program search on Windows' rules.
+  target_link_libraries(windows_host_tests PRIVATE mb_shell)
   # The stand-in program that the process tests start, beside the test program that finds it.
   add_executable(argument_logger tests/windows/programs/argument_logger.cpp)
   target_link_libraries(argument_logger PRIVATE mb_host_windows)

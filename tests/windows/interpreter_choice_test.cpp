@@ -126,7 +126,7 @@ TEST_F(InterpreterChoiceTest, ComspecIsTheSystemsAndNotTheBrowsers) {
 }
 
 TEST_F(InterpreterChoiceTest, MapshellDoesTheBrowsersWorkByDefault) {
-  if (!fs::exists(run_.defaultInterpreter)) GTEST_SKIP() << "mapshell.exe is not built";
+  ASSERT_TRUE(fs::exists(run_.defaultInterpreter)) << "mapshell.exe is built beside the tests";
   environment_.entries = {{"ComSpec", system_interpreter()}};
   run_the_browsers_commands();
 }

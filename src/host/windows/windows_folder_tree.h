@@ -20,7 +20,14 @@ class WindowsFolderTree : public HostTree {
                       std::vector<HostEntry>& entries) override;
   bool directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) override;
   OpenOutcome open_for_reading(const std::string& hostPath) override;
+  int create_file(const std::string& hostPath) override;
+  int open_existing_file(const std::string& hostPath, bool forOutput, bool append) override;
+  FolderChange remove_file(const std::string& hostDirectory, const std::string& name) override;
+  FolderChange rename_entry(const std::string& hostDirectory, const std::string& oldName,
+                            const std::string& newName, bool isDirectory) override;
+  bool is_program_file(const std::string& hostPath, bool isBatch) override;
   const std::string& root_path() const override { return rootPath_; }
+  std::string absolute_path(const std::string& hostPath) const override;
   bool root_exists() const override { return rootExists_; }
 
   // The wide path of a host path of the folder, in the long form that the file API takes as it

@@ -1,0 +1,37 @@
+// The environment through the C runtime, which passes every change on to the process's own
+// environment block, the one CreateProcessW hands the programs mapshell starts.
+#include <stdlib.h>
+#include <windows.h>
+
+#include <ctime>
+
+#include "host/common/shell_environment.h"
+#include "host/windows/windows_wide_names.h"
+
+namespace mapbrowser {
+
+std::vector<std::string> environment_entries() {
+  std::vector<std::string> entries;
+  wchar_t* const block = ::GetEnvironmentStringsW();
+  if (block == nullptr) return entries;
+  // One "NAME=value" after another, each ending in a zero, the block in an empty one. Those
+  // that start with "=" are cmd.exe's record of each drive's current directory.
+  for (const wchar_t* at = block; *at != L'\0'; at += std::wcslen(at) + 1) {
+    if (*at != L'=') entries.push_back(narrow(at));
+  }
+  ::FreeEnvironmentStringsW(block);
+  return entries;
+}
+
+bool set_environment_entry(const std::string& name, const std::string& value) {
+  // An empty value removes the entry, as SET NAME= asks.
+  return ::_wputenv_s(widen(name).c_str(), widen(value).c_str()) == 0;
+}
+
+std::tm local_time(std::time_t when) {
+  std::tm local{};
+  ::localtime_s(&local, &when);
+  return local;
+}
+
+}  // namespace mapbrowser
