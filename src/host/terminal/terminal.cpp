@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "host/posix/signals.h"
-#include "host/posix/streams.h"
+#include "host/common/streams.h"
 
 namespace mapbrowser {
 namespace {
