@@ -28,7 +28,8 @@ bool set_environment_entry(const std::string& name, const std::string& value) {
   return ::_wputenv_s(widen(name).c_str(), widen(value).c_str()) == 0;
 }
 
-std::tm local_time(std::time_t when) {
+std::tm local_time(std::int64_t secondsSinceEpoch) {
+  const std::time_t when = static_cast<std::time_t>(secondsSinceEpoch);
   std::tm local{};
   ::localtime_s(&local, &when);
   return local;
