@@ -17,7 +17,8 @@ inline constexpr int standard_error = 2;
 
 // Writes every byte, however many writes it takes; a stop or a continue is no error, and a
 // stream that is full for now is waited for. 0, or the errno of the write that failed (the
-// output is gone, the disk is full).
+// output is gone, the disk is full). To a terminal that adds its own carriage returns, a CR LF
+// goes as its line feed.
 int write_whole(int stream, std::string_view bytes);
 
 // Whether a write's failure says that the disk (or the user's share of it) is full.

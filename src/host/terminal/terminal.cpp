@@ -59,6 +59,8 @@ void Terminal::enter_raw() {
     rawSettings_ = current;
     rawSettings_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
     rawSettings_.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+    // Every byte goes out as written: the screen's line ends are CR LF already.
+    rawSettings_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     rawSettings_.c_cc[VMIN] = 1;
     rawSettings_.c_cc[VTIME] = 0;
     hold_terminal(input_, output_, saved_, xtermModes_);

@@ -38,8 +38,9 @@ class Terminal {
   // Whether the terminal takes xterm's private modes; only then does raw mode switch them.
   void use_xterm_modes(bool on) { xtermModes_ = on; }
 
-  // Raw mode: no echo, no line editing, no signals from keys, no flow control, no CR to NL; and
-  // Alt sends ESC where the terminal has that mode. The user's settings are saved the first time.
+  // Raw mode: no echo, no line editing, no signals from keys, no flow control, no CR to NL, no
+  // output processing (CR LF is written as such); and Alt sends ESC where the terminal has that
+  // mode. The user's settings are saved the first time.
   void enter_raw();
   // Undoes enter_raw in reverse order.
   void leave_raw();
