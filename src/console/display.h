@@ -2,6 +2,8 @@
 // only presents them: a terminal, or memory in the tests.
 #pragma once
 
+#include <optional>
+
 #include "console/screen_memory.h"
 
 namespace mapbrowser {
@@ -29,6 +31,14 @@ class Display {
   // Takes the display back after a command. Returns where the command left the cursor; the next
   // flush redraws everything, since the command may have written anywhere.
   virtual CursorPosition reclaim() = 0;
+
+  // Takes the display back as reclaim does, but where finding out where the command left the
+  // cursor costs a question to the terminal, and so a round trip, leaves the question for
+  // command_cursor(): nothing is returned then, and the screen asks only when its output needs
+  // the position (a clear screen or a cursor move makes the answer needless).
+  virtual std::optional<CursorPosition> reclaim_without_asking() { return reclaim(); }
+  // Where the last command left the cursor, after a reclaim_without_asking that did not say.
+  virtual CursorPosition command_cursor() { return {}; }
 
   // Whether the user sees the screen now. A terminal too small for it shows a notice instead,
   // and keys typed meanwhile are dropped rather than acting on a screen nobody saw.

@@ -31,20 +31,27 @@ void TextScreen::open_screen() {
 }
 
 void TextScreen::show_cursor_at_output() {
+  settle_output_position();
   // A full row (column 81) shows its cursor on the last cell.
   displayCursor_.row = outputRow_;
   displayCursor_.column = std::min(outputColumn_, screen_columns);
   displayCursor_.visible = true;
 }
 
-void TextScreen::release_screen() {
-  show_cursor_at_output();
+void TextScreen::release_screen(CommandStart start) {
+  if (positionPending_ && start == CommandStart::where_left) {
+    // Row 0: shown where the terminal has it, the last command's end.
+    displayCursor_ = {0, 0, true, 0};
+  } else {
+    show_cursor_at_output();
+  }
   displayCursor_.shape = 0;
   flush();
   display_.release();
 }
 
 void TextScreen::take_display_back() {
+  positionPending_ = false;
   const CursorPosition left = display_.reclaim();
   outputRow_ = std::clamp(left.row, 1, screen_rows);
   outputColumn_ = std::clamp(left.column, 1, screen_columns);
@@ -52,7 +59,23 @@ void TextScreen::take_display_back() {
 }
 
 void TextScreen::reclaim_screen() {
-  take_display_back();
+  const std::optional<CursorPosition> left = display_.reclaim_without_asking();
+  displayCursor_.visible = false;
+  if (!left) {
+    positionPending_ = true;
+    return;
+  }
+  outputRow_ = std::clamp(left->row, 1, screen_rows);
+  outputColumn_ = std::clamp(left->column, 1, screen_columns);
+  if (outputRow_ == screen_rows) new_line();
+}
+
+void TextScreen::settle_output_position() {
+  if (!positionPending_) return;
+  positionPending_ = false;
+  const CursorPosition left = display_.command_cursor();
+  outputRow_ = std::clamp(left.row, 1, screen_rows);
+  outputColumn_ = std::clamp(left.column, 1, screen_columns);
   if (outputRow_ == screen_rows) new_line();
 }
 
@@ -76,6 +99,7 @@ void TextScreen::flush() {
 }
 
 void TextScreen::set_output_position(int row, int column) {
+  positionPending_ = false;
   outputRow_ = row;
   outputColumn_ = column;
   displayCursor_.visible = false;
@@ -102,6 +126,7 @@ void TextScreen::move_cursor(int row, int column) {
 }
 
 void TextScreen::put_char(std::uint8_t character) {
+  settle_output_position();
   if (outputColumn_ > screen_columns) new_line();
   const int offset = cell_offset(outputRow_, outputColumn_);
   screenMemory_[offset] = character;
@@ -110,6 +135,7 @@ void TextScreen::put_char(std::uint8_t character) {
 }
 
 void TextScreen::new_line() {
+  settle_output_position();
   outputColumn_ = 1;
   if (outputRow_ >= last_window_row) {
     outputRow_ = last_window_row;
@@ -131,6 +157,7 @@ void TextScreen::scroll_up(int lastRow, std::uint8_t blankAttribute) {
 }
 
 void TextScreen::fit(std::size_t length) {
+  settle_output_position();
   const std::size_t cellsLeft = static_cast<std::size_t>(screen_columns + 1 - outputColumn_);
   if (length > cellsLeft && outputColumn_ != 1) new_line();
 }
@@ -165,6 +192,7 @@ void TextScreen::print_number_line(float value) {
 
 void TextScreen::tab_to(int column) {
   const int target = column <= 0 ? 1 : ((column - 1) % screen_columns) + 1;
+  settle_output_position();
   if (outputColumn_ > target) new_line();
   while (outputColumn_ < target) put_char(blank);
 }
@@ -174,10 +202,13 @@ std::uint8_t TextScreen::read_screen_byte(std::uint16_t offset) const {
 }
 
 void TextScreen::write_screen_byte(std::uint16_t offset, std::uint8_t value) {
+  // A changed cell is drawn, and the display then places its cursor: it needs the position.
+  settle_output_position();
   if (offset < screen_memory_size) screenMemory_[offset] = value;
 }
 
 void TextScreen::write_console_output(std::string_view bytes) {
+  settle_output_position();
   for (const char byte : bytes) {
     if (byte == '\r') {
       outputColumn_ = 1;

@@ -11,13 +11,17 @@
 
 namespace mapbrowser {
 
+// Where a command starts when the screen does not know yet where the command before it left
+// the cursor: there, or where the output position says once it is asked for.
+enum class CommandStart { at_output, where_left };
+
 class TextScreen {
  public:
   explicit TextScreen(Display& display);
 
   // Taking over, lending and giving back the display.
   void open_screen();
-  void release_screen();
+  void release_screen(CommandStart start = CommandStart::at_output);
   void reclaim_screen();
   // Takes the display back after output that is not a command's (the error report): the output
   // position is where that output left the cursor, without the line end that a command ending
@@ -54,8 +58,14 @@ class TextScreen {
   // Makes the next flush show the cursor at the output position, where a prompt waits.
   void show_cursor() { show_cursor_at_output(); }
 
-  int outputRow() const { return outputRow_; }
-  int outputColumn() const { return outputColumn_; }
+  int outputRow() {
+    settle_output_position();
+    return outputRow_;
+  }
+  int outputColumn() {
+    settle_output_position();
+    return outputColumn_;
+  }
   int foregroundColor() const { return foregroundColor_; }
   int backgroundColor() const { return backgroundColor_; }
   std::uint8_t textAttribute() const { return textAttribute_; }
@@ -71,6 +81,9 @@ class TextScreen {
   void set_output_position(int row, int column);
   void show_cursor_at_output();
   void take_display_back();
+  // After a command whose end position was not asked for: asks now, and gives the line end that
+  // a command ending on row 25 gets, as reclaim_screen would have.
+  void settle_output_position();
 
   Display& display_;
   ScreenMemory screenMemory_{};
@@ -81,6 +94,7 @@ class TextScreen {
   std::uint8_t textAttribute_ = 7;
   DisplayCursor displayCursor_{};
   int startShape_ = 0;
+  bool positionPending_ = false;  // the output position is where the last command left it
 };
 
 }  // namespace mapbrowser

@@ -26,7 +26,7 @@ class TextScreenTest : public ::testing::Test {
   std::uint8_t attribute_at(int row, int column) const {
     return screen.read_screen_byte(static_cast<std::uint16_t>(cell_offset(row, column) + 1));
   }
-  void expect_position(int row, int column) const {
+  void expect_position(int row, int column) {
     EXPECT_EQ(screen.outputRow(), row);
     EXPECT_EQ(screen.outputColumn(), column);
   }

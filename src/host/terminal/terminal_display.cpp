@@ -85,7 +85,9 @@ void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cur
   if (!open_) return;
   terminal_.follow_stop_and_continue();
   check_size();
-  lastCursor_ = {cursor.row, cursor.column};
+  // Row 0: the cursor stays where the last command left it, not known here.
+  const bool whereLeft = cursor.row == 0;
+  if (!whereLeft) lastCursor_ = {cursor.row, cursor.column};
   if (tooSmall_) return;
   frame_.clear();
   if (commandOutputShown_ && memory != memoryAtRelease_ &&
@@ -99,9 +101,11 @@ void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cur
   if (commandOutputShown_ && memory == memoryAtRelease_) {
     // Nothing drawn since the command: its output stays; only the cursor follows, when moved.
     if (cursor == cursorAfterCommand_ && frame_.empty()) return;
-    frame_ += "\x1b[" + std::to_string(cursor.row) + ";" + std::to_string(cursor.column) + "H";
+    if (!whereLeft) {
+      frame_ += "\x1b[" + std::to_string(cursor.row) + ";" + std::to_string(cursor.column) + "H";
+      renderer_.set_terminal_cursor(cursor.row, cursor.column, cursor.visible);
+    }
     frame_ += cursor.visible ? "\x1b[?25h" : "\x1b[?25l";
-    renderer_.set_terminal_cursor(cursor.row, cursor.column, cursor.visible);
     cursorAfterCommand_ = cursor;
   } else {
     commandOutputShown_ = false;
@@ -120,17 +124,26 @@ void TerminalDisplay::release() {
 }
 
 CursorPosition TerminalDisplay::reclaim() {
+  reclaim_without_asking();
+  return command_cursor();
+}
+
+std::optional<CursorPosition> TerminalDisplay::reclaim_without_asking() {
   terminal_.enter_raw();
-  const auto answer = terminal_.ask_cursor();
   terminal_.write_all(hide_cursor);
   renderer_.invalidate();
-  const CursorPosition position = clamped(answer.value_or(lastCursor_));
-  if (answer) renderer_.set_terminal_cursor(answer->row, answer->column, false);
   // A resize while the command ran is seen at the next flush; the size is asked again anyway.
   sizeKnown_ = false;
-  lastCursor_ = position;
   commandOutputShown_ = true;
   cursorAfterCommand_ = {0, 0, false, -1};  // not known: the first flush places it
+  return std::nullopt;
+}
+
+CursorPosition TerminalDisplay::command_cursor() {
+  const auto answer = terminal_.ask_cursor();
+  const CursorPosition position = clamped(answer.value_or(lastCursor_));
+  if (answer) renderer_.set_terminal_cursor(answer->row, answer->column, false);
+  lastCursor_ = position;
   return position;
 }
 

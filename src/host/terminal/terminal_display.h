@@ -20,6 +20,8 @@ class TerminalDisplay : public Display {
   void flush(const ScreenMemory& memory, const DisplayCursor& cursor) override;
   void release() override;
   CursorPosition reclaim() override;
+  std::optional<CursorPosition> reclaim_without_asking() override;
+  CursorPosition command_cursor() override;
   void restore(CursorAtEnd where) override;
   bool shows_screen() const override { return !tooSmall_; }
   void redraw() override;

@@ -1,0 +1,88 @@
+// What the built browser sends the terminal on its way to the first page and around a launch:
+// one cursor question at the start and none after the folder work, and every line end as it is
+// meant (CR LF, never CR CR LF), its own and mapshell's messages alike.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "support/pty_session.h"
+
+namespace mapbrowser {
+namespace {
+
+using testing::PtyOptions;
+using testing::PtySession;
+namespace fs = std::filesystem;
+
+constexpr std::string_view cursor_question = "\x1b[6n";
+
+std::size_t occurrences(const std::string& text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+class StartOutputTest : public ::testing::Test {
+ protected:
+  StartOutputTest() {
+    std::string pattern = (fs::temp_directory_path() / "mapbrowser-start-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+    for (const char* name : {"e1l1.map", "e1l2.map", "castle_of_doom_final.map"}) {
+      std::ofstream(folder / name) << "map";
+    }
+  }
+  ~StartOutputTest() override { fs::remove_all(folder); }
+
+  PtyOptions options() const {
+    PtyOptions o;
+    o.program = MAPBROWSER_BINARY;
+    o.workingDirectory = folder.string();
+    return o;
+  }
+
+  fs::path folder;
+};
+
+// With and without a newboard.map: without one, mapshell's REN says so on the red screen, and
+// the page is still drawn without asking where that message left the cursor.
+TEST_F(StartOutputTest, OneCursorQuestionBeforeTheFirstPage) {
+  for (const bool newBoard : {true, false}) {
+    SCOPED_TRACE(newBoard ? "with newboard.map" : "without newboard.map");
+    if (newBoard) std::ofstream(folder / "newboard.map") << "board";
+    PtySession session(options());
+    ASSERT_TRUE(session.wait_for_text("Maps found: 3")) << session.screen_text();
+    session.wait_idle();
+    EXPECT_EQ(occurrences(session.output(), cursor_question), 1u);
+    session.send("\x1b");
+    ASSERT_NE(session.wait_exit(), -1);
+    fs::remove(folder / "newboard.map");
+  }
+}
+
+TEST_F(StartOutputTest, LineEndsAreSentAsMeant) {
+  // The game writes lines of its own; the terminal adds their carriage returns.
+  std::ofstream(folder / "SW") << "#!/bin/sh\necho first line\necho second line\n";
+  fs::permissions(folder / "SW", fs::perms::owner_all);
+  PtySession session(options());
+  ASSERT_TRUE(session.wait_for_text("Maps found: 3")) << session.screen_text();
+  session.wait_idle();
+  session.send("p");
+  ASSERT_TRUE(session.wait_for_text("Maps found: 3")) << session.screen_text();
+  session.wait_idle();
+  session.send("\x1b");
+  ASSERT_NE(session.wait_exit(), -1);
+
+  const std::string& output = session.output();
+  // mapshell's message for the missing newboard.map, and the game's lines, went out.
+  EXPECT_NE(output.find("file not found\r\n"), std::string::npos);
+  EXPECT_NE(output.find("second line\r\n"), std::string::npos);
+  EXPECT_EQ(output.find("\r\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mapbrowser
