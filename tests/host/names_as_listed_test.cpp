@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "host/posix/dos_folder.h"
 #include "host/common/dos_names.h"
+#include "host/posix/dos_folder.h"
 
 namespace mapbrowser {
 namespace {

@@ -20,11 +20,18 @@ struct Mode {
   const char* name;
   GlyphSet glyphs;
   ColourMode colours;
+  bool backColourErase = false;
+  bool fillsTerminal = false;  // whole-screen erases and erases to the row ends too
 };
-constexpr Mode modes[] = {{"UTF-8, named colours", GlyphSet::utf8, ColourMode::named},
-                          {"UTF-8, exact shades", GlyphSet::utf8, ColourMode::rgb},
-                          {"ASCII, named colours", GlyphSet::ascii, ColourMode::named},
-                          {"ASCII, exact shades", GlyphSet::ascii, ColourMode::rgb}};
+constexpr Mode modes[] = {
+    {"UTF-8, named colours", GlyphSet::utf8, ColourMode::named},
+    {"UTF-8, exact shades", GlyphSet::utf8, ColourMode::rgb},
+    {"ASCII, named colours", GlyphSet::ascii, ColourMode::named},
+    {"ASCII, exact shades", GlyphSet::ascii, ColourMode::rgb},
+    {"UTF-8, named colours, blanks erased", GlyphSet::utf8, ColourMode::named, true},
+    {"ASCII, exact shades, blanks erased", GlyphSet::ascii, ColourMode::rgb, true},
+    {"UTF-8, named colours, blanks erased to the edges", GlyphSet::utf8, ColourMode::named, true,
+     true}};
 
 // Every glyph in every colour pair, then random runs of the screen's operations: after every
 // flush the terminal shows screen memory in the mode's glyphs and colours.
@@ -32,7 +39,8 @@ TEST(ScreenRendererModes, ShowScreenMemoryInEachMode) {
   for (const Mode& mode : modes) {
     SCOPED_TRACE(mode.name);
     Emulator emulator;
-    EmulatedDisplay display(emulator, mode.glyphs, mode.colours);
+    EmulatedDisplay display(emulator, mode.glyphs, mode.colours, mode.backColourErase);
+    display.renderer.set_screen_fills_terminal(mode.fillsTerminal);
     TextScreen screen(display);
     std::string sent;
     auto flush = [&] {
@@ -58,6 +66,10 @@ TEST(ScreenRendererModes, ShowScreenMemoryInEachMode) {
       std::string text(static_cast<std::size_t>(pick(0, 12)), ' ');
       for (char& c : text) c = static_cast<char>(pick(1, 255));
       screen.print_text(text);
+      // Runs of blanks, some to the end of a row, some over the next rows.
+      if (pick(0, 2) == 0)
+        screen.print_text(std::string(static_cast<std::size_t>(pick(1, 120)), ' '));
+      if (pick(0, 30) == 0) screen.clear_screen();
       // Attributes written straight into memory, the blink bit among them.
       screen.write_screen_byte(static_cast<std::uint16_t>(2 * pick(0, 1999) + 1),
                                static_cast<std::uint8_t>(pick(0, 255)));
@@ -120,6 +132,64 @@ TEST(ScreenRendererModes, TheSixteenColoursByTheirShades) {
     EXPECT_EQ(sgr_foreground(colour, ColourMode::rgb), std::string("38;2;") + expected[colour]);
     if (colour < 8) {
       EXPECT_EQ(sgr_background(colour, ColourMode::rgb), std::string("48;2;") + expected[colour]);
+    }
+  }
+}
+
+// A screen in one colour with a line of text, as before a search, and then a page: the blanks
+// go as erases where the terminal has back-colour erase, and as spaces where not, with the same
+// screen. On a terminal wider and taller than the screen the erases stop at its edges.
+TEST(ScreenRendererModes, BlanksInOneColourGoAsErasesWhereTheTerminalHasThem) {
+  struct Case {
+    const char* what;
+    bool erase;
+    bool fillsTerminal;
+    std::size_t searchBytes;  // at most, or (erase false) more than
+    std::size_t pageBytes;
+  };
+  const Case cases[] = {{"spaces", false, false, 2000, 0},
+                        {"erases, terminal larger than the screen", true, false, 250, 250},
+                        {"erases, terminal of the screen's size", true, true, 60, 80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Emulator emulator = c.fillsTerminal ? Emulator(25, 80) : Emulator();
+    if (!c.fillsTerminal) emulator.write("\x1b[1;90Hbeside\x1b[27;1Hbelow");
+    EmulatedDisplay display(emulator, GlyphSet::utf8, ColourMode::named, c.erase);
+    display.renderer.set_screen_fills_terminal(c.fillsTerminal);
+    TextScreen screen(display);
+    screen.set_colors(14, 4);
+    screen.clear_screen();
+    screen.move_cursor(12, 28);
+    screen.print_line("Searching for map files...");
+    screen.flush();
+    expect_shows(emulator, screen);
+    if (c.erase) {
+      EXPECT_LE(display.lastBytes, c.searchBytes);
+    } else {
+      EXPECT_GT(display.lastBytes, c.searchBytes);
+    }
+    if (!c.fillsTerminal) {
+      EXPECT_EQ(emulator.cell(1, 90).chars[0], static_cast<uint32_t>('b'));
+      EXPECT_EQ(emulator.cell(27, 1).chars[0], static_cast<uint32_t>('b'));
+    }
+
+    // The page: black rows, a green title, blue status rows, drawn over a command's output.
+    screen.release_screen();
+    emulator.write("\x1b[0mcommand output\r\n");
+    screen.reclaim_screen();
+    screen.set_colors(7, 0);
+    screen.clear_screen();
+    screen.set_colors(15, 2);
+    screen.print_text(std::string(80, ' '));
+    screen.set_colors(7, 0);
+    for (int offset = 3520; offset < 3840; offset += 2) {
+      screen.write_screen_byte(static_cast<std::uint16_t>(offset), ' ');
+      screen.write_screen_byte(static_cast<std::uint16_t>(offset + 1), 16);
+    }
+    screen.flush();
+    expect_shows(emulator, screen);
+    if (c.erase) {
+      EXPECT_LE(display.lastBytes, c.pageBytes);
     }
   }
 }

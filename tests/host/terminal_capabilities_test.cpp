@@ -48,6 +48,35 @@ TEST(TerminalCapabilities, FromTermColortermAndCodeset) {
   }
 }
 
+// Erases fill with the background in force on the common terminals; GNU screen only when its
+// TERM says it was set up so; unknown terminals get spaces.
+TEST(TerminalCapabilities, BackColourEraseByTerm) {
+  struct Case {
+    const char* term;
+    bool backColourErase;
+  };
+  const Case cases[] = {
+      {"xterm-256color", true},
+      {"xterm-kitty", true},
+      {"vte-256color", true},
+      {"alacritty", true},
+      {"rxvt-unicode-256color", true},
+      {"linux", true},
+      {"tmux-256color", true},
+      {"screen", false},
+      {"screen.xterm-256color", false},
+      {"screen-256color-bce", true},
+      {"st-256color", false},
+      {"vt100", false},
+      {"dumb", false},
+      {nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term != nullptr ? c.term : "(unset)");
+    EXPECT_EQ(capabilities_for(c.term, nullptr, "UTF-8").backColourErase, c.backColourErase);
+  }
+}
+
 TEST(AsciiStandIns, EveryByteIsPrintableAsciiAndAsciiStaysItself) {
   for (int code = 0; code < 256; ++code) {
     const char standIn = cp437::ascii_stand_in(static_cast<std::uint8_t>(code));

@@ -24,7 +24,8 @@ inline constexpr int pc_shades[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0x
 // A libvterm terminal larger than the screen, so that anything drawn outside 80 x 25 shows.
 class Emulator {
  public:
-  Emulator() : vterm_(vterm_new(30, 100)) {
+  // A terminal larger than the screen by default, so that writes beyond it show.
+  explicit Emulator(int rows = 30, int columns = 100) : vterm_(vterm_new(rows, columns)) {
     vterm_set_utf8(vterm_, 1);
     screen_ = vterm_obtain_screen(vterm_);
     static const VTermScreenCallbacks callbacks = [] {
@@ -83,8 +84,8 @@ class Emulator {
 class EmulatedDisplay : public Display {
  public:
   explicit EmulatedDisplay(Emulator& emulator, GlyphSet glyphs = GlyphSet::utf8,
-                           ColourMode colours = ColourMode::named)
-      : renderer(glyphs, colours), emulator_(emulator) {}
+                           ColourMode colours = ColourMode::named, bool backColourErase = false)
+      : renderer(glyphs, colours, backColourErase), emulator_(emulator) {}
   DisplayCursor open() override { return {}; }
   void flush(const ScreenMemory& memory, const DisplayCursor& cursor) override {
     std::string out;

@@ -1,5 +1,6 @@
 #include "host/terminal/screen_renderer.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "host/common/cp437.h"
@@ -28,6 +29,12 @@ constexpr int max_rewrite_gap = 3;
 std::string number(int value) {
   return std::to_string(value);
 }
+
+constexpr std::uint8_t blank = ' ';
+
+// An erase of characters (ECH) leaves the cursor where it is: it pays where the blanks it saves
+// are more than its own bytes and the move past them that the next cell needs.
+constexpr int max_forward_move = 5;
 
 }  // namespace
 
@@ -126,18 +133,67 @@ void ScreenRenderer::put_cell(const ScreenMemory& memory, int row, int column, s
   ++column_;
 }
 
+int ScreenRenderer::blank_run(const ScreenMemory& memory, int row, int column) const {
+  const int first = cell_offset(row, column);
+  if (memory[first] != blank) return 0;
+  int length = 0;
+  for (int c = column; c <= screen_columns; ++c) {
+    const int offset = cell_offset(row, c);
+    if (memory[offset] != blank || memory[offset + 1] != memory[first + 1]) break;
+    ++length;
+  }
+  return length;
+}
+
+void ScreenRenderer::erase_screen(const ScreenMemory& memory, std::string& out) {
+  int blanks[256] = {};
+  for (int offset = 0; offset < screen_memory_size; offset += 2) {
+    if (memory[offset] == blank) ++blanks[memory[offset + 1]];
+  }
+  const auto attribute = static_cast<std::uint8_t>(std::max_element(blanks, blanks + 256) - blanks);
+  set_attribute(attribute, out);
+  out += "\x1b[2J";
+  for (int offset = 0; offset < screen_memory_size; offset += 2) {
+    shown_[offset] = blank;
+    shown_[offset + 1] = attribute;
+  }
+  shownValid_ = true;
+}
+
 void ScreenRenderer::render(const ScreenMemory& memory, const DisplayCursor& cursor,
                             std::string& out) {
+  std::string cells;
+  if (!shownValid_ && erase_ && fillsTerminal_) erase_screen(memory, cells);
   const bool full = !shownValid_;
   auto changed = [&](int row, int column) {
     const int offset = cell_offset(row, column);
     return full || shown_[offset] != memory[offset] || shown_[offset + 1] != memory[offset + 1];
   };
 
-  std::string cells;
   for (int row = 1; row <= screen_rows; ++row) {
     for (int column = 1; column <= screen_columns; ++column) {
       if (!changed(row, column)) continue;
+      if (erase_) {
+        // Blanks in one colour, to the end of the row or long enough to jump over, are erased
+        // in that colour; the erase stops at column 80, whatever the terminal's width.
+        const int run = blank_run(memory, row, column);
+        const bool toRowEnd = column + run > screen_columns;
+        const std::string erase =
+            toRowEnd && fillsTerminal_ ? "\x1b[K" : "\x1b[" + number(run) + "X";
+        const int saving = run - static_cast<int>(erase.size()) - (toRowEnd ? 0 : max_forward_move);
+        if (run > 1 && saving > 0) {
+          move_to(row, column, cells);
+          set_attribute(memory[cell_offset(row, column) + 1], cells);
+          cells += erase;
+          for (int c = column; c < column + run; ++c) {
+            const int offset = cell_offset(row, c);
+            shown_[offset] = memory[offset];
+            shown_[offset + 1] = memory[offset + 1];
+          }
+          column += run - 1;
+          continue;
+        }
+      }
       // Bridge a short gap by writing its unchanged cells again when they share the colours.
       if (row == row_ && column > column_ && column - column_ <= max_rewrite_gap) {
         bool sameColours = true;
@@ -152,7 +208,6 @@ void ScreenRenderer::render(const ScreenMemory& memory, const DisplayCursor& cur
     }
   }
   shownValid_ = true;
-
   // The cursor stays out of sight while cells are drawn, so it never flickers across the screen.
   if (!cells.empty() && cursorVisible_ != 0) {
     out += "\x1b[?25l";

@@ -1,7 +1,8 @@
 // Turns screen memory into the bytes that make a terminal show it: code page 437 glyphs as
 // UTF-8 or as ASCII stand-ins, PC colours as the terminal's named colours or as their exact
 // shades, and only the cells and colours that changed since the last frame, reached with the
-// shortest cursor moves. Pure: it writes into a string, never to a device.
+// shortest cursor moves; on a terminal with back-colour erase, runs of blanks in one colour as
+// erases. Pure: it writes into a string, never to a device.
 #pragma once
 
 #include <string>
@@ -13,14 +14,19 @@ namespace mapbrowser {
 
 class ScreenRenderer {
  public:
-  explicit ScreenRenderer(GlyphSet glyphs = GlyphSet::utf8, ColourMode colours = ColourMode::named)
-      : glyphs_(glyphs), colours_(colours) {}
+  explicit ScreenRenderer(GlyphSet glyphs = GlyphSet::utf8, ColourMode colours = ColourMode::named,
+                          bool backColourErase = false)
+      : glyphs_(glyphs), colours_(colours), erase_(backColourErase) {}
 
   // Appends to `out` what brings the terminal from the last frame to this one.
   void render(const ScreenMemory& memory, const DisplayCursor& cursor, std::string& out);
 
   // The terminal's contents, cursor and colours are unknown: the next frame draws every cell.
   void invalidate();
+
+  // Whether the terminal is exactly the screen's 80 x 25: then erases may reach its edges (a
+  // whole-screen erase, erases to the ends of rows), since nothing lies beyond the screen.
+  void set_screen_fills_terminal(bool fills) { fillsTerminal_ = fills; }
 
   // The terminal's cursor is known to stand here (after a command), shown or not.
   void set_terminal_cursor(int row, int column, bool visible);
@@ -29,9 +35,15 @@ class ScreenRenderer {
   void move_to(int row, int column, std::string& out);
   void set_attribute(std::uint8_t attribute, std::string& out);
   void put_cell(const ScreenMemory& memory, int row, int column, std::string& out);
+  // How many cells from this one on are blanks in its colour (0 when it is no blank).
+  int blank_run(const ScreenMemory& memory, int row, int column) const;
+  // Erases the whole terminal in the colour of most of the frame's blanks.
+  void erase_screen(const ScreenMemory& memory, std::string& out);
 
   GlyphSet glyphs_;
   ColourMode colours_;
+  bool erase_;
+  bool fillsTerminal_ = false;
   ScreenMemory shown_{};
   bool shownValid_ = false;
   // The terminal's cursor; column 81 means a glyph went into column 80 and the terminal waits

@@ -21,6 +21,16 @@ bool takes_xterm_modes(std::string_view term) {
                      [term](std::string_view family) { return term.starts_with(family); });
 }
 
+// The terminals whose erases fill with the background in force. GNU screen does so only when
+// set up for it, and then says so in its TERM (screen-bce, screen-256color-bce).
+bool erases_in_back_colour(std::string_view term) {
+  if (term.starts_with("screen")) return term.find("bce") != std::string_view::npos;
+  constexpr std::array<std::string_view, 9> families = {
+      "xterm", "vte", "gnome", "kitty", "alacritty", "rxvt", "linux", "tmux", "foot"};
+  return std::any_of(families.begin(), families.end(),
+                     [term](std::string_view family) { return term.starts_with(family); });
+}
+
 bool is_utf8(std::string_view codeset) {
   std::string name;
   for (const char c : codeset) {
@@ -42,6 +52,7 @@ TerminalCapabilities capabilities_for(const char* term, const char* colorTerm,
   capabilities.colours =
       colourName == "truecolor" || colourName == "24bit" ? ColourMode::rgb : ColourMode::named;
   capabilities.xtermModes = takes_xterm_modes(termName);
+  capabilities.backColourErase = erases_in_back_colour(termName);
   return capabilities;
 }
 

@@ -24,6 +24,9 @@ struct TerminalCapabilities {
   ColourMode colours = ColourMode::named;
   // xterm's private modes (Alt sends Esc, 1036): other terminals log them as errors.
   bool xtermModes = false;
+  // Back-colour erase: an erased cell takes the background in force, so that a run of blanks in
+  // one colour can be sent as an erase rather than as spaces.
+  bool backColourErase = false;
 };
 
 // `term` and `colorTerm` are the values of TERM and COLORTERM (null when unset); `codeset` is the

@@ -50,6 +50,7 @@ void TerminalDisplay::check_size() {
   sizeKnown_ = true;
   const TerminalSize size = terminal_.size();
   const bool small = size.rows < screen_rows || size.columns < screen_columns;
+  renderer_.set_screen_fills_terminal(size.rows == screen_rows && size.columns == screen_columns);
   // A change of size may have moved, reflowed or pushed down what the terminal showed, also
   // beside and below the screen's cells: the whole terminal is cleared before the repaint. The
   // notice, which stands in for a screen that cannot be shown in part (its rows would wrap into

@@ -13,7 +13,8 @@ namespace mapbrowser {
 class TerminalDisplay : public Display {
  public:
   TerminalDisplay(Terminal& terminal, const TerminalCapabilities& capabilities)
-      : terminal_(terminal), renderer_(capabilities.glyphs, capabilities.colours) {}
+      : terminal_(terminal),
+        renderer_(capabilities.glyphs, capabilities.colours, capabilities.backColourErase) {}
   ~TerminalDisplay() override;
 
   DisplayCursor open() override;
