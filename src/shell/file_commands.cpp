@@ -100,7 +100,10 @@ Shell::Pattern Shell::resolve_pattern(std::string_view argument) {
 std::vector<DosEntry> Shell::matching_entries(const Pattern& pattern, bool withDetails) {
   std::vector<DosEntry> entries;
   std::vector<DosEntry> matches;
-  if (folder_.list(pattern.directory, entries, withDetails) != 0) return matches;
+  // Only the names of the extension that the pattern fixes are worked out.
+  if (folder_.list(pattern.directory, entries, withDetails, fixed_extension(pattern.name)) != 0) {
+    return matches;
+  }
   for (DosEntry& entry : entries) {
     const bool match = has_wildcards(pattern.name)
                            ? matches_wildcard(pattern.name, entry.shortName)
@@ -129,7 +132,7 @@ int Shell::open_redirection(const std::string& name, bool forOutput, bool append
     fd = folder_.open_existing_file(location.host_path(), forOutput, append);
   } else if (forOutput && location.error == error::file_not_found) {
     // A new file gets its 8.3 name in lower case as its host name.
-    fd = folder_.create_file(location.hostDirectory + lower_ascii(location.shortName));
+    fd = folder_.create_file(location.hostDirectory, lower_ascii(location.shortName));
   }
   if (fd < 0) {
     complain(forOutput ? message::file_creation : message::file_not_found);

@@ -51,6 +51,14 @@ bool matches_wildcard(std::string_view pattern, std::string_view shortName) {
   return true;
 }
 
+std::optional<std::string> fixed_extension(std::string_view pattern) {
+  const Fields wanted = layout(pattern, true);
+  std::string extension(wanted.begin() + 8, wanted.end());
+  if (extension.find('?') != std::string::npos) return std::nullopt;
+  extension.erase(extension.find_last_not_of(' ') + 1);
+  return extension;
+}
+
 std::string renamed_by_wildcards(std::string_view target, std::string_view sourceShortName) {
   const Fields wanted = layout(target, true);
   const Fields source = layout(sourceShortName, false);

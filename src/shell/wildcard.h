@@ -2,6 +2,7 @@
 // extension, "?" stands for one character or for none at the end of a part.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ bool has_wildcards(std::string_view pattern);
 // Case does not matter. A pattern without a dot that holds a "*" matches any extension;
 // one without a dot and without "*" matches names without an extension only.
 bool matches_wildcard(std::string_view pattern, std::string_view shortName);
+
+// The extension (upper case, "" for none) that every name the pattern matches has, when the
+// pattern fixes it; nothing when it holds a wildcard there.
+std::optional<std::string> fixed_extension(std::string_view pattern);
 
 // The new name that REN gives a file: the target laid out over the source's 8 + 3 fields,
 // "?" keeping the source's character at its place and "*" the rest of the source's field;

@@ -41,6 +41,22 @@ std::string alias_part(std::string_view part, std::size_t limit) {
   return out;
 }
 
+// The name's part that an alias keeps: around its last dot, leading dots belonging to neither.
+struct AliasParts {
+  std::string_view stem;
+  std::string_view extension;
+  bool hasDot = false;
+};
+
+AliasParts alias_parts(std::string_view hostName) {
+  const std::size_t start = hostName.find_first_not_of('.');
+  const std::string_view name =
+      start == std::string_view::npos ? std::string_view{} : hostName.substr(start);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {name, {}, false};
+  return {name.substr(0, dot), name.substr(dot + 1), true};
+}
+
 // How many hashed codes an alias form offers a name before the next, longer form is tried.
 constexpr unsigned tries_per_form = 8;
 // Forms 0 to 4: a stem of 4 - form characters and a code of 3 + form digits.
@@ -51,14 +67,10 @@ constexpr unsigned last_form = 4;
 class AliasMaker {
  public:
   explicit AliasMaker(std::string_view hostName) {
-    // The stem and extension are taken around the last dot; leading dots belong to neither.
-    const std::size_t start = hostName.find_first_not_of('.');
-    const std::string_view name =
-        start == std::string_view::npos ? std::string_view{} : hostName.substr(start);
-    const std::size_t dot = name.rfind('.');
-    stem_ = alias_part(name.substr(0, dot), 4);
-    if (dot != std::string_view::npos) {
-      const std::string extension = alias_part(name.substr(dot + 1), 3);
+    const AliasParts parts = alias_parts(hostName);
+    stem_ = alias_part(parts.stem, 4);
+    if (parts.hasDot) {
+      const std::string extension = alias_part(parts.extension, 3);
       if (!extension.empty()) extension_ = "." + extension;
     }
     for (char c : hostName) {
@@ -128,41 +140,94 @@ std::string short_alias(std::string_view hostName, unsigned attempt) {
   return AliasMaker(hostName).alias(attempt);
 }
 
-std::vector<std::string> assign_short_names(const std::vector<std::string>& hostNames) {
-  // Byte order decides every contest, so the outcome does not depend on the order in which
-  // the directory happens to be read.
-  std::vector<std::size_t> order(hostNames.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
+ShortNameExtensions short_name_extensions(std::string_view hostName) {
+  ShortNameExtensions extensions;
+  if (is_short_name(hostName)) extensions.plain = upper_ascii(extension_of(hostName));
+  const AliasParts parts = alias_parts(hostName);
+  if (parts.hasDot) extensions.alias = alias_part(parts.extension, 3);
+  return extensions;
+}
 
-  std::vector<std::string> shortNames(hostNames.size());
-  std::unordered_set<std::string> taken;
-  taken.reserve(hostNames.size() * 2);
+std::string_view extension_of(std::string_view shortName) {
+  const std::size_t dot = shortName.find('.');
+  return dot == std::string_view::npos ? std::string_view{} : shortName.substr(dot + 1);
+}
+
+ShortNameListing assign_short_names_in_order(const std::vector<std::string_view>& hostNames) {
+  ShortNameListing listing;
+  listing.names.resize(hostNames.size());
+
+  // Byte order decides every contest, so the outcome does not depend on the order in which the
+  // directory happens to be read. The valid short names sorted by their upper-case form, case
+  // twins by their bytes: the first of each form keeps it, and the winners stand in the order
+  // of a listing.
+  struct Plain {
+    std::string name;
+    std::size_t index;
+  };
+  std::vector<Plain> plain;
+  plain.reserve(hostNames.size());
   std::vector<std::size_t> needAlias;
-  for (std::size_t index : order) {
-    const std::string& host = hostNames[index];
-    if (is_short_name(host)) {
-      std::string plain = upper_ascii(host);
-      if (taken.insert(plain).second) {
-        shortNames[index] = std::move(plain);
-        continue;
-      }
+  for (std::size_t i = 0; i < hostNames.size(); ++i) {
+    if (is_short_name(hostNames[i])) {
+      plain.push_back({upper_ascii(hostNames[i]), i});
+    } else {
+      needAlias.push_back(i);
     }
-    needAlias.push_back(index);
   }
-  // Aliases come after all plain names, so a plain name never loses its name to an alias.
+  std::sort(plain.begin(), plain.end(), [&](const Plain& a, const Plain& b) {
+    const int byName = a.name.compare(b.name);
+    return byName != 0 ? byName < 0 : hostNames[a.index] < hostNames[b.index];
+  });
+  std::vector<std::size_t> winners;
+  winners.reserve(plain.size());
+  for (Plain& candidate : plain) {
+    if (!winners.empty() && listing.names[winners.back()] == candidate.name) {
+      needAlias.push_back(candidate.index);
+    } else {
+      listing.names[candidate.index] = std::move(candidate.name);
+      winners.push_back(candidate.index);
+    }
+  }
+  if (needAlias.empty()) {
+    listing.order = std::move(winners);
+    return listing;
+  }
+
+  // Aliases come after all plain names, so a plain name never loses its name to an alias, and
+  // they are handed out in byte order of the host names.
+  std::sort(needAlias.begin(), needAlias.end(),
+            [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
+  auto byName = [&](std::size_t a, std::size_t b) { return listing.names[a] < listing.names[b]; };
+  const auto plainTaken = [&](const std::string& alias) {
+    const auto at = std::lower_bound(
+        winners.begin(), winners.end(), alias,
+        [&](std::size_t index, const std::string& name) { return listing.names[index] < name; });
+    return at != winners.end() && listing.names[*at] == alias;
+  };
+  std::unordered_set<std::string> aliases;
+  aliases.reserve(needAlias.size() * 2);
   for (std::size_t index : needAlias) {
     const AliasMaker maker(hostNames[index]);
     for (unsigned attempt = 0;; ++attempt) {
       std::string alias = maker.alias(attempt);
-      if (!taken.contains(alias)) {
-        shortNames[index] = *taken.insert(std::move(alias)).first;
+      if (!plainTaken(alias) && !aliases.contains(alias)) {
+        listing.names[index] = *aliases.insert(std::move(alias)).first;
         break;
       }
     }
   }
-  return shortNames;
+  std::sort(needAlias.begin(), needAlias.end(), byName);
+  listing.order.resize(hostNames.size());
+  std::merge(winners.begin(), winners.end(), needAlias.begin(), needAlias.end(),
+             listing.order.begin(), byName);
+  return listing;
+}
+
+std::vector<std::string> assign_short_names(const std::vector<std::string>& hostNames) {
+  return assign_short_names_in_order(
+             std::vector<std::string_view>(hostNames.begin(), hostNames.end()))
+      .names;
 }
 
 }  // namespace mapbrowser

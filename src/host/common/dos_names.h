@@ -24,4 +24,25 @@ std::string short_alias(std::string_view hostName, unsigned attempt);
 // starting with a dot are the caller's to leave out.
 std::vector<std::string> assign_short_names(const std::vector<std::string>& hostNames);
 
+struct ShortNameListing {
+  std::vector<std::string> names;  // the 8.3 name of each host name, in the order given
+  std::vector<std::size_t> order;  // the host names' indices in the order of their 8.3 names
+};
+// The same 8.3 names, with the order of a listing by them: one sort settles both the contests
+// for the plain names and, when no alias is needed, the order.
+ShortNameListing assign_short_names_in_order(const std::vector<std::string_view>& hostNames);
+
+// The extensions that a host name's 8.3 name can have, without working out the name: its own,
+// upper-cased, when it is a valid short name, and its alias's. An 8.3 name contests only with
+// names of its own extension, so the names that can end in one extension are worked out alone
+// (those whose `plain` or `alias` extension it is), and get the names they get among all.
+struct ShortNameExtensions {
+  std::string plain;  // empty also when the name is no valid short name
+  std::string alias;
+};
+ShortNameExtensions short_name_extensions(std::string_view hostName);
+
+// The extension of an 8.3 name: what follows its dot, or "" without one.
+std::string_view extension_of(std::string_view shortName);
+
 }  // namespace mapbrowser

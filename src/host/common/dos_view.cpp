@@ -3,6 +3,7 @@
 #include "host/common/dos_view.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "console/error_codes.h"
 #include "host/common/dos_names.h"
@@ -50,22 +51,40 @@ const DosEntry* find_entry(const std::vector<DosEntry>& entries, std::string_vie
   return nullptr;
 }
 
-// The entries under their 8.3 names, in the order of those names.
-std::vector<DosEntry> with_short_names(const std::vector<HostEntry>& found) {
-  std::vector<std::string> hostNames;
+// Whether a host name's 8.3 name can have this extension: only such names are worked out when
+// one extension is asked for.
+bool can_end_in(std::string_view hostName, const std::string& extension) {
+  const ShortNameExtensions extensions = short_name_extensions(hostName);
+  return extensions.plain == extension || extensions.alias == extension;
+}
+
+// The entries under their 8.3 names, in the order of those names; with `extension`, only the
+// entries whose 8.3 names have it. The names that can end in an extension contest only among
+// themselves: worked out alone, they get the names they would get among all.
+std::vector<DosEntry> with_short_names(const std::vector<HostEntry>& found,
+                                       const std::optional<std::string>& extension = {}) {
+  std::vector<const HostEntry*> candidates;
+  std::vector<std::string_view> hostNames;
+  candidates.reserve(found.size());
   hostNames.reserve(found.size());
-  for (const HostEntry& entry : found) hostNames.push_back(entry.name);
-  std::vector<std::string> shortNames = assign_short_names(hostNames);
-  std::vector<DosEntry> entries(found.size());
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    entries[i].shortName = std::move(shortNames[i]);
-    entries[i].hostName = found[i].name;
-    entries[i].isDirectory = found[i].isDirectory;
-    entries[i].size = found[i].size;
-    entries[i].modified = found[i].modified;
+  for (const HostEntry& entry : found) {
+    if (extension && !can_end_in(entry.name, *extension)) continue;
+    candidates.push_back(&entry);
+    hostNames.push_back(entry.name);
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const DosEntry& a, const DosEntry& b) { return a.shortName < b.shortName; });
+  ShortNameListing names = assign_short_names_in_order(hostNames);
+  std::vector<DosEntry> entries;
+  entries.reserve(names.order.size());
+  for (const std::size_t index : names.order) {
+    if (extension && extension_of(names.names[index]) != *extension) continue;
+    const HostEntry& host = *candidates[index];
+    DosEntry& entry = entries.emplace_back();
+    entry.shortName = std::move(names.names[index]);
+    entry.hostName = host.name;
+    entry.isDirectory = host.isDirectory;
+    entry.size = host.size;
+    entry.modified = host.modified;
+  }
   return entries;
 }
 
@@ -107,6 +126,26 @@ void DosView::assign_names(KeptListing& kept) {
   if (kept.namesAssigned) return;
   kept.entries = with_short_names(kept.hostEntries);
   kept.namesAssigned = true;
+  kept.byExtension.clear();
+}
+
+const std::vector<DosEntry>& DosView::entries_with_extension(KeptListing& kept,
+                                                             const std::string& extension) {
+  const auto [group, isNew] = kept.byExtension.try_emplace(extension);
+  if (!isNew) return group->second;
+  if (kept.namesAssigned) {
+    for (const DosEntry& entry : kept.entries) {
+      if (extension_of(entry.shortName) == extension) group->second.push_back(entry);
+    }
+  } else {
+    group->second = with_short_names(kept.hostEntries, extension);
+  }
+  return group->second;
+}
+
+const DosEntry* DosView::find_in(KeptListing& kept, std::string_view shortName) {
+  const std::string wanted = without_padding(shortName);
+  return find_entry(entries_with_extension(kept, upper_ascii(extension_of(wanted))), wanted);
 }
 
 const std::vector<DosEntry>* DosView::listing(const std::string& hostDirectory) {
@@ -121,16 +160,21 @@ bool DosView::stands_for_what_it_did(const DosLocation& location) {
   if (current == nullptr) return true;
   const auto [first, isFirst] = firstListings_.try_emplace(location.hostDirectory, *current);
   if (isFirst || same_names(first->second.hostEntries, current->hostEntries)) return true;
-  assign_names(first->second);
-  const DosEntry* then = find_entry(first->second.entries, location.shortName);
+  const DosEntry* then = find_in(first->second, location.shortName);
   // A name that was not there at first is new: it stands for what it stands for now.
   return then == nullptr || then->hostName == location.entry.hostName;
 }
 
 int DosView::list_host_directory(const std::string& hostDirectory, std::vector<DosEntry>& entries,
-                                 bool withDetails) {
+                                 bool withDetails, const std::optional<std::string>& extension) {
   entries.clear();
   if (!withDetails) {
+    if (extension) {
+      KeptListing* kept = kept_directory(hostDirectory);
+      if (kept == nullptr) return error::path_not_found;
+      entries = entries_with_extension(*kept, *extension);
+      return 0;
+    }
     const std::vector<DosEntry>* kept = listing(hostDirectory);
     if (kept == nullptr) return error::path_not_found;
     entries = *kept;
@@ -138,24 +182,24 @@ int DosView::list_host_directory(const std::string& hostDirectory, std::vector<D
   }
   std::vector<HostEntry> found;
   if (!tree_->read_directory(hostDirectory, true, found)) return error::path_not_found;
-  entries = with_short_names(found);
+  entries = with_short_names(found, extension);
   return 0;
 }
 
 int DosView::descend(const std::vector<std::string_view>& components, std::string& hostDirectory) {
   hostDirectory.clear();
   for (std::string_view component : components) {
-    const std::vector<DosEntry>* entries = listing(hostDirectory);
-    if (entries == nullptr) return error::path_not_found;
-    const DosEntry* entry = find_entry(*entries, component);
+    KeptListing* kept = kept_directory(hostDirectory);
+    if (kept == nullptr) return error::path_not_found;
+    const DosEntry* entry = find_in(*kept, component);
     if (entry == nullptr || !entry->isDirectory) return error::path_not_found;
     hostDirectory += entry->hostName + "/";
   }
   return 0;
 }
 
-int DosView::list(std::string_view directoryPath, std::vector<DosEntry>& entries,
-                  bool withDetails) {
+int DosView::list(std::string_view directoryPath, std::vector<DosEntry>& entries, bool withDetails,
+                  const std::optional<std::string>& extension) {
   entries.clear();
   char driveLetter = 0;
   std::vector<std::string_view> components;
@@ -163,7 +207,7 @@ int DosView::list(std::string_view directoryPath, std::vector<DosEntry>& entries
   if (driveLetter != drive) return error::device_unavailable;
   std::string hostDirectory;
   if (const int failure = descend(components, hostDirectory); failure != 0) return failure;
-  return list_host_directory(hostDirectory, entries, withDetails);
+  return list_host_directory(hostDirectory, entries, withDetails, extension);
 }
 
 DosLocation DosView::locate(std::string_view path) {
@@ -191,12 +235,12 @@ DosLocation DosView::locate(std::string_view path) {
     location.error = find_plain_name(location.hostDirectory, wanted, location.entry);
     return location;
   }
-  const std::vector<DosEntry>* entries = listing(location.hostDirectory);
-  if (entries == nullptr) {
+  KeptListing* kept = kept_directory(location.hostDirectory);
+  if (kept == nullptr) {
     location.error = error::path_not_found;
     return location;
   }
-  if (const DosEntry* entry = find_entry(*entries, wanted)) {
+  if (const DosEntry* entry = find_in(*kept, wanted)) {
     location.entry = *entry;
   } else {
     location.error = error::file_not_found;
@@ -247,9 +291,23 @@ OpenOutcome DosView::open_for_reading(std::string_view path) {
   return outcome;
 }
 
-int DosView::create_file(const std::string& hostPath) {
-  const int stream = tree_->create_file(hostPath);
-  forget_listings();
+int DosView::create_file(const std::string& hostDirectory, const std::string& hostName) {
+  const int stream = tree_->create_file(hostDirectory + hostName);
+  // The new file joins the kept listing of its directory, with the directory's new stamp,
+  // rather than the directory being read again.
+  const auto kept = listings_.find(hostDirectory);
+  DirectoryStamp stamp;
+  if (stream < 0 || kept == listings_.end() || hostName.empty() || hostName[0] == '.' ||
+      !tree_->directory_stamp(hostDirectory, stamp)) {
+    forget_listings();
+    return stream;
+  }
+  KeptListing& listing = kept->second;
+  listing.stamp = stamp;
+  listing.hostEntries.push_back({hostName, false, 0, 0});
+  listing.namesAssigned = false;
+  listing.entries.clear();
+  listing.byExtension.clear();
   return stream;
 }
 

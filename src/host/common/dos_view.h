@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,9 +63,11 @@ class DosView : public FolderFiles {
   NormalisedName normalise(std::string_view name);
 
   // The visible entries of a directory given as a normalised path ("C:\" or "C:\SUB"), in the
-  // order of their 8.3 names. Returns 0, 68 for another drive or 76 for a missing directory.
-  int list(std::string_view directoryPath, std::vector<DosEntry>& entries,
-           bool withDetails = false);
+  // order of their 8.3 names; with `extension`, only those whose 8.3 name has that extension
+  // (upper case, "" for none), which are all that is worked out. Returns 0, 68 for another
+  // drive or 76 for a missing directory.
+  int list(std::string_view directoryPath, std::vector<DosEntry>& entries, bool withDetails = false,
+           const std::optional<std::string>& extension = std::nullopt);
 
   DosLocation locate(std::string_view path);
 
@@ -74,8 +77,9 @@ class DosView : public FolderFiles {
   void forget_listings() override { listings_.clear(); }
 
   // The changes that mapshell makes to the folder (host_tree.h), at host paths from the root or
-  // within a host directory ("" or "sub/dir/"); each forgets the kept listings.
-  int create_file(const std::string& hostPath);
+  // within a host directory ("" or "sub/dir/"); each forgets the kept listings, but for a new
+  // file, which joins the kept listing of its directory.
+  int create_file(const std::string& hostDirectory, const std::string& hostName);
   int open_existing_file(const std::string& hostPath, bool forOutput, bool append);
   FolderChange remove_file(const std::string& hostDirectory, const std::string& hostName);
   FolderChange rename_entry(const std::string& hostDirectory, const std::string& oldName,
@@ -96,7 +100,7 @@ class DosView : public FolderFiles {
 
  private:
   int list_host_directory(const std::string& hostDirectory, std::vector<DosEntry>& entries,
-                          bool withDetails);
+                          bool withDetails, const std::optional<std::string>& extension);
   // The entries of a host directory without details, from the kept listing when it is still
   // good; null when the directory cannot be read.
   const std::vector<DosEntry>* listing(const std::string& hostDirectory);
@@ -109,10 +113,17 @@ class DosView : public FolderFiles {
     std::vector<HostEntry> hostEntries;  // in the order the host read them, without details
     bool namesAssigned = false;
     std::vector<DosEntry> entries;  // in the order of their 8.3 names
+    // The entries of one extension, worked out alone while the rest are not needed.
+    std::map<std::string, std::vector<DosEntry>> byExtension;
   };
   // The kept listing of a host directory, read again when the directory has changed.
   KeptListing* kept_directory(const std::string& hostDirectory);
   static void assign_names(KeptListing& kept);
+  // The entries whose 8.3 names have this extension, in their order.
+  static const std::vector<DosEntry>& entries_with_extension(KeptListing& kept,
+                                                             const std::string& extension);
+  // The entry of this 8.3 name (padded or not, any case) in a kept listing.
+  static const DosEntry* find_in(KeptListing& kept, std::string_view shortName);
   std::map<std::string, KeptListing> listings_;
   // Each directory as it was when a file in it was first opened for reading, kept for good.
   std::map<std::string, KeptListing> firstListings_;

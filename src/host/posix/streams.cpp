@@ -1,7 +1,5 @@
 #include "host/common/streams.h"
 
-#include "host/posix/terminal_line_ends.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -9,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+
+#include "host/posix/terminal_line_ends.h"
 
 namespace mapbrowser {
 
