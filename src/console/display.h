@@ -13,6 +13,13 @@ namespace mapbrowser {
 // of redirected keys, which may come in the middle of a page), where the user's shell goes on.
 enum class CursorAtEnd { at_output, below_screen };
 
+// Who borrows the display for a command. A program of the user's gets the terminal as the user
+// set it up, and starts where the output stands. The browser's own folder work reads no keys and
+// writes at most a message: it starts where the command before it ended, and the keys typed
+// meanwhile stay plain keys for the browser (no signal from the terminal, no echo over the
+// screen); so no key can reach the command while it is being started.
+enum class Borrower { user_program, folder_work };
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -26,7 +33,7 @@ class Display {
   virtual void flush(const ScreenMemory& memory, const DisplayCursor& cursor) = 0;
 
   // Lends the display to a command, after a flush: the user's settings are back until reclaim.
-  virtual void release() = 0;
+  virtual void release(Borrower borrower) = 0;
 
   // Takes the display back after a command. Returns where the command left the cursor; the next
   // flush redraws everything, since the command may have written anywhere.

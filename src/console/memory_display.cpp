@@ -13,7 +13,7 @@ void MemoryDisplay::flush(const ScreenMemory& memory, const DisplayCursor& curso
   ++flushes_;
 }
 
-void MemoryDisplay::release() {
+void MemoryDisplay::release(Borrower) {
   released_ = true;
   atRelease_ = {shownCursor_.row, shownCursor_.column};
 }

@@ -12,7 +12,7 @@ class MemoryDisplay : public Display {
  public:
   DisplayCursor open() override;
   void flush(const ScreenMemory& memory, const DisplayCursor& cursor) override;
-  void release() override;
+  void release(Borrower borrower) override;
   CursorPosition reclaim() override;
   void restore(CursorAtEnd where) override;
 

@@ -38,8 +38,8 @@ void TextScreen::show_cursor_at_output() {
   displayCursor_.visible = true;
 }
 
-void TextScreen::release_screen(CommandStart start) {
-  if (positionPending_ && start == CommandStart::where_left) {
+void TextScreen::release_screen(Borrower borrower) {
+  if (positionPending_ && borrower == Borrower::folder_work) {
     // Row 0: shown where the terminal has it, the last command's end.
     displayCursor_ = {0, 0, true, 0};
   } else {
@@ -47,7 +47,7 @@ void TextScreen::release_screen(CommandStart start) {
   }
   displayCursor_.shape = 0;
   flush();
-  display_.release();
+  display_.release(borrower);
 }
 
 void TextScreen::take_display_back() {

@@ -11,17 +11,13 @@
 
 namespace mapbrowser {
 
-// Where a command starts when the screen does not know yet where the command before it left
-// the cursor: there, or where the output position says once it is asked for.
-enum class CommandStart { at_output, where_left };
-
 class TextScreen {
  public:
   explicit TextScreen(Display& display);
 
   // Taking over, lending and giving back the display.
   void open_screen();
-  void release_screen(CommandStart start = CommandStart::at_output);
+  void release_screen(Borrower borrower = Borrower::user_program);
   void reclaim_screen();
   // Takes the display back after output that is not a command's (the error report): the output
   // position is where that output left the cursor, without the line end that a command ending

@@ -48,11 +48,9 @@ CommandRun run_interpreter(std::string_view commandText, CommandKind kind) {
   BrowserRun* const run = run_in_progress();
   if (run == nullptr) report_error(error::illegal_function_call);
   TextScreen* const screen = run->screen;
-  // The browser's own folder work writes at most a message: it starts where the command before
-  // it ended, without asking the terminal where that was. A launch starts at the output position.
   if (screen != nullptr) {
-    screen->release_screen(kind == CommandKind::folder_work ? CommandStart::where_left
-                                                            : CommandStart::at_output);
+    screen->release_screen(kind == CommandKind::folder_work ? Borrower::folder_work
+                                                            : Borrower::user_program);
   }
   const CommandRun started = start_interpreter(*run, commandText, kind);
   // The command may have changed the folder: whatever the view keeps of it is stale.

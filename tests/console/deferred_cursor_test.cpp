@@ -31,8 +31,8 @@ class DeferredCursorTest : public ::testing::Test {
  protected:
   DeferredCursorTest() : screen(display) { screen.open_screen(); }
 
-  void run_command(CommandStart start = CommandStart::where_left) {
-    screen.release_screen(start);
+  void run_command(Borrower borrower = Borrower::folder_work) {
+    screen.release_screen(borrower);
     screen.reclaim_screen();
   }
   std::string row_text(const TextScreen& shown, int row) const {
@@ -77,7 +77,7 @@ TEST_F(DeferredCursorTest, OutputAfterACommandAsksOnceAndLandsWhereTheCommandEnd
       // Each launch starts where the output stands, and each ends somewhere unknown.
       {"a launch",
        [](TextScreen& s) {
-         s.release_screen(CommandStart::at_output);
+         s.release_screen(Borrower::user_program);
          s.reclaim_screen();
        },
        2},

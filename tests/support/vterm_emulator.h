@@ -93,7 +93,7 @@ class EmulatedDisplay : public Display {
     lastBytes = out.size();
     emulator_.write(out);
   }
-  void release() override {}
+  void release(Borrower) override {}
   CursorPosition reclaim() override {
     renderer.invalidate();
     return {};

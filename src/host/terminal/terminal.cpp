@@ -51,6 +51,8 @@ Terminal::~Terminal() {
 }
 
 void Terminal::enter_raw() {
+  if (raw_ && outputLent_ && haveSaved_) ::tcsetattr(input_, TCSADRAIN, &rawSettings_);
+  outputLent_ = false;
   if (raw_) return;
   termios current{};
   if (::tcgetattr(input_, &current) == 0) {
@@ -70,7 +72,16 @@ void Terminal::enter_raw() {
   if (xtermModes_) write_all(alt_sends_escape_on);
 }
 
+void Terminal::lend_output_only() {
+  if (!raw_ || !haveSaved_) return;
+  termios lent = rawSettings_;
+  lent.c_oflag = saved_.c_oflag;
+  ::tcsetattr(input_, TCSADRAIN, &lent);
+  outputLent_ = true;
+}
+
 void Terminal::leave_raw() {
+  outputLent_ = false;
   if (!raw_) return;
   if (xtermModes_) write_all(alt_sends_escape_off);
   // A signal during the drain must not leave the terminal raw.

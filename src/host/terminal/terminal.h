@@ -44,6 +44,9 @@ class Terminal {
   void enter_raw();
   // Undoes enter_raw in reverse order.
   void leave_raw();
+  // While raw, the output as the user set it up (a command's own line ends, a message), the keys
+  // still raw: for a command that reads none. enter_raw takes the output back.
+  void lend_output_only();
 
   // Writes every byte, however many write calls it takes.
   void write_all(std::string_view bytes);
@@ -88,6 +91,7 @@ class Terminal {
   termios rawSettings_{};
   bool haveSaved_ = false;
   bool raw_ = false;
+  bool outputLent_ = false;
   bool inputEnded_ = false;
   bool answered_ = false;  // the terminal has answered a cursor question
   bool xtermModes_ = false;

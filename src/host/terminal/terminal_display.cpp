@@ -116,12 +116,16 @@ void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cur
   terminal_.write_all(frame_);
 }
 
-void TerminalDisplay::release() {
+void TerminalDisplay::release(Borrower borrower) {
   // The command starts in the terminal's own colours, at the cursor the last flush showed.
   terminal_.write_all(reset_colours);
   renderer_.invalidate();
   if (!commandOutputShown_) memoryAtRelease_ = lastFlushed_;
-  terminal_.leave_raw();
+  if (borrower == Borrower::folder_work) {
+    terminal_.lend_output_only();
+  } else {
+    terminal_.leave_raw();
+  }
 }
 
 CursorPosition TerminalDisplay::reclaim() {

@@ -19,7 +19,7 @@ class TerminalDisplay : public Display {
 
   DisplayCursor open() override;
   void flush(const ScreenMemory& memory, const DisplayCursor& cursor) override;
-  void release() override;
+  void release(Borrower borrower) override;
   CursorPosition reclaim() override;
   std::optional<CursorPosition> reclaim_without_asking() override;
   CursorPosition command_cursor() override;
