@@ -95,7 +95,7 @@ TEST_F(ConsoleDisplayTest, ACommandWritesOnThePictureInTheUsersBufferAndItsOutpu
   display.open();
   put(1, 1, "PAGE", 7);
   display.flush(memory_, {3, 1, true, 0});
-  display.release();
+  display.release(Borrower::user_program);
 
   // The user's own buffer is active, in the user's input mode, with the picture in its window
   // and the cursor where the screen's was.

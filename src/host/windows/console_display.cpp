@@ -218,7 +218,7 @@ void ConsoleDisplay::give_back_user_settings() {
   SetConsoleActiveScreenBuffer(userOutput_);
 }
 
-void ConsoleDisplay::release() {
+void ConsoleDisplay::release(Borrower) {
   if (!open_ || released_) return;
   // The command writes on the picture the user saw, from the cursor the last flush showed, in
   // the user's colours.

@@ -20,7 +20,7 @@ class ConsoleDisplay : public Display {
 
   DisplayCursor open() override;
   void flush(const ScreenMemory& memory, const DisplayCursor& cursor) override;
-  void release() override;
+  void release(Borrower borrower) override;
   CursorPosition reclaim() override;
   void restore(CursorAtEnd where) override;
   bool shows_screen() const override { return !tooSmall_; }
