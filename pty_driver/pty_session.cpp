@@ -349,8 +349,17 @@ std::string PtySession::screen_snapshot() const {
     for (int column = 0; column < columns_; ++column) {
       VTermScreenCell cell{};
       vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-      snapshot.append(reinterpret_cast<const char*>(cell.chars), sizeof cell.chars);
-      append_colour(snapshot, cell.fg);
+      // A blank shows alike whether a space was written there or the cell was erased, and its
+      // foreground shows nowhere, unless underline or reverse video draw with it.
+      const bool blank = cell.chars[0] == 0 || (cell.chars[0] == ' ' && cell.chars[1] == 0);
+      if (blank) {
+        snapshot += ' ';
+      } else {
+        snapshot.append(reinterpret_cast<const char*>(cell.chars), sizeof cell.chars);
+      }
+      if (!blank || cell.attrs.underline != 0 || cell.attrs.reverse != 0) {
+        append_colour(snapshot, cell.fg);
+      }
       append_colour(snapshot, cell.bg);
       const char attributes[] = {
           static_cast<char>(cell.attrs.bold), static_cast<char>(cell.attrs.underline),

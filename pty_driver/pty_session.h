@@ -91,8 +91,8 @@ class PtySession {
   bool alternate_screen() const { return alternateScreen_; }
   // True while the program has application cursor keys (DECCKM) switched on.
   bool application_cursor_keys() const;
-  // Every cell's characters, exact colours and attributes: equal snapshots mean an unchanged
-  // screen, however the program coloured it.
+  // Every cell's characters, exact colours and attributes, as they show (a blank's foreground
+  // does not): equal snapshots mean an unchanged screen, however the program coloured it.
   std::string screen_snapshot() const;
 
   // Every byte the program wrote, and how many.

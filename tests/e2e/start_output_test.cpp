@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/pty_session.h"
+#include "pty_driver/pty_session.h"
 
 namespace mapbrowser {
 namespace {
