@@ -6,9 +6,11 @@
 // short), and 1 on any other failure.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/common/dos_names.h"
 #include "host/common/dos_view.h"
+#include "host/common/shell_environment.h"
 #include "shell/shell.h"
 
 namespace {
@@ -25,18 +27,19 @@ int exit_status(const mapbrowser::Shell& shell, bool worked) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> arguments = mapbrowser::program_arguments(argc, argv);
   const std::unique_ptr<mapbrowser::DosView> folder = mapbrowser::open_folder_view(".");
   mapbrowser::Shell shell(*folder);
-  if (argc >= 2) {
-    std::string first = argv[1];
+  if (arguments.size() >= 2) {
+    const std::string& first = arguments[1];
     if (first.size() < 2 || !mapbrowser::equal_ignoring_case(first.substr(0, 2), "/C")) {
       return exit_status(shell, shell.run_interactive());
     }
     // "/C" and the text as separate arguments, as the browser sends them, or "/Ctext".
     std::string text = first.substr(2);
-    for (int i = 2; i < argc; ++i) {
+    for (std::size_t i = 2; i < arguments.size(); ++i) {
       if (!text.empty() || i > 2) text += ' ';
-      text += argv[i];
+      text += arguments[i];
     }
     return exit_status(shell, shell.run_line(text));
   }

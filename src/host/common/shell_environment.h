@@ -10,6 +10,10 @@
 
 namespace mapbrowser {
 
+// The program's arguments, its own name first, in UTF-8 on Windows (the runtime's argv holds
+// them in the system's code page there) and as they are on Linux.
+std::vector<std::string> program_arguments(int argc, char** argv);
+
 // "NAME=value", one an entry, in the environment's order.
 std::vector<std::string> environment_entries();
 

@@ -18,6 +18,10 @@ std::optional<std::string> ProcessEnvironment::entry(std::string_view name) cons
   return std::nullopt;
 }
 
+std::vector<std::string> program_arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
 std::vector<std::string> environment_entries() {
   std::vector<std::string> entries;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {

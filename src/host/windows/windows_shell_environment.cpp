@@ -1,7 +1,10 @@
-// The environment through the C runtime, which passes every change on to the process's own
-// environment block, the one CreateProcessW hands the programs mapshell starts.
+// The program's arguments from its wide command line, and the environment through the C runtime,
+// which passes every change on to the process's own environment block, the one CreateProcessW hands
+// the programs mapshell starts.
 #include <stdlib.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <ctime>
 
@@ -9,6 +12,16 @@
 #include "host/windows/windows_wide_names.h"
 
 namespace mapbrowser {
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (words == nullptr) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i) arguments.push_back(narrow(words[i]));
+  ::LocalFree(words);
+  return arguments;
+}
 
 std::vector<std::string> environment_entries() {
   std::vector<std::string> entries;
