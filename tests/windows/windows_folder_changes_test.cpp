@@ -52,10 +52,10 @@ class WindowsFolderChangesTest : public ::testing::Test {
 };
 
 TEST_F(WindowsFolderChangesTest, NewFilesNeverReplaceOne) {
-  EXPECT_TRUE(write_and_close(view_->create_file("sub/new.txt"), "new"));
+  EXPECT_TRUE(write_and_close(view_->create_file("sub/", "new.txt"), "new"));
   EXPECT_EQ(content(L"sub\\new.txt"), "new");
-  EXPECT_EQ(view_->create_file("e1l1.map"), -1);
-  EXPECT_EQ(view_->create_file("sub"), -1);
+  EXPECT_EQ(view_->create_file("", "e1l1.map"), -1);
+  EXPECT_EQ(view_->create_file("", "sub"), -1);
   EXPECT_EQ(content(L"e1l1.map"), "old");
 }
 
