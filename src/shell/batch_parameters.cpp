@@ -1,9 +1,10 @@
 // Replacing the parameters of a batch line as DOS does, before the line is taken apart.
 #include "shell/batch_parameters.h"
 
-#include <cstdlib>
+#include <optional>
 
 #include "host/common/dos_names.h"
+#include "host/common/shell_environment.h"
 
 namespace mapbrowser {
 
@@ -27,9 +28,9 @@ std::string expand_parameters(std::string_view line, const std::vector<std::stri
     } else if (const std::size_t close = line.find('%', i + 1); close != std::string_view::npos) {
       // %NAME% is an environment entry; DOS names are upper case.
       const std::string name(line.substr(i + 1, close - i - 1));
-      const char* value = std::getenv(name.c_str());
-      if (value == nullptr) value = std::getenv(upper_ascii(name).c_str());
-      if (value != nullptr) out += value;
+      std::optional<std::string> value = environment_value(name);
+      if (!value) value = environment_value(upper_ascii(name));
+      if (value) out += *value;
       i = close;
     }
   }

@@ -3,11 +3,11 @@
 // (ECHO, REM, CLS, PAUSE, EXIT).
 #include "shell/shell.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "host/common/dos_names.h"
 #include "host/common/program_runs.h"
+#include "host/common/shell_environment.h"
 #include "host/common/streams.h"
 #include "shell/program_search.h"
 #include "shell/shell_messages.h"
@@ -230,8 +230,8 @@ std::vector<std::string> Shell::host_arguments(const std::vector<std::string>& w
 }
 
 bool Shell::run_program(const CommandWords& words, bool called) {
-  const char* path = std::getenv("PATH");
-  const auto found = find_program(folder_, words.word, path == nullptr ? "" : path);
+  const auto found =
+      find_program(folder_, words.word, environment_value("PATH").value_or(std::string()));
   programNotStarted_ = !found;
   if (!found) {
     complain(message::bad_command);

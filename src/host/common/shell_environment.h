@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 
 // "NAME=value", one an entry, in the environment's order.
 std::vector<std::string> environment_entries();
+
+// The value of an entry, in UTF-8 on Windows, where the runtime's getenv gives the system's
+// code page and names match without regard to case; nothing when there is no such entry.
+std::optional<std::string> environment_value(const std::string& name);
 
 // Sets the entry, or removes it when the value is empty; false when the host refuses.
 bool set_environment_entry(const std::string& name, const std::string& value);

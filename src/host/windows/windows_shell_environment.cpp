@@ -23,6 +23,22 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
   return arguments;
 }
 
+std::optional<std::string> environment_value(const std::string& name) {
+  const std::wstring wideName = widen(name);
+  std::wstring value(256, L'\0');
+  for (;;) {
+    ::SetLastError(ERROR_SUCCESS);
+    const DWORD length =
+        ::GetEnvironmentVariableW(wideName.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    if (length == 0 && ::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+    if (length < value.size()) {
+      value.resize(length);
+      return narrow(value);
+    }
+    value.resize(length);
+  }
+}
+
 std::vector<std::string> environment_entries() {
   std::vector<std::string> entries;
   wchar_t* const block = ::GetEnvironmentStringsW();
