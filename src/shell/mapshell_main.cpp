@@ -27,6 +27,7 @@ int exit_status(const mapbrowser::Shell& shell, bool worked) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  mapbrowser::finish_folder_work_whatever_comes();
   const std::vector<std::string> arguments = mapbrowser::program_arguments(argc, argv);
   const std::unique_ptr<mapbrowser::DosView> folder = mapbrowser::open_folder_view(".");
   mapbrowser::Shell shell(*folder);

@@ -38,6 +38,7 @@ class ProcessesTest : public ::testing::Test {
   ~ProcessesTest() override {
     ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_EXIT", nullptr);
     ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_READ", nullptr);
+    ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_SHOW", nullptr);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
   }
@@ -133,6 +134,29 @@ TEST_F(ProcessesTest, FolderWorkReadsNothing) {
   const CommandRun run = starter.run_and_wait(logger(), {"/C", "dir"}, CommandKind::folder_work);
   EXPECT_EQ(run.outcome, StartOutcome::started);
   EXPECT_EQ(run.exitStatus, 7);
+}
+
+TEST_F(ProcessesTest, FolderWorkAloneIsMarkedAsSuch) {
+  ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_SHOW", folder_work_marker);
+  const HANDLE saved = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  const fs::path log = folder / L"marks.txt";
+  SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+  const HANDLE output = ::CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &security,
+                                      CREATE_ALWAYS, 0, nullptr);
+  ::SetStdHandle(STD_OUTPUT_HANDLE, output);
+  WindowsProcessStarter starter;
+  starter.run_and_wait(logger(), {}, CommandKind::folder_work);
+  starter.run_and_wait(logger(), {}, CommandKind::launch);
+  ::SetStdHandle(STD_OUTPUT_HANDLE, saved);
+  ::CloseHandle(output);
+  std::ifstream in(log, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string marker = narrow(folder_work_marker);
+  EXPECT_NE(text.str().find(marker + "=1\n"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find(marker + " unset\n"), std::string::npos) << text.str();
+  // The browser keeps no mark of its own.
+  EXPECT_EQ(::GetEnvironmentVariableW(folder_work_marker, nullptr, 0), 0u);
 }
 
 }  // namespace

@@ -27,4 +27,10 @@ bool set_environment_entry(const std::string& name, const std::string& value);
 
 std::tm local_time(std::int64_t secondsSinceEpoch);
 
+// When mapshell does the browser's own work on the folder, it must finish whatever the user
+// types or does to the window meanwhile. On Linux the browser starts it apart from the
+// terminal's signals and this does nothing; on Windows the console's Ctrl-Break and close reach
+// it all the same, and it lets them pass where the browser has marked the run as such.
+void finish_folder_work_whatever_comes();
+
 }  // namespace mapbrowser

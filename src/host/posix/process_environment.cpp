@@ -42,4 +42,6 @@ bool set_environment_entry(const std::string& name, const std::string& value) {
   return result == 0;
 }
 
+void finish_folder_work_whatever_comes() {}
+
 }  // namespace mapbrowser

@@ -91,6 +91,23 @@ HANDLE open_null_input() {
                        OPEN_EXISTING, 0, nullptr);
 }
 
+// An entry of this process's environment for as long as a child is being started, so that the
+// child, which takes a copy, has it and the caller keeps none.
+class EnvironmentMark {
+ public:
+  explicit EnvironmentMark(const wchar_t* name) : name_(name) {
+    if (name_ != nullptr) ::SetEnvironmentVariableW(name_, L"1");
+  }
+  ~EnvironmentMark() {
+    if (name_ != nullptr) ::SetEnvironmentVariableW(name_, nullptr);
+  }
+  EnvironmentMark(const EnvironmentMark&) = delete;
+  EnvironmentMark& operator=(const EnvironmentMark&) = delete;
+
+ private:
+  const wchar_t* name_;
+};
+
 bool is_out_of_memory(DWORD error) {
   return error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY ||
          error == ERROR_COMMITMENT_LIMIT;
@@ -141,13 +158,15 @@ WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std:
 CommandRun WindowsProcessStarter::run_and_wait(const std::string& program,
                                                const std::vector<std::string>& arguments,
                                                CommandKind kind) {
+  const bool folderWork = kind == CommandKind::folder_work;
   WindowsStartOptions options;
   FileHandle nullInput;
-  if (kind == CommandKind::folder_work) {
+  if (folderWork) {
     nullInput.reset(open_null_input());
     options.input = nullInput.get();
     options.ownProcessGroup = true;
   }
+  const EnvironmentMark mark(folderWork ? folder_work_marker : nullptr);
   const WindowsProgramRun run = start_and_wait(program, arguments, options);
   if (run.startError == 0) return {StartOutcome::started, static_cast<int>(run.exitCode)};
   return {is_out_of_memory(run.startError) ? StartOutcome::out_of_memory

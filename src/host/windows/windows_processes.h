@@ -32,8 +32,14 @@ struct WindowsStartOptions {
 WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std::string>& arguments,
                                  const WindowsStartOptions& options = {});
 
+// The environment entry that marks the browser's own folder work for mapshell.exe. Ctrl-Break
+// and the console's close reach every program in a console whatever its process group, and
+// Windows has no way to start a program apart from them that keeps its output on the console:
+// mapshell, told so, lets them pass and finishes its work (shell_environment.h).
+inline constexpr wchar_t folder_work_marker[] = L"MAPSHELL_FOLDER_WORK";
+
 // The browser's commands: a launch shares the console and its Ctrl-C with the user; the
-// browser's own folder work gets no input and its own process group.
+// browser's own folder work gets no input, its own process group and the folder work mark.
 class WindowsProcessStarter : public CommandStarter {
  public:
   CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,

@@ -1,6 +1,7 @@
 // A stand-in program for the process tests: writes its current directory and each argument
 // after its name (as the C runtime splits the command line), one line each in UTF-8, to
-// standard output; with ARGUMENT_LOGGER_READ set, how many bytes its standard input held; and
+// standard output; with ARGUMENT_LOGGER_READ set, how many bytes its standard input held; with
+// ARGUMENT_LOGGER_SHOW naming an environment entry, that entry or that there is none; and
 // ends with the exit code that ARGUMENT_LOGGER_EXIT names (0 without it).
 #include <windows.h>
 
@@ -37,6 +38,12 @@ int wmain(int argc, wchar_t** argv) {
   ::GetCurrentDirectoryW(MAX_PATH, directory);
   write_line(std::wstring(L"directory: ") + directory);
   for (int i = 1; i < argc; ++i) write_line(std::wstring(L"argument: ") + argv[i]);
+  wchar_t shown[64];
+  if (::GetEnvironmentVariableW(L"ARGUMENT_LOGGER_SHOW", shown, 64) > 0) {
+    wchar_t value[256];
+    const DWORD length = ::GetEnvironmentVariableW(shown, value, 256);
+    write_line(std::wstring(shown) + (length > 0 ? L"=" + std::wstring(value) : L" unset"));
+  }
   wchar_t code[16];
   if (::GetEnvironmentVariableW(L"ARGUMENT_LOGGER_READ", code, 16) > 0) {
     write_line(L"input: " + std::to_wstring(input_size()));
