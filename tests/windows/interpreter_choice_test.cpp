@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "host/windows/windows_folder.h"
@@ -17,6 +16,7 @@
 #include "system/commands.h"
 #include "system/environment.h"
 #include "system/run.h"
+#include "windows/temporary_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -36,13 +36,6 @@ fs::path beside_tests(const wchar_t* name) {
   return fs::path(widen(running_program_path())).parent_path() / name;
 }
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string system_interpreter() {
   wchar_t path[MAX_PATH];
   const DWORD length = ::GetEnvironmentVariableW(L"ComSpec", path, MAX_PATH);
@@ -51,10 +44,7 @@ std::string system_interpreter() {
 
 class InterpreterChoiceTest : public ::testing::Test {
  protected:
-  InterpreterChoiceTest() : before_(fs::current_path()) {
-    folder_ = fs::temp_directory_path() /
-              (L"mapbrowser-interpreter-" + std::to_wstring(::GetCurrentProcessId()));
-    fs::create_directories(folder_);
+  InterpreterChoiceTest() {
     fs::current_path(folder_);
     // What the started programs write goes to a file of the test's.
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -73,8 +63,6 @@ class InterpreterChoiceTest : public ::testing::Test {
     ::SetStdHandle(STD_OUTPUT_HANDLE, savedOutput_);
     ::CloseHandle(output_);
     fs::current_path(before_);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
   }
 
   void make_file(const wchar_t* name, const std::string& content = "") {
@@ -82,7 +70,7 @@ class InterpreterChoiceTest : public ::testing::Test {
   }
   std::string output() {
     ::FlushFileBuffers(output_);
-    return read_file(folder_ / L"output.txt");
+    return testing_support::file_text(folder_ / L"output.txt");
   }
 
   // The browser's commands, in the order of a run, through the interpreter the run has.
@@ -93,7 +81,7 @@ class InterpreterChoiceTest : public ::testing::Test {
     fs::copy_file(beside_tests(L"argument_logger.exe"), folder_ / L"SW.EXE");
     EXPECT_EQ(run_command("REN newboard.map newboard.qzv", CommandKind::folder_work), 0);
     EXPECT_EQ(run_command("dir /b *.map>dirlist.qzv", CommandKind::folder_work), 0);
-    EXPECT_EQ(read_file(folder_ / L"dirlist.qzv"), "E1L1.MAP\r\nE2L1.MAP\r\n");
+    EXPECT_EQ(testing_support::file_text(folder_ / L"dirlist.qzv"), "E1L1.MAP\r\nE2L1.MAP\r\n");
     run_launch(" SW -map E1L1.MAP    ");
     EXPECT_NE(output().find("argument: -map\nargument: E1L1.MAP\n"), std::string::npos) << output();
     EXPECT_EQ(run_command(" NOSUCH -map E1L1.MAP", CommandKind::launch), 9009);
@@ -104,8 +92,9 @@ class InterpreterChoiceTest : public ::testing::Test {
     EXPECT_FALSE(fs::exists(folder_ / L"newboard.qzv"));
   }
 
-  fs::path before_;
-  fs::path folder_;
+  fs::path before_ = fs::current_path();
+  testing_support::TemporaryFolder temporary_{L"interpreter"};
+  fs::path folder_ = temporary_.path();
   HANDLE output_ = INVALID_HANDLE_VALUE;
   HANDLE savedOutput_ = INVALID_HANDLE_VALUE;
   WindowsProcessStarter starter_;

@@ -5,12 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/windows/windows_processes.h"
 #include "host/windows/windows_wide_names.h"
+#include "windows/temporary_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -30,17 +30,10 @@ std::string logger() {
 
 class ProcessesTest : public ::testing::Test {
  protected:
-  ProcessesTest() {
-    folder = fs::temp_directory_path() /
-             (L"mapbrowser-processes-" + std::to_wstring(::GetCurrentProcessId()));
-    fs::create_directories(folder);
-  }
   ~ProcessesTest() override {
     ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_EXIT", nullptr);
     ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_READ", nullptr);
     ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_SHOW", nullptr);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
   }
 
   // Runs the logger with its output in a file, and gives back what it wrote.
@@ -53,13 +46,11 @@ class ProcessesTest : public ::testing::Test {
     options.output = output;
     lastRun = start_and_wait(logger(), arguments, options);
     ::CloseHandle(output);
-    std::ifstream in(log, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testing_support::file_text(log);
   }
 
-  fs::path folder;
+  testing_support::TemporaryFolder temporary{L"processes"};
+  fs::path folder = temporary.path();
   WindowsProgramRun lastRun;
 };
 
@@ -149,12 +140,10 @@ TEST_F(ProcessesTest, FolderWorkAloneIsMarkedAsSuch) {
   starter.run_and_wait(logger(), {}, CommandKind::launch);
   ::SetStdHandle(STD_OUTPUT_HANDLE, saved);
   ::CloseHandle(output);
-  std::ifstream in(log, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::string text = testing_support::file_text(log);
   const std::string marker = narrow(folder_work_marker);
-  EXPECT_NE(text.str().find(marker + "=1\n"), std::string::npos) << text.str();
-  EXPECT_NE(text.str().find(marker + " unset\n"), std::string::npos) << text.str();
+  EXPECT_NE(text.find(marker + "=1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(marker + " unset\n"), std::string::npos) << text;
   // The browser keeps no mark of its own.
   EXPECT_EQ(::GetEnvironmentVariableW(folder_work_marker, nullptr, 0), 0u);
 }

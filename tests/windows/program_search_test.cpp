@@ -9,12 +9,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "host/windows/windows_folder.h"
 #include "host/windows/windows_wide_names.h"
 #include "shell/shell.h"
+#include "windows/temporary_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -24,14 +24,8 @@ namespace fs = std::filesystem;
 class ProgramSearchTest : public ::testing::Test {
  protected:
   ProgramSearchTest() {
-    root_ = fs::temp_directory_path() /
-            (L"mapbrowser-search-" + std::to_wstring(::GetCurrentProcessId()));
     fs::create_directories(root_ / L"maps");
     fs::create_directories(root_ / L"Game Bin");
-  }
-  ~ProgramSearchTest() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   void make_file(const fs::path& path, const std::string& content = "") {
@@ -48,7 +42,8 @@ class ProgramSearchTest : public ::testing::Test {
     return file + (program->isBatch ? " batch" : "");
   }
 
-  fs::path root_;
+  testing_support::TemporaryFolder temporary_{L"search"};
+  fs::path root_ = temporary_.path();
 };
 
 TEST_F(ProgramSearchTest, WindowsRulesForWhatNamesAProgram) {
@@ -83,10 +78,7 @@ TEST_F(ProgramSearchTest, ACmdFileRunsAsABatchFile) {
   Shell shell(view, ShellStreams{0, output, output});
   EXPECT_TRUE(shell.run_line("SW -map E1L1.MAP"));
   ::_close(output);
-  std::ifstream in(log, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "game -map E1L1.MAP\r\n");
+  EXPECT_EQ(testing_support::file_text(log), "game -map E1L1.MAP\r\n");
 }
 
 }  // namespace

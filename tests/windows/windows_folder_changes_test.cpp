@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "host/windows/windows_folder.h"
 #include "host/windows/windows_wide_names.h"
+#include "windows/temporary_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -21,23 +21,13 @@ namespace fs = std::filesystem;
 class WindowsFolderChangesTest : public ::testing::Test {
  protected:
   WindowsFolderChangesTest() {
-    root_ = fs::temp_directory_path() /
-            (L"mapbrowser-changes-" + std::to_wstring(::GetCurrentProcessId()));
     fs::create_directories(root_ / L"sub");
     std::ofstream(root_ / L"e1l1.map", std::ios::binary) << "old";
     std::ofstream(root_ / L"other.map", std::ios::binary) << "other";
     view_ = std::make_unique<WindowsFolder>(narrow(root_.wstring()));
   }
-  ~WindowsFolderChangesTest() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-
   std::string content(const wchar_t* name) const {
-    std::ifstream in(root_ / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testing_support::file_text(root_ / name);
   }
   // Writes through the stream and closes it; false when there was none.
   static bool write_and_close(int stream, const std::string& text) {
@@ -47,7 +37,8 @@ class WindowsFolderChangesTest : public ::testing::Test {
     return ::_close(stream) == 0 && written;
   }
 
-  fs::path root_;
+  testing_support::TemporaryFolder temporary_{L"changes"};
+  fs::path root_ = temporary_.path();
   std::unique_ptr<WindowsFolder> view_;
 };
 

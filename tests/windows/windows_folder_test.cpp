@@ -12,6 +12,7 @@
 #include "console/error_codes.h"
 #include "host/windows/windows_wide_names.h"
 #include "support/shared_listing.h"
+#include "windows/temporary_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -20,17 +21,6 @@ namespace fs = std::filesystem;
 
 class WindowsFolderTest : public ::testing::Test {
  protected:
-  WindowsFolderTest() {
-    root_ = fs::temp_directory_path() /
-            (L"mapbrowser-folder-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-             std::to_wstring(::GetTickCount64()));
-    fs::create_directories(root_);
-  }
-  ~WindowsFolderTest() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-
   void make_file(const std::string& name, const std::string& content = "") {
     std::ofstream(testing_support::host_path(root_, name), std::ios::binary) << content;
   }
@@ -51,7 +41,8 @@ class WindowsFolderTest : public ::testing::Test {
     return entries;
   }
 
-  fs::path root_;
+  testing_support::TemporaryFolder temporary_{L"folder"};
+  fs::path root_ = temporary_.path();
 };
 
 TEST_F(WindowsFolderTest, ListsTheFolderAsLinuxDoes) {
