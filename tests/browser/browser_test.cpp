@@ -14,6 +14,8 @@ namespace mapbrowser {
 namespace {
 
 using testing::BrowserSession;
+using testing::screen_attribute;
+using testing::screen_row_text;
 namespace keys = testing::keys;
 
 std::string map_name(int number) {
@@ -26,25 +28,13 @@ void add_maps(BrowserSession& session, int count) {
   for (int number = 0; number < count; ++number) session.write_file(map_name(number));
 }
 
-std::string row_of(const std::string& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= 80; ++column)
-    text += screen[static_cast<std::size_t>(160 * (row - 1) + 2 * (column - 1))];
-  return text;
-}
-
-unsigned attribute_in(const std::string& screen, int row, int column) {
-  return static_cast<unsigned char>(
-      screen[static_cast<std::size_t>(160 * (row - 1) + 2 * (column - 1) + 1)]);
-}
-
 std::string size_field(const std::string& screen) {
-  return row_of(screen, 23).substr(61, 18);
+  return screen_row_text(screen, 23).substr(61, 18);
 }
 
 // The first cell of a slot: slot column c lies at screen column 16c + 1, slot row r on row r + 2.
 unsigned slot_attribute(const std::string& screen, int column, int row) {
-  return attribute_in(screen, row + 2, 16 * column + 1);
+  return screen_attribute(screen, row + 2, 16 * column + 1);
 }
 
 class BrowserTest : public ::testing::Test {
@@ -67,13 +57,13 @@ TEST_F(BrowserTest, PagesAndCountsForTheNumberOfMaps) {
     EXPECT_EQ(one.run(), 0);
     ASSERT_EQ(one.screens.size(), 2u);
     const std::string& first = one.screens[0];
-    EXPECT_EQ(row_of(first, 23).substr(0, c.status.size()), c.status);
-    EXPECT_EQ(row_of(first, 23).substr(31, 12 + std::to_string(c.maps).size() + 1),
+    EXPECT_EQ(screen_row_text(first, 23).substr(0, c.status.size()), c.status);
+    EXPECT_EQ(screen_row_text(first, 23).substr(31, 12 + std::to_string(c.maps).size() + 1),
               "Maps found: " + std::to_string(c.maps) + " ");
     // The last page holds what is left over after the full pages.
     const int onLastPage = c.maps % 105;
     const std::string& last = one.screens[1];
-    const std::string lastRow2 = row_of(last, 2);
+    const std::string lastRow2 = screen_row_text(last, 2);
     EXPECT_EQ(lastRow2[0] != ' ', onLastPage > 0);
   }
 }
@@ -84,31 +74,31 @@ TEST_F(BrowserTest, TheFirstScreen) {
   session.keys({keys::esc});
   EXPECT_EQ(session.run(), 0);
   const std::string& screen = session.screens.at(0);
-  EXPECT_EQ(row_of(screen, 1),
+  EXPECT_EQ(screen_row_text(screen, 1),
             std::string(24, ' ') + "mapbrowser -- browse your maps" + std::string(26, ' '));
-  for (int column = 1; column <= 80; ++column) ASSERT_EQ(attribute_in(screen, 1, column), 47u);
-  EXPECT_EQ(row_of(screen, 2),
+  for (int column = 1; column <= 80; ++column) ASSERT_EQ(screen_attribute(screen, 1, column), 47u);
+  EXPECT_EQ(screen_row_text(screen, 2),
             "BIG.MAP         M0000.MAP       M0001.MAP       M0002.MAP                       ");
-  EXPECT_EQ(row_of(screen, 23),
+  EXPECT_EQ(screen_row_text(screen, 23),
             "  Page: 1 / 1                  Maps found: 4                 Size: 12 KB        ");
   // The highlighted map's real name and, as it holds no map header, a note instead of counts.
-  EXPECT_EQ(row_of(screen, 24), "  Press [F1] for Help  big.map" + std::string(22, ' ') +
-                                    "not a map of version 7 or 8 ");
-  EXPECT_EQ(attribute_in(screen, 23, 3), 30u);
-  EXPECT_EQ(attribute_in(screen, 23, 32), 27u);
-  EXPECT_EQ(attribute_in(screen, 23, 62), 23u);
-  EXPECT_EQ(attribute_in(screen, 23, 20), 16u);
-  EXPECT_EQ(attribute_in(screen, 24, 3), 28u);
-  EXPECT_EQ(attribute_in(screen, 24, 22), 16u);
-  EXPECT_EQ(attribute_in(screen, 24, 24), 23u);
-  EXPECT_EQ(attribute_in(screen, 24, 40), 23u);
-  EXPECT_EQ(attribute_in(screen, 24, 80), 16u);
-  EXPECT_EQ(row_of(screen, 25), std::string(80, ' '));
-  EXPECT_EQ(attribute_in(screen, 25, 1), 7u);
+  EXPECT_EQ(screen_row_text(screen, 24), "  Press [F1] for Help  big.map" + std::string(22, ' ') +
+                                             "not a map of version 7 or 8 ");
+  EXPECT_EQ(screen_attribute(screen, 23, 3), 30u);
+  EXPECT_EQ(screen_attribute(screen, 23, 32), 27u);
+  EXPECT_EQ(screen_attribute(screen, 23, 62), 23u);
+  EXPECT_EQ(screen_attribute(screen, 23, 20), 16u);
+  EXPECT_EQ(screen_attribute(screen, 24, 3), 28u);
+  EXPECT_EQ(screen_attribute(screen, 24, 22), 16u);
+  EXPECT_EQ(screen_attribute(screen, 24, 24), 23u);
+  EXPECT_EQ(screen_attribute(screen, 24, 40), 23u);
+  EXPECT_EQ(screen_attribute(screen, 24, 80), 16u);
+  EXPECT_EQ(screen_row_text(screen, 25), std::string(80, ' '));
+  EXPECT_EQ(screen_attribute(screen, 25, 1), 7u);
   // The highlight: the first slot white on red, the others light grey on black.
   EXPECT_EQ(slot_attribute(screen, 0, 0), 79u);
-  EXPECT_EQ(attribute_in(screen, 2, 16), 79u);
-  EXPECT_EQ(attribute_in(screen, 2, 17), 7u);
+  EXPECT_EQ(screen_attribute(screen, 2, 16), 79u);
+  EXPECT_EQ(screen_attribute(screen, 2, 17), 7u);
   EXPECT_EQ(slot_attribute(screen, 4, 0), 7u);
 }
 
@@ -120,11 +110,11 @@ TEST_F(BrowserTest, PagingKeysAndTheirWrap) {
   const char* const pages[] = {"1", "2", "3", "1", "3", "1", "3", "3", "1"};
   ASSERT_EQ(session.screens.size(), std::size(pages));
   for (std::size_t i = 0; i < std::size(pages); ++i) {
-    EXPECT_EQ(row_of(session.screens[i], 23).substr(0, 14),
+    EXPECT_EQ(screen_row_text(session.screens[i], 23).substr(0, 14),
               std::string("  Page: ") + pages[i] + " / 3 ")
         << "after " << i << " keys";
   }
-  EXPECT_EQ(row_of(session.screens[1], 2).substr(0, 9), "M0105.MAP");
+  EXPECT_EQ(screen_row_text(session.screens[1], 2).substr(0, 9), "M0105.MAP");
 }
 
 TEST_F(BrowserTest, CursorMovesAndWrapsAcrossRowsAndPages) {
@@ -143,19 +133,19 @@ TEST_F(BrowserTest, CursorMovesAndWrapsAcrossRowsAndPages) {
   EXPECT_EQ(slot_attribute(s[1], 0, 0), 7u);
   EXPECT_EQ(slot_attribute(s[2], 0, 0), 79u);
   // Page 2, last slot (column 4, row 20): empty, black on magenta, no size.
-  EXPECT_EQ(row_of(s[3], 23).substr(0, 14), "  Page: 2 / 2 ");
+  EXPECT_EQ(screen_row_text(s[3], 23).substr(0, 14), "  Page: 2 / 2 ");
   EXPECT_EQ(slot_attribute(s[3], 4, 20), 80u);
   EXPECT_EQ(size_field(s[3]), "Size: -----       ");
-  EXPECT_EQ(row_of(s[4], 23).substr(0, 14), "  Page: 1 / 2 ");
+  EXPECT_EQ(screen_row_text(s[4], 23).substr(0, 14), "  Page: 1 / 2 ");
   EXPECT_EQ(slot_attribute(s[4], 0, 0), 79u);
-  EXPECT_EQ(row_of(s[5], 23).substr(0, 14), "  Page: 2 / 2 ");
+  EXPECT_EQ(screen_row_text(s[5], 23).substr(0, 14), "  Page: 2 / 2 ");
   EXPECT_EQ(slot_attribute(s[5], 0, 20), 80u);
-  EXPECT_EQ(row_of(s[6], 23).substr(0, 14), "  Page: 1 / 2 ");
+  EXPECT_EQ(screen_row_text(s[6], 23).substr(0, 14), "  Page: 1 / 2 ");
   EXPECT_EQ(slot_attribute(s[6], 0, 0), 79u);
   // Five times Right from column 0: column 0 of the next row.
   EXPECT_EQ(slot_attribute(s[11], 0, 1), 79u);
   EXPECT_EQ(slot_attribute(s[11], 0, 0), 7u);
-  EXPECT_EQ(row_of(s[11], 23).substr(0, 14), "  Page: 1 / 2 ");
+  EXPECT_EQ(screen_row_text(s[11], 23).substr(0, 14), "  Page: 1 / 2 ");
 }
 
 TEST_F(BrowserTest, SizeFieldInKilobytesRoundsHalvesToEven) {
@@ -204,7 +194,7 @@ TEST_F(BrowserTest, LaunchCommandLinesKeepTheNameWithItsSpaces) {
   session.keys({"p", "P", "m", "M", "e", "E", keys::right, "p", keys::esc});
   EXPECT_EQ(session.run(), 0);
   // The long name's alias is the listing's, as the page shows it in the second slot.
-  const std::string alias = row_of(session.screens.at(0), 2).substr(16, 12);
+  const std::string alias = screen_row_text(session.screens.at(0), 2).substr(16, 12);
   EXPECT_NE(alias.find('~'), std::string::npos) << alias;
   const std::vector<std::string> expected = {
       "[/C][REN newboard.map newboard.qzv]",
@@ -238,7 +228,7 @@ TEST_F(BrowserTest, SamePageAndSlotAfterALaunchAndAfterHelp) {
   const auto& s = session.screens;
   ASSERT_EQ(s.size(), 7u);
   for (const std::size_t after : {4u, 6u}) {
-    EXPECT_EQ(row_of(s[after], 23).substr(0, 14), "  Page: 2 / 2 ") << after;
+    EXPECT_EQ(screen_row_text(s[after], 23).substr(0, 14), "  Page: 2 / 2 ") << after;
     EXPECT_EQ(slot_attribute(s[after], 2, 0), 79u) << after;
     EXPECT_EQ(size_field(s[after]), "Size: 0 KB        ");
   }
@@ -263,7 +253,7 @@ TEST_F(BrowserTest, HelpPanelOverTheScreenClosedByAnyKey) {
   session.keys({keys::f1, keys::esc, keys::f1, "p", keys::esc});
   EXPECT_EQ(session.run(), 0);
   const std::string& help = session.screens.at(1);
-  EXPECT_EQ(row_of(help, 1).substr(24, 30), "mapbrowser -- browse your maps");
+  EXPECT_EQ(screen_row_text(help, 1).substr(24, 30), "mapbrowser -- browse your maps");
   const char* const lines[] = {
       "",
       "",
@@ -279,12 +269,13 @@ TEST_F(BrowserTest, HelpPanelOverTheScreenClosedByAnyKey) {
   };
   for (int row = 2; row <= 22; ++row) {
     const std::string expected = row - 2 < static_cast<int>(std::size(lines)) ? lines[row - 2] : "";
-    EXPECT_EQ(row_of(help, row), expected + std::string(80 - expected.size(), ' ')) << row;
-    for (int column = 1; column <= 80; ++column) ASSERT_EQ(attribute_in(help, row, column), 113u);
+    EXPECT_EQ(screen_row_text(help, row), expected + std::string(80 - expected.size(), ' ')) << row;
+    for (int column = 1; column <= 80; ++column)
+      ASSERT_EQ(screen_attribute(help, row, column), 113u);
   }
-  EXPECT_EQ(row_of(help, 23).substr(0, 14), "  Page: 1 / 1 ");
-  EXPECT_EQ(row_of(help, 24).substr(0, 30), "  Press any key to continue...");
-  EXPECT_EQ(attribute_in(help, 24, 9), 28u);
+  EXPECT_EQ(screen_row_text(help, 23).substr(0, 14), "  Page: 1 / 1 ");
+  EXPECT_EQ(screen_row_text(help, 24).substr(0, 30), "  Press any key to continue...");
+  EXPECT_EQ(screen_attribute(help, 24, 9), 28u);
   // Esc and P only closed the panel.
   EXPECT_EQ(session.screens.at(2), session.screens.at(0));
   EXPECT_EQ(session.screens.at(4), session.screens.at(0));
@@ -325,8 +316,8 @@ TEST_F(BrowserTest, NewBoardIsHiddenWhileItRunsAndNeverListed) {
     s.screens.clear();
     s.keys({"p", keys::esc});
     ASSERT_EQ(s.run(), 0);
-    EXPECT_EQ(row_of(s.screens[0], 23).substr(31, 14), "Maps found: 1 ");
-    EXPECT_EQ(row_of(s.screens[0], 2).substr(0, 16), "E1L1.MAP        ");
+    EXPECT_EQ(screen_row_text(s.screens[0], 23).substr(31, 14), "Maps found: 1 ");
+    EXPECT_EQ(screen_row_text(s.screens[0], 2).substr(0, 16), "E1L1.MAP        ");
     EXPECT_TRUE(s.exists("NEWBOARD.MAP"));
     EXPECT_EQ(s.read_file("NEWBOARD.MAP"), "board");
     EXPECT_FALSE(s.exists("newboard.qzv"));
@@ -348,8 +339,8 @@ TEST_F(BrowserTest, ThousandsOfNamesLoadUntilTheTextStoreIsFull) {
   add_maps(fits, 3400);
   fits.keys({keys::end, keys::esc});
   EXPECT_EQ(fits.run(), 0);
-  EXPECT_EQ(row_of(fits.screens[1], 23).substr(0, 15), "  Page: 33 / 33");
-  EXPECT_EQ(row_of(fits.screens[1], 23).substr(31, 17), "Maps found: 3400 ");
+  EXPECT_EQ(screen_row_text(fits.screens[1], 23).substr(0, 15), "  Page: 33 / 33");
+  EXPECT_EQ(screen_row_text(fits.screens[1], 23).substr(31, 17), "Maps found: 3400 ");
 
   BrowserSession tooMany;
   add_maps(tooMany, 3600);
@@ -384,7 +375,7 @@ TEST_F(BrowserTest, ShortListingEntriesShiftTheSlotsAndTheReadBackFollowsTheScre
   session.write_file("l2.map", std::string(2048, 'x'));
   session.keys({keys::right, keys::right, keys::esc});
   EXPECT_EQ(session.run(), 0) << session.report;
-  EXPECT_EQ(row_of(session.screens.at(0), 2).substr(0, 40),
+  EXPECT_EQ(screen_row_text(session.screens.at(0), 2).substr(0, 40),
             "E1L1.MAP        AB            E1L2.MAP  ");
   EXPECT_EQ(size_field(session.screens.at(2)), "Size: 2 KB        ");
 }

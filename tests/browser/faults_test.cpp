@@ -17,8 +17,7 @@ using testing::BrowserSession;
 namespace keys = testing::keys;
 
 void stand_in_game(BrowserSession& session, const std::string& script) {
-  session.write_file("sw", "#!/bin/sh\n" + script + "\n");
-  std::filesystem::permissions(session.folder() / "sw", std::filesystem::perms::owner_all);
+  session.write_program("sw", script + "\n");
 }
 
 void expect_folder_put_back(const BrowserSession& session) {

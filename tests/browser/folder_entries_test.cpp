@@ -17,16 +17,8 @@ namespace mapbrowser {
 namespace {
 
 using testing::BrowserSession;
+using testing::screen_row_text;
 namespace keys = testing::keys;
-
-// A row of a screen as it was shown (character and attribute bytes, 80 cells a row).
-std::string row_of(const std::string& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= 80; ++column) {
-    text += screen.at(static_cast<std::size_t>(160 * (row - 1) + 2 * (column - 1)));
-  }
-  return text;
-}
 
 void expect_folder_put_back(const BrowserSession& session) {
   EXPECT_EQ(session.read_file("newboard.map"), "board");
@@ -75,7 +67,7 @@ TEST(FolderEntries, AListingCutShortByAFullDiskStopsTheRun) {
   roomy.keys({keys::esc});
   EXPECT_EQ(roomy.run(), 0);
   ASSERT_EQ(roomy.screens.size(), 1u);
-  EXPECT_EQ(row_of(roomy.screens[0], 23).substr(31, 16), "Maps found: 400 ");
+  EXPECT_EQ(screen_row_text(roomy.screens[0], 23).substr(31, 16), "Maps found: 400 ");
 }
 
 TEST(FolderEntries, AFileInTheWayOfTheListStopsTheRunAndIsLeftAsItWas) {
@@ -112,9 +104,9 @@ TEST(FolderEntries, EntriesThatAreNotFilesAreNotListed) {
   session.keys({keys::right, keys::esc});
   EXPECT_EQ(session.run(), 0) << session.report;
   ASSERT_EQ(session.screens.size(), 2u);
-  EXPECT_EQ(row_of(session.screens[0], 23).substr(31, 14), "Maps found: 1 ");
-  EXPECT_EQ(row_of(session.screens[0], 2).substr(0, 16), "E1L1.MAP        ");
-  EXPECT_EQ(row_of(session.screens[0], 23).substr(61, 10), "Size: 2 KB");
+  EXPECT_EQ(screen_row_text(session.screens[0], 23).substr(31, 14), "Maps found: 1 ");
+  EXPECT_EQ(screen_row_text(session.screens[0], 2).substr(0, 16), "E1L1.MAP        ");
+  EXPECT_EQ(screen_row_text(session.screens[0], 23).substr(61, 10), "Size: 2 KB");
 }
 
 }  // namespace

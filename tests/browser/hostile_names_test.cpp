@@ -39,10 +39,9 @@ TEST(HostileNames, EachIsListedSelectableAndPassedToTheGameAsItsRealName) {
     session.write_sized_file(names[i], static_cast<std::int64_t>(1024 * (i + 1)));
   }
   // The stand-in game writes its arguments, each ended by a zero byte, then the byte 1.
-  session.write_file("sw",
-                     "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done >> args\n"
-                     "printf '\\001' >> args\n");
-  std::filesystem::permissions(session.folder() / "sw", std::filesystem::perms::owner_all);
+  session.write_program("sw",
+                        "for a in \"$@\"; do printf '%s\\0' \"$a\"; done >> args\n"
+                        "printf '\\001' >> args\n");
   std::vector<std::string> script;
   for (std::size_t i = 0; i < names.size(); ++i) {
     script.push_back("p");

@@ -12,19 +12,9 @@ namespace {
 
 using testing::BrowserSession;
 using testing::map_file;
+using testing::screen_attribute;
+using testing::screen_row_text;
 namespace keys = testing::keys;
-
-std::string row_of(const std::string& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= 80; ++column)
-    text += screen[static_cast<std::size_t>(160 * (row - 1) + 2 * (column - 1))];
-  return text;
-}
-
-unsigned attribute_in(const std::string& screen, int row, int column) {
-  return static_cast<unsigned char>(
-      screen[static_cast<std::size_t>(160 * (row - 1) + 2 * (column - 1) + 1)]);
-}
 
 class MapDetailsScreen : public ::testing::Test {
  protected:
@@ -37,12 +27,12 @@ const std::string hint = "  Press [F1] for Help";
 // The details field: blanks in the status rows' black on blue around one stretch of light grey
 // on blue from the first character to the last.
 void expect_colours(const std::string& screen) {
-  const std::string row = row_of(screen, 24);
+  const std::string row = screen_row_text(screen, 24);
   const std::size_t first = row.find_first_not_of(' ', hint.size());
   const std::size_t last = row.find_last_not_of(' ');
   for (std::size_t column = hint.size() + 1; column <= 80; ++column) {
     const bool inText = first != std::string::npos && column > first && column <= last + 1;
-    ASSERT_EQ(attribute_in(screen, 24, static_cast<int>(column)), inText ? 23u : 16u) << column;
+    ASSERT_EQ(screen_attribute(screen, 24, static_cast<int>(column)), inText ? 23u : 16u) << column;
   }
 }
 
@@ -71,15 +61,15 @@ TEST_F(MapDetailsScreen, NamesAndCountsOfTheHighlightedMap) {
   ASSERT_EQ(session.screens.size(), 9u);
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(row_of(session.screens[i], 24), hint + rows[i]);
+    EXPECT_EQ(screen_row_text(session.screens[i], 24), hint + rows[i]);
     expect_colours(session.screens[i]);
   }
   // The help panel has row 24 to itself.
   const std::string& help = session.screens[6];
-  EXPECT_EQ(row_of(help, 24), "  Press any key to continue..." + std::string(50, ' '));
-  for (int column = 31; column <= 80; ++column) ASSERT_EQ(attribute_in(help, 24, column), 16u);
+  EXPECT_EQ(screen_row_text(help, 24), "  Press any key to continue..." + std::string(50, ' '));
+  for (int column = 31; column <= 80; ++column) ASSERT_EQ(screen_attribute(help, 24, column), 16u);
   // Back on the page the details come again with the highlight.
-  EXPECT_EQ(row_of(session.screens[8], 24), hint + rows[4]);
+  EXPECT_EQ(screen_row_text(session.screens[8], 24), hint + rows[4]);
 }
 
 }  // namespace

@@ -31,8 +31,7 @@ std::pair<std::string, std::string> names_sharing_an_alias() {
 }
 
 void make_executable(BrowserSession& session, const std::string& name, const std::string& script) {
-  session.write_file(name, "#!/bin/sh\n" + script + "\n");
-  std::filesystem::permissions(session.folder() / name, std::filesystem::perms::owner_all);
+  session.write_program(name, script + "\n");
 }
 
 TEST(NamesAsListed, AfterADeletionTheNeighbourIsNotStartedUnderTheGoneMapsName) {

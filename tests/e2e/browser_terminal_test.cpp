@@ -6,60 +6,36 @@
 #include <termios.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "pty_driver/pty_session.h"
+#include "support/browser_in_terminal.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
 
 using testing::PtyOptions;
 using testing::PtySession;
+using namespace testing::terminal_keys;
 namespace fs = std::filesystem;
-
-const std::string down = "\x1b[B";
-const std::string right = "\x1b[C";
-const std::string f1 = "\x1bOP";
-const std::string page_down = "\x1b[6~";
 
 class TerminalTest : public ::testing::Test {
  protected:
-  TerminalTest() {
-    std::string pattern = (fs::temp_directory_path() / "mapbrowser-e2e-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-  }
-  ~TerminalTest() override { fs::remove_all(folder); }
-
-  void write(const std::string& name, const std::string& content = "") {
-    std::ofstream(folder / name, std::ios::binary) << content;
-  }
-  std::string read(const std::string& name) {
-    std::ifstream in(folder / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
   void stand_in(const std::string& name) {
-    write(name, "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> calls.log\necho running the game\n");
-    fs::permissions(folder / name, fs::perms::owner_all);
+    folder.program(name, "echo \"$(basename \"$0\") $*\" >> calls.log\necho running the game\n");
   }
   PtyOptions options(std::vector<std::string> arguments = {}) {
-    PtyOptions o;
-    o.program = MAPBROWSER_BINARY;
-    o.arguments = std::move(arguments);
-    o.workingDirectory = folder.string();
-    return o;
+    return testing::browser_in(folder.path(), std::move(arguments));
   }
 
-  fs::path folder;
+  testing::TempFolder folder{"mapbrowser-e2e"};
 };
 
 TEST_F(TerminalTest, BrowseLaunchAndQuit) {
-  write("e1l1.map", std::string(2048, 'x'));
-  write("e1l2.map");
-  write("newboard.map", "board");
+  folder.write("e1l1.map", std::string(2048, 'x'));
+  folder.write("e1l2.map");
+  folder.write("newboard.map", "board");
   stand_in("sw");
   PtySession session(options());
 
@@ -92,7 +68,7 @@ TEST_F(TerminalTest, BrowseLaunchAndQuit) {
     return s.row_text(1).find("mapbrowser --") != std::string::npos &&
            s.cell(2, 17).background == 4;
   })) << session.screen_text();
-  EXPECT_EQ(read("calls.log"), "sw -map e1l2.map\n");
+  EXPECT_EQ(folder.read("calls.log"), "sw -map e1l2.map\n");
 
   session.send(f1);
   ASSERT_TRUE(session.wait_for_text("any key to continue..."));
@@ -112,18 +88,17 @@ TEST_F(TerminalTest, BrowseLaunchAndQuit) {
   EXPECT_EQ(session.cell(2, 1).foreground, 0);
   EXPECT_TRUE(session.cursor_visible());
   EXPECT_EQ(session.cursor_row(), 5);
-  EXPECT_EQ(read("newboard.map"), "board");
+  EXPECT_EQ(folder.read("newboard.map"), "board");
   EXPECT_FALSE(fs::exists(folder / "newboard.qzv"));
   EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
 }
 
 TEST_F(TerminalTest, ErrorStopShowsTheReportWaitsForAKeyAndPutsTheFolderBack) {
-  write("a.map");
-  write("b.map");
-  write("newboard.map", "board");
+  folder.write("a.map");
+  folder.write("b.map");
+  folder.write("newboard.map", "board");
   // The game removes the other map; selecting it afterwards stops the run.
-  write("sw", "#!/bin/sh\nrm -f b.map\n");
-  fs::permissions(folder / "sw", fs::perms::owner_all);
+  folder.program("sw", "rm -f b.map\n");
   PtySession session(options());
   ASSERT_TRUE(session.wait_for_text("Maps found: 2"));
   session.send("p");
@@ -138,17 +113,16 @@ TEST_F(TerminalTest, ErrorStopShowsTheReportWaitsForAKeyAndPutsTheFolderBack) {
   ASSERT_NE(session.wait_exit(), -1);
   EXPECT_EQ(session.exit_code(), 53);
   EXPECT_TRUE(session.cursor_visible());
-  EXPECT_EQ(read("newboard.map"), "board");
+  EXPECT_EQ(folder.read("newboard.map"), "board");
   EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
 }
 
 TEST_F(TerminalTest, ABoardSavedWhileItRanIsNeverRenamedOver) {
-  write("e1l1.map");
-  write("newboard.map", "hidden");
+  folder.write("e1l1.map");
+  folder.write("newboard.map", "hidden");
   // The editor saves a new board while the old one is hidden.
-  write("build", "#!/bin/sh\necho saved > newboard.map\n");
-  fs::permissions(folder / "build", fs::perms::owner_all);
-  write("swcheck.bat", "@echo checked\r\n");
+  folder.program("build", "echo saved > newboard.map\n");
+  folder.write("swcheck.bat", "@echo checked\r\n");
   PtySession session(options());
   ASSERT_TRUE(session.wait_for_text("Maps found: 1"));
   session.send("e");
@@ -158,8 +132,8 @@ TEST_F(TerminalTest, ABoardSavedWhileItRanIsNeverRenamedOver) {
   session.send("\x1b");
   ASSERT_NE(session.wait_exit(), -1);
   EXPECT_EQ(session.exit_code(), 0);
-  EXPECT_EQ(read("newboard.map"), "saved\n");
-  EXPECT_EQ(read("newboard.qzv"), "hidden");
+  EXPECT_EQ(folder.read("newboard.map"), "saved\n");
+  EXPECT_EQ(folder.read("newboard.qzv"), "hidden");
   EXPECT_NE(session.row_text(2).find("mapbrowser.example.org"), std::string::npos);
   EXPECT_EQ(session.row_text(5).substr(0, 37), "Duplicate file name or file not found");
 }
@@ -179,12 +153,10 @@ TEST_F(TerminalTest, SignalsEndTheRunInOrder) {
                         {"terminal closed", false, true, 128 + SIGHUP}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(folder);
-    fs::create_directory(folder);
-    write("e1l1.map");
-    write("newboard.map", "board");
-    write("sw", "#!/bin/sh\ntouch started\nsleep 0.5\n");
-    fs::permissions(folder / "sw", fs::perms::owner_all);
+    folder.clear();
+    folder.write("e1l1.map");
+    folder.write("newboard.map", "board");
+    folder.program("sw", "touch started\nsleep 0.5\n");
     PtySession session(options());
     termios before{};
     ASSERT_EQ(::tcgetattr(session.master_fd(), &before), 0);
@@ -204,7 +176,7 @@ TEST_F(TerminalTest, SignalsEndTheRunInOrder) {
     }
     ASSERT_NE(session.wait_exit(), -1);
     EXPECT_EQ(session.exit_code(), c.status);
-    EXPECT_EQ(read("newboard.map"), "board");
+    EXPECT_EQ(folder.read("newboard.map"), "board");
     EXPECT_FALSE(fs::exists(folder / "newboard.qzv"));
     EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
     if (!c.hangUp) {
@@ -220,12 +192,11 @@ TEST_F(TerminalTest, SignalsEndTheRunInOrder) {
 // A game that leaves the terminal in another mode (no echo, the alternate screen, its own
 // colours, the cursor hidden, application cursor keys) does not spoil the browser's screen.
 TEST_F(TerminalTest, AChildThatLeavesTheTerminalInAStrangeModeGetsTheScreenBackRight) {
-  write("e1l1.map", std::string(3000, 'x'));
-  write("e1l2.map");
-  write("sw",
-        "#!/bin/sh\nstty raw -echo\nprintf '\\033[?1h\\033[45;33m\\033[?25l\\033[2J"
-        "\\033[10;10Hgame screen'\n");
-  fs::permissions(folder / "sw", fs::perms::owner_all);
+  folder.write("e1l1.map", std::string(3000, 'x'));
+  folder.write("e1l2.map");
+  folder.program("sw",
+                 "stty raw -echo\nprintf '\\033[?1h\\033[45;33m\\033[?25l\\033[2J"
+                 "\\033[10;10Hgame screen'\n");
   PtySession session(options());
   ASSERT_TRUE(session.wait_for_text("Maps found: 2"));
   session.wait_idle();
@@ -255,9 +226,8 @@ TEST_F(TerminalTest, AChildThatLeavesTheTerminalInAStrangeModeGetsTheScreenBackR
 // Launched programs get no descriptor of the browser's or the interpreter's beyond the three
 // standard ones.
 TEST_F(TerminalTest, LaunchedProgramsInheritOnlyTheStandardDescriptors) {
-  write("e1l1.map");
-  write("sw", "#!/bin/sh\nexec ls /proc/self/fd > fds\n");
-  fs::permissions(folder / "sw", fs::perms::owner_all);
+  folder.write("e1l1.map");
+  folder.program("sw", "exec ls /proc/self/fd > fds\n");
   PtySession session(options());
   ASSERT_TRUE(session.wait_for_text("Maps found: 1"));
   session.send("p");
@@ -266,11 +236,11 @@ TEST_F(TerminalTest, LaunchedProgramsInheritOnlyTheStandardDescriptors) {
   session.send("\x1b");
   ASSERT_NE(session.wait_exit(), -1);
   // Descriptor 3 is the one ls reads the list with.
-  EXPECT_EQ(read("fds"), "0\n1\n2\n3\n") << read("fds");
+  EXPECT_EQ(folder.read("fds"), "0\n1\n2\n3\n") << folder.read("fds");
 }
 
 TEST_F(TerminalTest, ArgumentsNeverTouchTheFolder) {
-  write("newboard.map", "board");
+  folder.write("newboard.map", "board");
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -287,7 +257,7 @@ TEST_F(TerminalTest, ArgumentsNeverTouchTheFolder) {
     ASSERT_NE(session.wait_exit(), -1);
     EXPECT_EQ(session.exit_code(), c.status) << c.arguments[0];
     EXPECT_NE(session.screen_text().find(c.shown), std::string::npos) << session.screen_text();
-    EXPECT_EQ(read("newboard.map"), "board");
+    EXPECT_EQ(folder.read("newboard.map"), "board");
     EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
   }
 }

@@ -7,10 +7,10 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -37,17 +37,9 @@ Answer ask(const std::string& arguments, const std::string& output) {
   return answer;
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 TEST(CommandLineArguments, QuestionsRefusalsAndWriteErrors) {
-  std::string folder = ::testing::TempDir() + "mapbrowser-arguments-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-  const std::string answerFile = folder + "/answer";
+  const testing::TempFolder folder("mapbrowser-arguments");
+  const std::string answerFile = (folder / "answer").string();
   struct Case {
     std::string arguments;
     bool fullDisk;
@@ -72,7 +64,7 @@ TEST(CommandLineArguments, QuestionsRefusalsAndWriteErrors) {
     const Answer answer = ask(c.arguments, c.fullDisk ? "/dev/full" : answerFile);
     EXPECT_EQ(answer.status, c.status) << c.arguments << (c.fullDisk ? " > /dev/full" : "");
     if (!c.fullDisk) {
-      const std::string shown = read_file(answerFile);
+      const std::string shown = testing::read_file(answerFile);
       EXPECT_EQ(shown.substr(0, c.answer.size()), c.answer) << c.arguments << ": " << shown;
       if (c.answer.empty()) {
         EXPECT_EQ(shown, "") << c.arguments;
@@ -85,8 +77,6 @@ TEST(CommandLineArguments, QuestionsRefusalsAndWriteErrors) {
           << c.arguments << ": " << answer.standardError;
     }
   }
-  std::remove(answerFile.c_str());
-  ::rmdir(folder.c_str());
 }
 
 }  // namespace

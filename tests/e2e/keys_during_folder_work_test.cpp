@@ -5,12 +5,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "pty_driver/pty_session.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -23,34 +22,19 @@ namespace fs = std::filesystem;
 class KeysDuringFolderWorkTest : public ::testing::Test {
  protected:
   KeysDuringFolderWorkTest() {
-    std::string pattern = (fs::temp_directory_path() / "mapbrowser-folderkeys-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-    std::ofstream(folder / "e1l1.map") << "map";
-    std::ofstream(folder / "newboard.map") << "board";
+    folder.write("e1l1.map", "map");
+    folder.write("newboard.map", "board");
     // An interpreter that takes its time, as on a slow disk: the keys land while it works.
-    std::ofstream(folder / "slowshell")
-        << "#!/bin/sh\nsleep 0.4\nexec " MAPSHELL_BINARY " \"$@\"\n";
-    fs::permissions(folder / "slowshell", fs::perms::owner_all);
+    folder.program("slowshell", "sleep 0.4\nexec " MAPSHELL_BINARY " \"$@\"\n");
   }
-  ~KeysDuringFolderWorkTest() override { fs::remove_all(folder); }
-
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  // The file that the shell writes once the browser has ended, with its content written too.
   bool wait_for_file(const std::string& name) const {
-    const auto end = std::chrono::steady_clock::now() + 8s;
-    while (!fs::exists(folder / name)) {
-      if (std::chrono::steady_clock::now() >= end) return false;
-      std::this_thread::sleep_for(5ms);
-    }
+    if (!folder.wait_for_file(name, 8s)) return false;
     std::this_thread::sleep_for(5ms);
     return true;
   }
 
-  fs::path folder;
+  testing::TempFolder folder{"mapbrowser-folderkeys"};
 };
 
 TEST_F(KeysDuringFolderWorkTest, TypedStopAndBreakKeysNeitherStopNorEndTheBrowser) {
@@ -73,8 +57,8 @@ TEST_F(KeysDuringFolderWorkTest, TypedStopAndBreakKeysNeitherStopNorEndTheBrowse
     ASSERT_TRUE(session.wait_for_text("mapbrowser.example.org"));
     session.send(key);  // during the clean-up at the end
     ASSERT_TRUE(wait_for_file("status")) << session.screen_text();
-    EXPECT_EQ(read("status"), "0\n");
-    EXPECT_EQ(read("newboard.map"), "board");
+    EXPECT_EQ(folder.read("status"), "0\n");
+    EXPECT_EQ(folder.read("newboard.map"), "board");
     EXPECT_FALSE(fs::exists(folder / "newboard.qzv"));
     EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
   }

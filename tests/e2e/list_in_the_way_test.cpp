@@ -5,38 +5,29 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "pty_driver/pty_session.h"
+#include "support/browser_in_terminal.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::PtyOptions;
 using testing::PtySession;
 
 class ListInTheWay : public ::testing::Test {
  protected:
-  ListInTheWay() {
-    std::string pattern = (fs::temp_directory_path() / "mapbrowser-fifo-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-  }
-  ~ListInTheWay() override { fs::remove_all(folder); }
-
-  fs::path folder;
+  testing::TempFolder folder{"mapbrowser-fifo"};
 };
 
 TEST_F(ListInTheWay, AFifoNamedLikeTheListStopsTheStartInsteadOfHangingIt) {
-  std::ofstream(folder / "e1l1.map") << "map";
-  std::ofstream(folder / "newboard.map") << "board";
+  folder.write("e1l1.map", "map");
+  folder.write("newboard.map", "board");
   ASSERT_EQ(::mkfifo((folder / "dirlist.qzv").c_str(), 0600), 0);
 
-  PtyOptions options;
-  options.program = MAPBROWSER_BINARY;
-  options.workingDirectory = folder.string();
-  PtySession session(options);
+  PtySession session(testing::browser_in(folder.path()));
   ASSERT_TRUE(session.wait_for_text("Device I/O error")) << session.screen_text();
   ASSERT_TRUE(session.wait_for_text("Hit any key")) << session.screen_text();
   session.wait_idle(std::chrono::milliseconds(400));  // keys typed before the prompt are dropped

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "pty_driver/pty_session.h"
+#include "support/browser_in_terminal.h"
 #include "support/map_file.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -17,10 +18,9 @@ using testing::map_file;
 using testing::PtyCell;
 using testing::PtyOptions;
 using testing::PtySession;
+using namespace testing::terminal_keys;
 namespace fs = std::filesystem;
 
-const std::string right = "\x1b[C";
-const std::string f1 = "\x1bOP";
 const std::string hint = "  Press [F1] for Help";
 
 // Row 24 from column 22: the name from column 24, the contents up to column 79.
@@ -30,19 +30,8 @@ std::string details(const std::string& name, const std::string& contents) {
 
 class MapDetailsTerminal : public ::testing::Test {
  protected:
-  MapDetailsTerminal() {
-    std::string pattern = (fs::temp_directory_path() / "mapbrowser-details-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-  }
-  ~MapDetailsTerminal() override { fs::remove_all(folder); }
-
-  void write(const std::string& name, const std::string& content) {
-    std::ofstream(folder / name, std::ios::binary) << content;
-  }
   PtyOptions options() {
-    PtyOptions o;
-    o.program = MAPBROWSER_BINARY;
-    o.workingDirectory = folder.string();
+    PtyOptions o = testing::browser_in(folder.path());
     o.unset = {"COMSPEC"};
     return o;
   }
@@ -52,16 +41,16 @@ class MapDetailsTerminal : public ::testing::Test {
         [&](const PtySession& s) { return s.row_text(24) == hint + details; });
   }
 
-  fs::path folder;
+  testing::TempFolder folder{"mapbrowser-details"};
 };
 
 TEST_F(MapDetailsTerminal, AliasedCaseTwinPlainAndBrokenMaps) {
-  write("castle_of_doom_final.map", map_file({7, 214, 1380, 402}));
-  write("E1L1.MAP", map_file({8, 3, 12, 1}));
-  write("e1l2.map", map_file({7, 1024, 8192, 4096}));
-  write("broken.map", map_file({7, 40, 200, 10}).substr(0, 3000));
-  write("TWIN.MAP", map_file({7, 1, 4, 0}));
-  write("twin.map", map_file({9, 1, 4, 0}));
+  folder.write("castle_of_doom_final.map", map_file({7, 214, 1380, 402}));
+  folder.write("E1L1.MAP", map_file({8, 3, 12, 1}));
+  folder.write("e1l2.map", map_file({7, 1024, 8192, 4096}));
+  folder.write("broken.map", map_file({7, 40, 200, 10}).substr(0, 3000));
+  folder.write("TWIN.MAP", map_file({7, 1, 4, 0}));
+  folder.write("twin.map", map_file({9, 1, 4, 0}));
   PtySession session(options());
   ASSERT_TRUE(session.wait_for_text("Maps found: 6")) << session.screen_text();
   EXPECT_EQ(session.row_text(2),
@@ -106,7 +95,7 @@ TEST_F(MapDetailsTerminal, AliasedCaseTwinPlainAndBrokenMaps) {
 // the name reaches the terminal as it is.
 TEST_F(MapDetailsTerminal, NamesThatCarryTerminalCommands) {
   const std::string name = "ch\xc3\xa2teau\x1b]0;owned\x07\x1b[5m.map";
-  write(name, map_file({7, 2, 8, 3}));
+  folder.write(name, map_file({7, 2, 8, 3}));
   PtySession session(options());
   ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
   ASSERT_TRUE(shows(session, details("ch?teau?]0;owned??[5m.map", "2 sectors  8 walls  3 sprites")))

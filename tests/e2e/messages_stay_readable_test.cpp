@@ -7,10 +7,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "pty_driver/pty_session.h"
+#include "support/browser_in_terminal.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -21,28 +22,17 @@ namespace fs = std::filesystem;
 
 class MessagesTest : public ::testing::Test {
  protected:
-  MessagesTest() {
-    std::string pattern = (fs::temp_directory_path() / "mapbrowser-messages-XXXXXX").string();
-    base = ::mkdtemp(pattern.data());
-    folder = base / "maps";
-    fs::create_directory(folder);
-  }
-  ~MessagesTest() override {
-    fs::permissions(folder, fs::perms::owner_all);
-    fs::remove_all(base);
-  }
+  // A test may leave the map folder read-only: it is given back so it can be removed.
+  ~MessagesTest() override { fs::permissions(folder, fs::perms::owner_all); }
 
   void write(const std::string& name, const std::string& content = "") {
-    std::ofstream(folder / name, std::ios::binary) << content;
+    testing::write_file(folder / name, content);
   }
   void program(const std::string& name, const std::string& body) {
-    write(name, "#!/bin/sh\n" + body + "\n");
-    fs::permissions(folder / name, fs::perms::owner_all);
+    testing::write_program(folder / name, body + "\n");
   }
   PtyOptions options() {
-    PtyOptions o;
-    o.program = MAPBROWSER_BINARY;
-    o.workingDirectory = folder.string();
+    PtyOptions o = testing::browser_in(folder);
     o.unset = {"COMSPEC"};
     return o;
   }
@@ -54,8 +44,8 @@ class MessagesTest : public ::testing::Test {
     return 0;
   }
 
-  fs::path base;
-  fs::path folder;
+  testing::TempFolder base{"mapbrowser-messages"};
+  fs::path folder = base.folder("maps");
 };
 
 // The rename finds no newboard.map and says so below "Searching for map files..."; the maps
@@ -93,7 +83,7 @@ TEST_F(MessagesTest, ReportInAReadOnlyFolderKeepsTheRefusals) {
     fs::create_directory(bin);
     fs::copy_file(MAPBROWSER_BINARY, bin / "mapbrowser");
     fs::copy_file(MAPSHELL_BINARY, bin / "mapshell");
-    for (const fs::path& path : {base, bin, folder}) ::chmod(path.c_str(), 0755);
+    for (const fs::path& path : {base.path(), bin, folder}) ::chmod(path.c_str(), 0755);
     for (const fs::path& path : {folder / "e1l1.map", folder / "newboard.map"}) {
       ::chmod(path.c_str(), 0644);
     }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "pty_driver/pty_session.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -27,46 +28,17 @@ const std::string browser = MAPBROWSER_BINARY;
 
 class SignalsTest : public ::testing::Test {
  protected:
-  SignalsTest() {
-    std::string pattern = (fs::temp_directory_path() / "mapbrowser-signals-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-  }
-  ~SignalsTest() override { fs::remove_all(folder); }
-
   // A fresh folder: one map, newboard.map, and a game that notes its start and runs a while.
   void fresh_folder(const std::string& game = "touch started\nsleep 0.3\n") {
-    fs::remove_all(folder);
-    fs::create_directory(folder);
-    write("e1l1.map");
-    write("newboard.map", "board");
-    executable("sw", "#!/bin/sh\n" + game);
-  }
-  void write(const std::string& name, const std::string& content = "") {
-    std::ofstream(folder / name, std::ios::binary) << content;
-  }
-  void executable(const std::string& name, const std::string& content) {
-    write(name, content);
-    fs::permissions(folder / name, fs::perms::owner_all);
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    folder.clear();
+    folder.write("e1l1.map");
+    folder.write("newboard.map", "board");
+    folder.program("sw", game);
   }
   void expect_folder_as_it_began() const {
-    EXPECT_EQ(read("newboard.map"), "board");
+    EXPECT_EQ(folder.read("newboard.map"), "board");
     EXPECT_FALSE(fs::exists(folder / "newboard.qzv"));
     EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
-  }
-  // Waits for a file that a process outside the session writes, without the terminal.
-  bool wait_for_file(const std::string& name, std::chrono::milliseconds timeout = 5000ms) const {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!fs::exists(folder / name)) {
-      if (std::chrono::steady_clock::now() >= end) return false;
-      std::this_thread::sleep_for(2ms);
-    }
-    return true;
   }
   PtyOptions program(const std::string& path, std::vector<std::string> arguments = {}) const {
     PtyOptions o;
@@ -83,7 +55,7 @@ class SignalsTest : public ::testing::Test {
     return o;
   }
 
-  fs::path folder;
+  testing::TempFolder folder{"mapbrowser-signals"};
 };
 
 bool terminal_is_raw(const PtySession& session) {
@@ -146,9 +118,9 @@ TEST_F(SignalsTest, ClosingTheTerminalOfAnInteractiveShellPutsTheFolderBack) {
             session.wait_until([&](const PtySession&) { return fs::exists(folder / "started"); }));
       }
       session.hang_up();
-      ASSERT_TRUE(wait_for_file("status"));
+      ASSERT_TRUE(folder.wait_for_file("status"));
       std::this_thread::sleep_for(5ms);
-      EXPECT_EQ(read("status"), "129\n");
+      EXPECT_EQ(folder.read("status"), "129\n");
       expect_folder_as_it_began();
     }
   }
@@ -177,9 +149,9 @@ TEST_F(SignalsTest, CtrlCAndCtrlBackslashAroundLaunchesNeverEndTheBrowser) {
   }
   session.wait_idle(200ms);
   session.send("\x1b");
-  ASSERT_TRUE(wait_for_file("status"));
+  ASSERT_TRUE(folder.wait_for_file("status"));
   std::this_thread::sleep_for(5ms);
-  EXPECT_EQ(read("status"), "0\n");
+  EXPECT_EQ(folder.read("status"), "0\n");
   expect_folder_as_it_began();
 }
 
@@ -245,7 +217,7 @@ TEST_F(SignalsTest, AfterSigkillTheNextRunPutsTheFolderRight) {
 // runs anyway and the run ends with the error's number.
 TEST_F(SignalsTest, AReportIntoAPipeWithoutReaderStillPutsTheFolderBack) {
   fresh_folder("rm -f e1l2.map\n");
-  write("e1l2.map");
+  folder.write("e1l2.map");
   PtySession session(
       program("bash", {"-c", "\"$0\" | true; echo ${PIPESTATUS[0]} > status", browser}));
   ASSERT_TRUE(session.wait_for_text("Maps found: 2"));
@@ -255,7 +227,7 @@ TEST_F(SignalsTest, AReportIntoAPipeWithoutReaderStillPutsTheFolderBack) {
   session.wait_idle();
   session.send("\x1b[C");
   ASSERT_NE(session.wait_exit(), -1);
-  EXPECT_EQ(read("status"), "53\n");
+  EXPECT_EQ(folder.read("status"), "53\n");
   expect_folder_as_it_began();
   EXPECT_TRUE(terminal_is_cooked(session));
 }
@@ -271,7 +243,7 @@ TEST_F(SignalsTest, StoppedFromOutsideAndContinuedWithFg) {
   ASSERT_TRUE(session.wait_for_text("Maps found: 1"));
   session.wait_idle();
   const std::string before = session.screen_snapshot();
-  const pid_t shell = std::stoi(read("shell"));
+  const pid_t shell = std::stoi(folder.read("shell"));
   const pid_t pid = browser_child_of(shell);
   ASSERT_GT(pid, 0);
 
@@ -312,7 +284,7 @@ TEST_F(SignalsTest, ASecondBrowserInTheSameFolderRefuses) {
   fresh_folder();
   PtySession first(program(browser));
   ASSERT_TRUE(first.wait_for_text("Maps found: 1"));
-  const std::string list = read("dirlist.qzv");
+  const std::string list = folder.read("dirlist.qzv");
 
   PtySession second(program(browser));
   ASSERT_NE(second.wait_exit(), -1);
@@ -320,7 +292,7 @@ TEST_F(SignalsTest, ASecondBrowserInTheSameFolderRefuses) {
   EXPECT_NE(second.screen_text().find("another mapbrowser is running in this folder"),
             std::string::npos)
       << second.screen_text();
-  EXPECT_EQ(read("dirlist.qzv"), list);
+  EXPECT_EQ(folder.read("dirlist.qzv"), list);
   EXPECT_TRUE(fs::exists(folder / "newboard.qzv"));
   EXPECT_FALSE(fs::exists(folder / "newboard.map"));
 

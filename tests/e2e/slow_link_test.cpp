@@ -4,12 +4,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "pty_driver/pty_session.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -22,21 +21,11 @@ namespace fs = std::filesystem;
 class SlowLinkTest : public ::testing::Test {
  protected:
   SlowLinkTest() {
-    std::string pattern = (fs::temp_directory_path() / "mapbrowser-slow-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-    std::ofstream(folder / "e1l1.map") << "map";
-    std::ofstream(folder / "newboard.map") << "board";
-  }
-  ~SlowLinkTest() override { fs::remove_all(folder); }
-
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    folder.write("e1l1.map", "map");
+    folder.write("newboard.map", "board");
   }
 
-  fs::path folder;
+  testing::TempFolder folder{"mapbrowser-slow"};
 };
 
 // The terminal answers only after the browser has asked its last questions at Esc. The shell
@@ -59,9 +48,9 @@ TEST_F(SlowLinkTest, LateCursorAnswersAtTheEndStayWithTheBrowser) {
   std::this_thread::sleep_for(1200ms);
   ASSERT_NE(session.wait_exit(5000ms), -1);
 
-  EXPECT_EQ(read("status.txt"), "status 0\n");
-  EXPECT_EQ(read("left-over.txt"), "") << "the shell got the terminal's late answers";
-  EXPECT_EQ(read("newboard.map"), "board");
+  EXPECT_EQ(folder.read("status.txt"), "status 0\n");
+  EXPECT_EQ(folder.read("left-over.txt"), "") << "the shell got the terminal's late answers";
+  EXPECT_EQ(folder.read("newboard.map"), "board");
   EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
 }
 

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "pty_driver/pty_session.h"
+#include "support/browser_in_terminal.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -17,44 +17,26 @@ namespace {
 using testing::PtyOptions;
 using testing::PtySession;
 using namespace std::chrono_literals;
+using namespace testing::terminal_keys;
 namespace fs = std::filesystem;
-
-const std::string esc = "\x1b";
-const std::string f1 = "\x1bOP";
-const std::string ctrl_l = "\x0c";
 
 class TerminalSetupTest : public ::testing::Test {
  protected:
   TerminalSetupTest() {
-    std::string pattern = (fs::temp_directory_path() / "mapbrowser-setup-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-    write("e1l1.map", std::string(3000, 'x'));
-    write("e1l2.map");
-    write("newboard.map", "board");
-    write("sw", "#!/bin/sh\necho \"sw $*\" >> calls.log\n");
-    fs::permissions(folder / "sw", fs::perms::owner_all);
+    folder.write("e1l1.map", std::string(3000, 'x'));
+    folder.write("e1l2.map");
+    folder.write("newboard.map", "board");
+    folder.program("sw", "echo \"sw $*\" >> calls.log\n");
   }
-  ~TerminalSetupTest() override { fs::remove_all(folder); }
 
-  void write(const std::string& name, const std::string& content = "") {
-    std::ofstream(folder / name, std::ios::binary) << content;
-  }
-  std::string read(const std::string& name) {
-    std::ifstream in(folder / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
   PtyOptions options(std::vector<std::pair<std::string, std::string>> environment = {}) {
-    PtyOptions o;
-    o.program = MAPBROWSER_BINARY;
-    o.workingDirectory = folder.string();
+    PtyOptions o = testing::browser_in(folder.path());
     o.environment = std::move(environment);
     return o;
   }
   // The folder as the browser found it: nothing renamed, no list left.
   void expect_folder_untouched() {
-    EXPECT_EQ(read("newboard.map"), "board");
+    EXPECT_EQ(folder.read("newboard.map"), "board");
     EXPECT_FALSE(fs::exists(folder / "newboard.qzv"));
     EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
   }
@@ -62,7 +44,7 @@ class TerminalSetupTest : public ::testing::Test {
     return s.screen_text().find("Maps found: 2") != std::string::npos;
   }
 
-  fs::path folder;
+  testing::TempFolder folder{"mapbrowser-setup"};
 };
 
 // An 80 x 24 window (tmux with its status line): the notice says that keys are ignored, and P
@@ -206,7 +188,7 @@ TEST_F(TerminalSetupTest, ADumbTerminalOrNoTermIsRefused) {
     expect_folder_untouched();
   }
 
-  write("keys", esc);
+  folder.write("keys", esc);
   PtyOptions scripted = options({{"TERM", "dumb"}});
   scripted.program = "/bin/sh";
   scripted.arguments = {"-c", std::string("exec '") + MAPBROWSER_BINARY + "' < keys"};

@@ -7,8 +7,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -16,14 +17,13 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(BeneathRoot, PathsOpenOnlyWhereTheyStayInside) {
-  std::string pattern = (fs::temp_directory_path() / "beneath-XXXXXX").string();
-  const fs::path base = ::mkdtemp(pattern.data());
-  const fs::path root = base / "maps";
-  fs::create_directories(root / "sub");
-  fs::create_directory(base / "outside");
-  std::ofstream(root / "plain.map") << "x";
-  std::ofstream(root / "sub" / "deep.map") << "x";
-  std::ofstream(base / "outside" / "secret.map") << "x";
+  const testing::TempFolder base("beneath");
+  const fs::path root = base.folder("maps");
+  base.folder("maps/sub");
+  base.folder("outside");
+  base.write("maps/plain.map", "x");
+  base.write("maps/sub/deep.map", "x");
+  base.write("outside/secret.map", "x");
   fs::create_symlink("plain.map", root / "inside.map");
   fs::create_directory_symlink("sub", root / "sublink");
   fs::create_symlink("../outside/secret.map", root / "out.map");
@@ -61,7 +61,6 @@ TEST(BeneathRoot, PathsOpenOnlyWhereTheyStayInside) {
     }
   }
   ::close(rootFd);
-  fs::remove_all(base);
 }
 
 }  // namespace

@@ -7,37 +7,23 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "console/error_codes.h"
+#include "support/listed_short_name.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::listed_short_name;
 
 class DosFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "dosfolder-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    ASSERT_FALSE(root_.empty());
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  void make_file(const std::string& name, const std::string& content = "") {
-    std::ofstream(root_ / name, std::ios::binary) << content;
-  }
   std::vector<DosEntry> list(DosFolder& folder, const char* directory = "C:\\") {
     std::vector<DosEntry> entries;
     EXPECT_EQ(folder.list(directory, entries, true), 0);
     return entries;
-  }
-  std::string short_name_of(DosFolder& folder, const std::string& host) {
-    for (const DosEntry& entry : list(folder)) {
-      if (entry.hostName == host) return entry.shortName;
-    }
-    return "";
   }
   std::string read_all(DosFolder& folder, const std::string& path) {
     OpenOutcome opened = folder.open_for_reading(path);
@@ -54,13 +40,13 @@ class DosFolderTest : public ::testing::Test {
     return content;
   }
 
-  fs::path root_;
+  testing::TempFolder root_{"dosfolder"};
 };
 
 TEST_F(DosFolderTest, ListsEveryVisibleEntryUnderItsShortNameInNameOrder) {
-  make_file("e1l1.map", "abc");
-  make_file("my_big_remake_v2.map");
-  make_file(".hidden.map");
+  root_.write("e1l1.map", "abc");
+  root_.write("my_big_remake_v2.map");
+  root_.write(".hidden.map");
   fs::create_directory(root_ / "sub");
   DosFolder folder(root_.string());
   const std::vector<DosEntry> entries = list(folder);
@@ -75,28 +61,29 @@ TEST_F(DosFolderTest, ListsEveryVisibleEntryUnderItsShortNameInNameOrder) {
 }
 
 TEST_F(DosFolderTest, AliasesStayWhenFilesAreAdded) {
-  make_file("my_big_remake_v2.map");
-  make_file("MY_BIG_REMAKE_V2.MAP");
+  root_.write("my_big_remake_v2.map");
+  root_.write("MY_BIG_REMAKE_V2.MAP");
   DosFolder folder(root_.string());
-  const std::string first = short_name_of(folder, "my_big_remake_v2.map");
-  const std::string second = short_name_of(folder, "MY_BIG_REMAKE_V2.MAP");
+  const std::string first = listed_short_name(folder, "my_big_remake_v2.map", true);
+  const std::string second = listed_short_name(folder, "MY_BIG_REMAKE_V2.MAP", true);
   for (const char* name : {"my_big_remake_v1.map", "my_big_remake_v3.map", "aaa very long.map"}) {
-    make_file(name);
+    root_.write(name);
   }
-  EXPECT_EQ(short_name_of(folder, "my_big_remake_v2.map"), first);
-  EXPECT_EQ(short_name_of(folder, "MY_BIG_REMAKE_V2.MAP"), second);
+  EXPECT_EQ(listed_short_name(folder, "my_big_remake_v2.map", true), first);
+  EXPECT_EQ(listed_short_name(folder, "MY_BIG_REMAKE_V2.MAP", true), second);
 }
 
 TEST_F(DosFolderTest, OpensByShortNameOrAliasWhateverTheCase) {
-  make_file("e1l1.map", "lower");
-  make_file("E1L1.MAP", "upper");
-  make_file("my_big_remake_v2.map", "long");
+  root_.write("e1l1.map", "lower");
+  root_.write("E1L1.MAP", "upper");
+  root_.write("my_big_remake_v2.map", "long");
   fs::create_directory(root_ / "Maps");
-  make_file("Maps/Deep.Map", "deep");
+  root_.write("Maps/Deep.Map", "deep");
   DosFolder folder(root_.string());
   EXPECT_EQ(read_all(folder, "C:\\E1L1.MAP"), "upper");
-  EXPECT_EQ(read_all(folder, "C:\\" + short_name_of(folder, "e1l1.map")), "lower");
-  EXPECT_EQ(read_all(folder, "C:\\" + short_name_of(folder, "my_big_remake_v2.map")), "long");
+  EXPECT_EQ(read_all(folder, "C:\\" + listed_short_name(folder, "e1l1.map", true)), "lower");
+  EXPECT_EQ(read_all(folder, "C:\\" + listed_short_name(folder, "my_big_remake_v2.map", true)),
+            "long");
   EXPECT_EQ(read_all(folder, "C:\\maps\\deep.map"), "deep");
   EXPECT_EQ(read_all(folder, "C:\\MAPS\\DEEP.MAP"), "deep");
 
@@ -106,9 +93,9 @@ TEST_F(DosFolderTest, OpensByShortNameOrAliasWhateverTheCase) {
 }
 
 TEST_F(DosFolderTest, RefusesNamesThatLeadNowhere) {
-  make_file("e1l1.map");
-  make_file(".secret");
-  make_file("fifo.map");
+  root_.write("e1l1.map");
+  root_.write(".secret");
+  root_.write("fifo.map");
   fs::remove(root_ / "fifo.map");
   // Not a file, so no part of the view: it is not there.
   ASSERT_EQ(::mkfifo((root_ / "fifo.map").c_str(), 0600), 0);
@@ -138,14 +125,14 @@ TEST_F(DosFolderTest, RefusesNamesThatLeadNowhere) {
 
 TEST_F(DosFolderTest, AnUnreadableFileIsRefusedAccess) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  make_file("locked.map");
+  root_.write("locked.map");
   fs::permissions(root_ / "locked.map", fs::perms::none);
   DosFolder folder(root_.string());
   EXPECT_EQ(folder.open_for_reading("C:\\LOCKED.MAP").error, error::path_file_access_error);
 }
 
 TEST_F(DosFolderTest, NamesAreNormalisedWithinTheDrive) {
-  make_file("e1l1.map", "x");
+  root_.write("e1l1.map", "x");
   DosFolder folder(root_.string());
   EXPECT_EQ(folder.normalise("e1l1.map    ").path, "C:\\E1L1.MAP");
   EXPECT_EQ(folder.normalise("..\\e1l1.map").error, error::bad_file_name);

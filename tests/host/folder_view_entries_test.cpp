@@ -1,18 +1,16 @@
 // Which host entries make up the DOS view: regular files and folders, links to them that stay
 // inside the folder; never FIFOs, sockets, dangling links, link loops or links that lead out.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
 #include "console/error_codes.h"
 #include "host/posix/dos_folder.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -22,18 +20,10 @@ namespace fs = std::filesystem;
 class FolderViewEntriesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "viewentries-XXXXXX").string();
-    base_ = ::mkdtemp(pattern.data());
-    root_ = base_ / "maps";
-    fs::create_directory(root_);
-    fs::create_directory(base_ / "outside");
-    std::ofstream(base_ / "outside" / "secret.map") << "outside";
+    base_.folder("outside");
+    base_.write("outside/secret.map", "outside");
   }
-  void TearDown() override { fs::remove_all(base_); }
 
-  void make_file(const fs::path& path, const std::string& content = "") {
-    std::ofstream(path, std::ios::binary) << content;
-  }
   std::set<std::string> listed(DosFolder& folder, const char* directory, bool withDetails) {
     std::vector<DosEntry> entries;
     EXPECT_EQ(folder.list(directory, entries, withDetails), 0) << directory;
@@ -43,25 +33,16 @@ class FolderViewEntriesTest : public ::testing::Test {
     return names;
   }
 
-  fs::path base_;
-  fs::path root_;
+  testing::TempFolder base_{"viewentries"};
+  fs::path root_ = base_.folder("maps");
 };
 
 TEST_F(FolderViewEntriesTest, OnlyFilesAndFoldersBeneathTheRootAreInTheView) {
-  make_file(root_ / "plain.map", "plain");
+  testing::write_file(root_ / "plain.map", "plain");
   fs::create_directory(root_ / "sub");
-  make_file(root_ / "sub" / "deep.map", "deep");
+  testing::write_file(root_ / "sub" / "deep.map", "deep");
   ASSERT_EQ(::mkfifo((root_ / "fifo.map").c_str(), 0600), 0);
-  {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = (root_ / "sock.map").string();
-    ASSERT_LT(path.size(), sizeof address.sun_path);
-    path.copy(address.sun_path, path.size());
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-  }
+  ASSERT_NO_FATAL_FAILURE(testing::make_socket(root_ / "sock.map"));
   fs::create_symlink("nowhere.map", root_ / "dangle.map");
   fs::create_symlink("loop2.map", root_ / "loop1.map");
   fs::create_symlink("loop1.map", root_ / "loop2.map");

@@ -10,6 +10,8 @@
 
 #include "host/common/dos_names.h"
 #include "host/posix/dos_folder.h"
+#include "support/listed_short_name.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -32,13 +34,8 @@ std::pair<std::string, std::string> names_sharing_an_alias() {
 
 class NamesAsListedTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "aslisted-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  void make_file(const std::string& name) { std::ofstream(root_ / name) << name; }
+  // A file that holds its own name.
+  void make_file(const std::string& name) { root_.write(name, name); }
   // What the name opens: the file's contents (its host name), or the error number.
   std::string open(DosFolder& folder, const std::string& shortName) {
     OpenOutcome opened = folder.open_for_reading("C:\\" + shortName);
@@ -50,15 +47,10 @@ class NamesAsListedTest : public ::testing::Test {
   }
   std::string alias_of(const std::string& host) {
     DosFolder fresh(root_.string());
-    std::vector<DosEntry> entries;
-    fresh.list("C:\\", entries);
-    for (const DosEntry& entry : entries) {
-      if (entry.hostName == host) return entry.shortName;
-    }
-    return "";
+    return testing::listed_short_name(fresh, host);
   }
 
-  fs::path root_;
+  testing::TempFolder root_{"aslisted"};
 };
 
 TEST_F(NamesAsListedTest, ANameThatCameToStandForAnotherFileIsNotFound) {
@@ -91,7 +83,7 @@ TEST_F(NamesAsListedTest, ANameThatCameToStandForAnotherFileIsNotFound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const auto& entry : fs::directory_iterator(root_)) fs::remove(entry.path());
+    root_.clear();
     for (const std::string& host : c.before) make_file(host);
     make_file("dirlist.qzv");
     DosFolder folder(root_.string());
@@ -100,7 +92,7 @@ TEST_F(NamesAsListedTest, ANameThatCameToStandForAnotherFileIsNotFound) {
     std::vector<std::pair<std::string, std::string>> listed;
     for (const std::string& host : c.before) listed.emplace_back(alias_of(host), host);
 
-    c.change(root_, first, second);
+    c.change(root_.path(), first, second);
     folder.forget_listings();
     int moved = 0;
     for (const auto& [shortName, host] : listed) {

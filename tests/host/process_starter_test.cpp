@@ -8,7 +8,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
+
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -17,20 +18,13 @@ namespace fs = std::filesystem;
 
 class ProcessStarterTest : public ::testing::Test {
  protected:
-  ProcessStarterTest() {
-    char pattern[] = "/tmp/mapbrowser-starter-XXXXXX";
-    folder = mkdtemp(pattern);
-  }
-  ~ProcessStarterTest() override { fs::remove_all(folder); }
-
   fs::path script(const std::string& name, const std::string& body, bool executable = true) {
-    const fs::path path = folder / name;
-    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-    chmod(path.c_str(), executable ? 0755 : 0644);
-    return path;
+    return folder.program(
+        name, body + "\n",
+        executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
   }
 
-  fs::path folder;
+  testing::TempFolder folder{"mapbrowser-starter"};
   ProcessStarter starter;
 };
 
@@ -45,7 +39,7 @@ TEST_F(ProcessStarterTest, Outcomes) {
       {script("killed", "kill -TERM $$"), StartOutcome::started, 128 + SIGTERM},
       {folder / "missing", StartOutcome::cannot_start, 0},
       {script("plain", "exit 0", false), StartOutcome::cannot_start, 0},
-      {folder, StartOutcome::cannot_start, 0},
+      {folder.path(), StartOutcome::cannot_start, 0},
   };
   for (const Case& c : cases) {
     const CommandRun run = starter.run_and_wait(c.program, {}, CommandKind::launch);
@@ -112,9 +106,7 @@ TEST_F(ProcessStarterTest, FolderWorkCannotBeEndedBySignalsOrTheTerminal) {
                                   "\"$1\"");
   EXPECT_EQ(starter.run_and_wait(program, {record.string()}, CommandKind::folder_work).outcome,
             StartOutcome::started);
-  std::ifstream in(record);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "input 1\nsession 1\n");
+  EXPECT_EQ(folder.read("record"), "input 1\nsession 1\n");
 }
 
 }  // namespace

@@ -7,17 +7,16 @@
 #include <filesystem>
 
 #include "host/posix/dos_folder.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
 
 TEST(SharedListing, TheLinuxViewListsTheFolderAsEveryPlatformDoes) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "shared-XXXXXX").string();
-  const std::filesystem::path root = ::mkdtemp(pattern.data());
-  testing_support::make_shared_folder(root);
+  const testing::TempFolder root("shared");
+  testing_support::make_shared_folder(root.path());
   DosFolder folder(root.string());
   testing_support::expect_shared_listing(folder);
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -2,23 +2,23 @@
 // mapshell, what the user sees (the output and the messages as they meet on the screen) and
 // the folder afterwards. The real mapshell runs each case in a fresh temporary folder, with
 // small stand-in programs on its PATH.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/mapshell_run.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
 
+using testing::MapshellStart;
+using testing::run_mapshell;
+using testing::TempFolder;
+using testing::write_file;
 namespace fs = std::filesystem;
 
 struct File {
@@ -37,37 +37,21 @@ struct BatchCase {
 
 // Stand-ins on the PATH: their output shows what they were given.
 const File stand_ins[] = {
-    {"status", "#!/bin/sh\nexit \"$1\"\n"},
-    {"showvar", "#!/bin/sh\nprintf '%s=%s\\r\\n' \"$1\" \"$(printenv \"$1\")\"\n"},
-    {"showargs", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done; printf '\\r\\n'\n"},
-    {"where", "#!/bin/sh\nprintf '%s\\r\\n' \"${PWD##*/}\"\n"},
-    {"brackets", "#!/bin/sh\ntr -d '\\r' | sed 's/.*/<&>/'\n"},
+    {"status", "exit \"$1\"\n"},
+    {"showvar", "printf '%s=%s\\r\\n' \"$1\" \"$(printenv \"$1\")\"\n"},
+    {"showargs", "for a in \"$@\"; do printf '[%s]' \"$a\"; done; printf '\\r\\n'\n"},
+    {"where", "printf '%s\\r\\n' \"${PWD##*/}\"\n"},
+    {"brackets", "tr -d '\\r' | sed 's/.*/<&>/'\n"},
 };
 
 class BatchCases : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "batch-cases-XXXXXX").string();
-    base_ = ::mkdtemp(pattern.data());
-    bin_ = base_ / "bin";
-    fs::create_directory(bin_);
-    fs::create_directory(base_ / "tmp");
-    for (const File& program : stand_ins) {
-      write(bin_ / program.path, program.content);
-      fs::permissions(bin_ / program.path, fs::perms::owner_all);
-    }
+    base_.folder("bin");
+    base_.folder("tmp");
+    for (const File& program : stand_ins) base_.program("bin/" + program.path, program.content);
   }
-  void TearDown() override { fs::remove_all(base_); }
 
-  static void write(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-  }
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-  }
   static std::vector<std::string> listing(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -80,42 +64,23 @@ class BatchCases : public ::testing::Test {
   }
 
   // mapshell in `folder` with the stand-ins' folder on its PATH; its output and its messages
-  // go to one file, as they reach one screen.
+  // go to one file, as they reach one screen. A batch file that loops for ever (a GOTO back
+  // without a working SHIFT) is stopped.
   std::string run(const fs::path& folder, const std::vector<std::string>& arguments,
                   const std::string& input) {
-    write(base_ / "stdin", input);
-    std::vector<std::string> argv{MAPSHELL_BINARY};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (std::string& argument : argv) pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    std::string path = "PATH=" + bin_.string() + ":/usr/bin:/bin";
-    std::string temporary = "TMPDIR=" + (base_ / "tmp").string();
-    std::vector<char*> environment{path.data(), temporary.data(), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (base_ / "stdin").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (base_ / "screen").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, pointers.data(),
-                    environment.data()) == 0) {
-      // A batch file that loops for ever (a GOTO back without a working SHIFT) is stopped.
-      int status = 0;
-      for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
-        if (waited == 1000) ::kill(pid, SIGKILL);
-        ::usleep(10000);
-      }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return read(base_ / "screen");
+    MapshellStart start;
+    start.arguments = arguments;
+    start.folder = folder;
+    start.scratch = base_.path();
+    start.environment = {"PATH=" + bin_.string() + ":/usr/bin:/bin",
+                         "TMPDIR=" + (base_ / "tmp").string()};
+    start.input = input;
+    start.messagesWithOutput = true;
+    return run_mapshell(start).output;
   }
 
-  fs::path base_;
-  fs::path bin_;
+  TempFolder base_{"batch-cases"};
+  fs::path bin_ = base_ / "bin";
 };
 
 std::string replace_all(std::string text, std::string_view placeholder, const std::string& value) {
@@ -388,7 +353,7 @@ TEST_F(BatchCases, RunAsDosRunsThem) {
       if (file.path.ends_with("/")) {
         fs::create_directories(folder / file.path);
       } else {
-        write(folder / file.path, file.content);
+        write_file(folder / file.path, file.content);
       }
     }
     const std::string screen = run(folder, c.arguments, c.input);
@@ -408,7 +373,7 @@ TEST_F(BatchCases, ALongBatchFileRunsToItsEnd) {
   std::string content = "@echo off\r\n";
   for (int i = 0; i < 20000; ++i) content += "if a == a set LAST=" + std::to_string(i) + "\r\n";
   content += "echo %LAST%\r\n";
-  write(folder / "long.bat", content);
+  write_file(folder / "long.bat", content);
   EXPECT_EQ(run(folder, {"/C", "long"}, ""), "19999\r\n");
 }
 

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_folder.h"
+
 namespace mapbrowser {
 namespace {
 
@@ -16,13 +18,6 @@ namespace fs = std::filesystem;
 
 class BatchFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "batch-file-XXXXXX").string();
-    base_ = ::mkdtemp(pattern.data());
-    path_ = (base_ / "t.bat").string();
-  }
-  void TearDown() override { fs::remove_all(base_); }
-
   void write(const std::string& content, std::ios::openmode mode = std::ios::trunc) {
     std::ofstream(path_, std::ios::binary | std::ios::out | mode) << content;
   }
@@ -33,8 +28,8 @@ class BatchFileTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path base_;
-  std::string path_;
+  testing::TempFolder base_{"batch-file"};
+  std::string path_ = (base_ / "t.bat").string();
 };
 
 TEST_F(BatchFileTest, LinesEndAtCrLfCrOrLfAndTheFileAtCtrlZ) {

@@ -1,98 +1,49 @@
 // mapshell against files in the way and links out of the folder: what it writes goes only into
 // regular files beneath the folder it started in, and a write that fails is reported and fails.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
+
+#include "support/mapshell_run.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ShellRun {
-  int status = -1;  // -1 when it did not end by itself within the time allowed
-  std::string errors;
-};
+using ShellRun = testing::MapshellRun;
+using testing::read_file;
+using testing::write_file;
 
 class FolderSafetyTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "mapshell-safety-XXXXXX").string();
-    base_ = ::mkdtemp(pattern.data());
-    folder_ = base_ / "maps";
-    outside_ = base_ / "outside";
-    fs::create_directory(folder_);
-    fs::create_directory(outside_);
-  }
-  void TearDown() override { fs::remove_all(base_); }
-
-  static void make_file(const fs::path& path, const std::string& content = "") {
-    std::ofstream(path, std::ios::binary) << content;
-  }
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-  }
-
   // "mapshell /C text" in the map folder. A file size limit, when given, stands in for a full
-  // disk: with SIGXFSZ ignored, a write past it fails as one on a full disk does.
+  // disk.
   ShellRun command(const std::string& text, rlim_t fileSizeLimit = RLIM_INFINITY) {
-    const fs::path errors = base_ / "stderr";
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const int errorFd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int nullFd = ::open("/dev/null", O_RDWR);
-      if (errorFd < 0 || nullFd < 0 || ::chdir(folder_.c_str()) != 0) ::_exit(120);
-      ::dup2(nullFd, 0);
-      ::dup2(nullFd, 1);
-      ::dup2(errorFd, 2);
-      if (fileSizeLimit != RLIM_INFINITY) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{fileSizeLimit, fileSizeLimit};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-      }
-      ::execl(MAPSHELL_BINARY, MAPSHELL_BINARY, "/C", text.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ShellRun run;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        return run;
-      }
-      ::usleep(2000);
-    }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.errors = read(errors);
-    return run;
+    testing::MapshellStart start;
+    start.arguments = {"/C", text};
+    start.folder = folder_;
+    start.scratch = base_.path();
+    start.timeLimit = std::chrono::seconds(5);
+    start.fileSizeLimit = fileSizeLimit;
+    return testing::run_mapshell(start);
   }
 
-  fs::path base_;
-  fs::path folder_;
-  fs::path outside_;
+  testing::TempFolder base_{"mapshell-safety"};
+  fs::path folder_ = base_.folder("maps");
+  fs::path outside_ = base_.folder("outside");
 };
 
 TEST_F(FolderSafetyTest, ARedirectionWritesOnlyIntoARegularFileOfItsOwn) {
-  make_file(outside_ / "victim.txt", "precious");
-  make_file(folder_ / "inside.txt", "mine");
-  make_file(folder_ / "e1l1.map");
+  write_file(outside_ / "victim.txt", "precious");
+  write_file(folder_ / "inside.txt", "mine");
+  write_file(folder_ / "e1l1.map");
   struct Case {
     const char* what;
     void (*make)(const fs::path& folder, const fs::path& outside);
@@ -115,16 +66,7 @@ TEST_F(FolderSafetyTest, ARedirectionWritesOnlyIntoARegularFileOfItsOwn) {
          ASSERT_EQ(::mkfifo((f / "dirlist.qzv").c_str(), 0600), 0);
        }},
       {"a socket",
-       [](const fs::path& f, const fs::path&) {
-         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-         sockaddr_un address{};
-         address.sun_family = AF_UNIX;
-         const std::string path = (f / "dirlist.qzv").string();
-         ASSERT_LT(path.size(), sizeof address.sun_path);
-         path.copy(address.sun_path, path.size());
-         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-         ::close(fd);
-       }},
+       [](const fs::path& f, const fs::path&) { testing::make_socket(f / "dirlist.qzv"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,17 +76,17 @@ TEST_F(FolderSafetyTest, ARedirectionWritesOnlyIntoARegularFileOfItsOwn) {
       EXPECT_EQ(run.status, 2) << line;  // -1: it hung
       EXPECT_EQ(run.errors, "File creation error\r\n") << line;
     }
-    EXPECT_EQ(read(outside_ / "victim.txt"), "precious");
-    EXPECT_EQ(read(folder_ / "inside.txt"), "mine");
+    EXPECT_EQ(read_file(outside_ / "victim.txt"), "precious");
+    EXPECT_EQ(read_file(folder_ / "inside.txt"), "mine");
     EXPECT_FALSE(fs::exists(outside_ / "new.txt"));
     EXPECT_TRUE(fs::is_symlink(folder_ / "dirlist.qzv") ||
                 !fs::is_regular_file(folder_ / "dirlist.qzv"));
     fs::remove(folder_ / "dirlist.qzv");
   }
   // A plain file left by an earlier run is overwritten.
-  make_file(folder_ / "dirlist.qzv", "OLD.MAP\r\nOLDER.MAP\r\n");
+  write_file(folder_ / "dirlist.qzv", "OLD.MAP\r\nOLDER.MAP\r\n");
   EXPECT_EQ(command("dir /b *.map>dirlist.qzv").status, 0);
-  EXPECT_EQ(read(folder_ / "dirlist.qzv"), "E1L1.MAP\r\n");
+  EXPECT_EQ(read_file(folder_ / "dirlist.qzv"), "E1L1.MAP\r\n");
 }
 
 TEST_F(FolderSafetyTest, AnInputRedirectionReadsOnlyARegularFile) {
@@ -154,8 +96,8 @@ TEST_F(FolderSafetyTest, AnInputRedirectionReadsOnlyARegularFile) {
   EXPECT_EQ(run.errors, "File not found\r\n");
 
   // Through a link that stays inside the answer is read; through one that leads out, not.
-  make_file(folder_ / "answer.txt", "n\r\n");
-  make_file(outside_ / "answer.txt", "y\r\n");
+  write_file(folder_ / "answer.txt", "n\r\n");
+  write_file(outside_ / "answer.txt", "y\r\n");
   fs::create_symlink("answer.txt", folder_ / "inl.txt");
   fs::create_symlink(outside_ / "answer.txt", folder_ / "out.txt");
   EXPECT_EQ(command("DEL *.* <inl.txt").status, 0);
@@ -167,7 +109,7 @@ TEST_F(FolderSafetyTest, AnInputRedirectionReadsOnlyARegularFile) {
 }
 
 TEST_F(FolderSafetyTest, AFullDiskIsAWriteErrorAndAFailure) {
-  for (int i = 0; i < 400; ++i) make_file(folder_ / ("m" + std::to_string(i) + ".map"));
+  for (int i = 0; i < 400; ++i) write_file(folder_ / ("m" + std::to_string(i) + ".map"));
   const ShellRun listing = command("dir /b *.map>dirlist.qzv", 1024);
   EXPECT_EQ(listing.status, 3);
   EXPECT_EQ(listing.errors, "Insufficient disk space\r\n");
@@ -181,9 +123,9 @@ TEST_F(FolderSafetyTest, AFullDiskIsAWriteErrorAndAFailure) {
 }
 
 TEST_F(FolderSafetyTest, NoCommandActsThroughALinkThatLeadsOut) {
-  make_file(outside_ / "v.txt", "outside");
+  write_file(outside_ / "v.txt", "outside");
   fs::create_directory(folder_ / "real");
-  make_file(folder_ / "real" / "v.txt", "inside");
+  write_file(folder_ / "real" / "v.txt", "inside");
   fs::create_directory_symlink(outside_, folder_ / "lnk");
   fs::create_directory_symlink("real", folder_ / "inl");
   struct Case {
@@ -203,13 +145,13 @@ TEST_F(FolderSafetyTest, NoCommandActsThroughALinkThatLeadsOut) {
     const ShellRun run = command(c.line);
     EXPECT_EQ(run.status, c.status) << c.line << ": " << run.errors;
   }
-  EXPECT_EQ(read(outside_ / "v.txt"), "outside");
+  EXPECT_EQ(read_file(outside_ / "v.txt"), "outside");
   EXPECT_FALSE(fs::exists(outside_ / "new.txt"));
   EXPECT_FALSE(fs::exists(outside_ / "w.txt"));
-  EXPECT_EQ(read(folder_ / "list.txt"), "");
+  EXPECT_EQ(read_file(folder_ / "list.txt"), "");
   // A link that stays inside the folder keeps working.
   EXPECT_EQ(command("echo hi>inl\\new.txt").status, 0);
-  EXPECT_EQ(read(folder_ / "real" / "new.txt"), "hi\r\n");
+  EXPECT_EQ(read_file(folder_ / "real" / "new.txt"), "hi\r\n");
   EXPECT_EQ(command("REN inl\\v.txt w.txt").status, 0);
   EXPECT_TRUE(fs::exists(folder_ / "real" / "w.txt"));
   EXPECT_EQ(command("DEL inl\\w.txt").status, 0);

@@ -1,59 +1,34 @@
 // mapshell as the browser runs it: the real program in a temporary map folder, with stand-in
 // programs (small shell scripts) that record the arguments they were started with.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "host/posix/dos_folder.h"
+#include "support/listed_short_name.h"
+#include "support/mapshell_run.h"
+#include "support/temp_folder.h"
 #include "system/files.h"
 #include "system/folder_files.h"
 #include "system/run.h"
-
-extern char** environ;
 
 namespace mapbrowser {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ShellRun {
-  int status = -1;
-  std::string output;
-  std::string errors;
-};
+using ShellRun = testing::MapshellRun;
+using testing::read_file;
+using testing::write_file;
+using testing::write_program;
 
 class MapshellTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "mapshell-XXXXXX").string();
-    base_ = ::mkdtemp(pattern.data());
-    folder_ = base_ / "maps";
-    bin_ = base_ / "bin";
-    fs::create_directory(folder_);
-    fs::create_directory(bin_);
-  }
-  void TearDown() override { fs::remove_all(base_); }
-
-  void make_file(const fs::path& path, const std::string& content = "") {
-    std::ofstream(path, std::ios::binary) << content;
-  }
   // A program that appends one line per argument, in brackets, to <base>/<log>.
   void make_recorder(const fs::path& path, const std::string& log) {
-    make_file(path, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done >> '" +
-                        (base_ / log).string() + "'\n");
-    fs::permissions(path, fs::perms::owner_all);
-  }
-  std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
+    write_program(path, "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done >> '" +
+                            (base_ / log).string() + "'\n");
   }
   std::vector<std::string> hosts() {
     std::vector<std::string> names;
@@ -65,63 +40,36 @@ class MapshellTest : public ::testing::Test {
 
   // mapshell started as the browser starts it: "/C" and the text, in the map folder.
   ShellRun run(const std::vector<std::string>& arguments, const std::string& input = "") {
-    make_file(base_ / "stdin", input);
-    std::vector<std::string> argv{MAPSHELL_BINARY};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (std::string& argument : argv) pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    std::string path = "PATH=" + bin_.string() + ":/usr/bin:/bin";
-    std::vector<char*> environment{path.data(), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (base_ / "stdin").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (base_ / "stdout").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (base_ / "stderr").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-    pid_t pid = 0;
-    ShellRun result;
-    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, pointers.data(),
-                    environment.data()) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.output = read(base_ / "stdout");
-    result.errors = read(base_ / "stderr");
-    return result;
+    testing::MapshellStart start;
+    start.arguments = arguments;
+    start.folder = folder_;
+    start.scratch = base_.path();
+    start.environment = {"PATH=" + bin_.string() + ":/usr/bin:/bin"};
+    start.input = input;
+    return testing::run_mapshell(start);
   }
   ShellRun command(const std::string& text) { return run({"/C", text}); }
 
   std::string short_name_of(const std::string& host) {
-    DosFolder folder(folder_.string());
-    std::vector<DosEntry> entries;
-    folder.list("C:\\", entries);
-    for (const DosEntry& entry : entries) {
-      if (entry.hostName == host) return entry.shortName;
-    }
-    return "";
+    DosFolder fresh(folder_.string());
+    return testing::listed_short_name(fresh, host);
   }
 
-  fs::path base_;
-  fs::path folder_;
-  fs::path bin_;
+  testing::TempFolder base_{"mapshell"};
+  fs::path folder_ = base_.folder("maps");
+  fs::path bin_ = base_.folder("bin");
 };
 
 TEST_F(MapshellTest, ListsMapsIntoTheListFileWithCrLf) {
   for (const char* name :
        {"e1l1.map", "E2L2.MAP", "my_big_remake_v2.map", "notes.txt", ".dot.map"}) {
-    make_file(folder_ / name);
+    write_file(folder_ / name);
   }
   fs::create_directory(folder_ / "sub");
   const ShellRun result = command("dir /b *.map>dirlist.qzv");
   EXPECT_EQ(result.status, 0) << result.errors;
   EXPECT_EQ(result.output, "");
-  EXPECT_EQ(read(folder_ / "dirlist.qzv"),
+  EXPECT_EQ(read_file(folder_ / "dirlist.qzv"),
             "E1L1.MAP\r\nE2L2.MAP\r\n" + short_name_of("my_big_remake_v2.map") + "\r\n");
 }
 
@@ -129,7 +77,7 @@ TEST_F(MapshellTest, AnEmptyListingLeavesAnEmptyListFile) {
   const ShellRun result = command("dir /b *.map>dirlist.qzv");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors, "File not found\r\n");
-  EXPECT_EQ(read(folder_ / "dirlist.qzv"), "");
+  EXPECT_EQ(read_file(folder_ / "dirlist.qzv"), "");
 }
 
 TEST_F(MapshellTest, EveryListedNameOpensAgain) {
@@ -140,10 +88,10 @@ TEST_F(MapshellTest, EveryListedNameOpensAgain) {
                          "line\nbreak.map", "-rf.map",
                          "caf\xc3\xa9.map", "bad\xff.map",
                          "two.dots.map",    "UPPER_LONG_NAME.MAP"};
-  for (const char* name : names) make_file(folder_ / name, name);
+  for (const char* name : names) write_file(folder_ / name, name);
   ASSERT_EQ(command("dir /b *.map>dirlist.qzv").status, 0);
 
-  std::istringstream list(read(folder_ / "dirlist.qzv"));
+  std::istringstream list(read_file(folder_ / "dirlist.qzv"));
   std::vector<std::string> lines;
   for (std::string line; std::getline(list, line);) {
     ASSERT_TRUE(line.ends_with("\r"));
@@ -185,30 +133,30 @@ TEST_F(MapshellTest, HideAndRestoreKeepTheHostName) {
     SCOPED_TRACE(name);
     fs::remove_all(folder_);
     fs::create_directory(folder_);
-    make_file(folder_ / name, "board");
+    write_file(folder_ / name, "board");
     EXPECT_EQ(command("REN newboard.map newboard.qzv").status, 0);
     EXPECT_EQ(command("IF NOT EXIST newboard.map REN newboard.qzv newboard.map").status, 0);
     EXPECT_EQ(hosts(), std::vector<std::string>{name});
-    EXPECT_EQ(read(folder_ / name), "board");
+    EXPECT_EQ(read_file(folder_ / name), "board");
   }
 }
 
 TEST_F(MapshellTest, RenameNeverOverwrites) {
-  make_file(folder_ / "newboard.map", "new");
-  make_file(folder_ / "newboard.qzv", "old");
+  write_file(folder_ / "newboard.map", "new");
+  write_file(folder_ / "newboard.qzv", "old");
   const ShellRun result = command("REN newboard.map newboard.qzv");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors, "Duplicate file name or file not found\r\n");
-  EXPECT_EQ(read(folder_ / "newboard.qzv"), "old");
+  EXPECT_EQ(read_file(folder_ / "newboard.qzv"), "old");
   EXPECT_EQ(command("REN missing.map other.map").errors,
             "Duplicate file name or file not found\r\n");
   EXPECT_EQ(command("REN NEWBOARD.MAP sub\\x.map").status, 1);
-  EXPECT_EQ(read(folder_ / "newboard.map"), "new");
+  EXPECT_EQ(read_file(folder_ / "newboard.map"), "new");
 }
 
 TEST_F(MapshellTest, DeletesByNameAndByWildcard) {
   for (const char* name : {"dirlist.qzv", "a.bak", "b.bak", "keep.map", "very_long_name.bak"}) {
-    make_file(folder_ / name);
+    write_file(folder_ / name);
   }
   EXPECT_EQ(command("IF EXIST dirlist.qzv del dirlist.qzv").status, 0);
   EXPECT_EQ(command("IF EXIST dirlist.qzv del dirlist.qzv").status, 0);
@@ -226,14 +174,14 @@ TEST_F(MapshellTest, DeletesByNameAndByWildcard) {
 
 TEST_F(MapshellTest, StartsProgramsWithHostNamesForShortNames) {
   make_recorder(folder_ / "sw", "sw.log");
-  make_file(folder_ / "my_big_remake_v2.map");
-  make_file(folder_ / "e1l1.map");
-  make_file(folder_ / "-monst");
+  write_file(folder_ / "my_big_remake_v2.map");
+  write_file(folder_ / "e1l1.map");
+  write_file(folder_ / "-monst");
   const std::string alias = short_name_of("my_big_remake_v2.map");
   const std::string slot = alias + std::string(12 - alias.size(), ' ');
   EXPECT_EQ(command(" SW -map " + slot).status, 0);
   EXPECT_EQ(command(" SW -monst -map E1L1.MAP    ").status, 0);
-  EXPECT_EQ(read(base_ / "sw.log"),
+  EXPECT_EQ(read_file(base_ / "sw.log"),
             "[-map]\n[my_big_remake_v2.map]\n[-monst]\n[-map]\n[e1l1.map]\n");
 }
 
@@ -251,11 +199,11 @@ TEST_F(MapshellTest, FindsProgramsInTheFolderThenOnThePath) {
     make_recorder(base_ / c.host, "found.log");
     fs::remove(base_ / "found.log");
     EXPECT_EQ(command(c.command).status, 0);
-    EXPECT_EQ(read(base_ / "found.log"), "[X]\n");
+    EXPECT_EQ(read_file(base_ / "found.log"), "[X]\n");
     fs::remove(base_ / c.host);
   }
   // A file that may not be run is no program; neither is a name nobody has.
-  make_file(folder_ / "sw", "#!/bin/sh\ntouch ran\n");
+  write_file(folder_ / "sw", "#!/bin/sh\ntouch ran\n");
   const ShellRun result = command(" SW X");
   EXPECT_EQ(result.status, 9009 & 0xFF);
   EXPECT_EQ(result.errors, "Bad command or file name\r\n");
@@ -263,46 +211,45 @@ TEST_F(MapshellTest, FindsProgramsInTheFolderThenOnThePath) {
 }
 
 TEST_F(MapshellTest, ProgramStatusIsTheCommandStatus) {
-  make_file(bin_ / "fails", "#!/bin/sh\nexit 3\n");
-  fs::permissions(bin_ / "fails", fs::perms::owner_all);
+  write_program(bin_ / "fails", "exit 3\n");
   EXPECT_EQ(command("fails").status, 1);
-  make_file(folder_ / "check.bat", "fails\nif errorlevel 3 echo three\n");
+  write_file(folder_ / "check.bat", "fails\nif errorlevel 3 echo three\n");
   EXPECT_EQ(command("call check.bat").output,
             "\r\nC:\\>fails\r\n\r\nC:\\>if errorlevel 3 echo three\r\nthree\r\n");
 }
 
 TEST_F(MapshellTest, RunsBatchFilesWithArgumentsCallAndGoto) {
   make_recorder(bin_ / "rec", "rec.log");
-  make_file(folder_ / "SwCheck.Bat",
-            "@echo off\r\nrec %0 %1 %2\r\ncall inner.bat deep\r\ngoto done\r\nrec skipped\r\n"
-            ":done\r\nrec back\r\n");
-  make_file(folder_ / "inner.bat", "@rec inner %1\n");
+  write_file(folder_ / "SwCheck.Bat",
+             "@echo off\r\nrec %0 %1 %2\r\ncall inner.bat deep\r\ngoto done\r\nrec skipped\r\n"
+             ":done\r\nrec back\r\n");
+  write_file(folder_ / "inner.bat", "@rec inner %1\n");
   const ShellRun result = command("call swcheck.bat one two");
   EXPECT_EQ(result.status, 0) << result.errors;
   // %0 is the name as called; like any name of the folder it reaches a program as its host name.
-  EXPECT_EQ(read(base_ / "rec.log"), "[SwCheck.Bat]\n[one]\n[two]\n[inner]\n[deep]\n[back]\n");
+  EXPECT_EQ(read_file(base_ / "rec.log"), "[SwCheck.Bat]\n[one]\n[two]\n[inner]\n[deep]\n[back]\n");
   EXPECT_EQ(result.output, "");
 
-  make_file(folder_ / "bad.bat", "@goto nowhere\n");
+  write_file(folder_ / "bad.bat", "@goto nowhere\n");
   EXPECT_EQ(command("call bad.bat").errors, "Label not found\r\n");
   EXPECT_EQ(command("call missing.bat").errors, "Bad command or file name\r\n");
 }
 
 TEST_F(MapshellTest, BatchFilesOnThePathAreFoundWhateverTheCase) {
   make_recorder(bin_ / "rec", "rec.log");
-  make_file(bin_ / "SWCHECK.BAT", "@rec path\n");
+  write_file(bin_ / "SWCHECK.BAT", "@rec path\n");
   EXPECT_EQ(command("call swcheck.bat").status, 0);
   EXPECT_EQ(command("swcheck").status, 0);
-  EXPECT_EQ(read(base_ / "rec.log"), "[path]\n[path]\n");
+  EXPECT_EQ(read_file(base_ / "rec.log"), "[path]\n[path]\n");
 }
 
 TEST_F(MapshellTest, HostileNamesAreNeverRun) {
   const char* names[] = {"a;touch X.map", "$(touch X).map", "`touch X`.map", "x && touch X.map",
                          "-rf.map",       "q\"uote'.map",   "new\nline.map"};
-  for (const char* name : names) make_file(folder_ / name);
+  for (const char* name : names) write_file(folder_ / name);
   make_recorder(folder_ / "sw", "sw.log");
   ASSERT_EQ(command("dir /b *.map>dirlist.qzv").status, 0);
-  std::istringstream list(read(folder_ / "dirlist.qzv"));
+  std::istringstream list(read_file(folder_ / "dirlist.qzv"));
   for (std::string line; std::getline(list, line);) {
     line.pop_back();
     EXPECT_NE(line.find('~'), std::string::npos) << line;
@@ -310,7 +257,7 @@ TEST_F(MapshellTest, HostileNamesAreNeverRun) {
     command("echo " + line);
     command("IF EXIST " + line + " echo there");
   }
-  const std::string log = read(base_ / "sw.log");
+  const std::string log = read_file(base_ / "sw.log");
   for (const char* name : names) {
     EXPECT_NE(log.find("[" + std::string(name) + "]\n"), std::string::npos) << name;
   }
@@ -338,12 +285,12 @@ TEST_F(MapshellTest, EchoRemAndTheBuiltInsOutput) {
     EXPECT_EQ(result.output, c.output) << c.command;
   }
   EXPECT_FALSE(fs::exists(folder_ / "nothing.txt"));
-  EXPECT_EQ(read(folder_ / "out.txt"), "saved\r\nmore\r\n");
+  EXPECT_EQ(read_file(folder_ / "out.txt"), "saved\r\nmore\r\n");
   EXPECT_EQ(command("if exist").errors, "Syntax error\r\n");
 }
 
 TEST_F(MapshellTest, ReadsCommandLinesAtThePromptUntilExit) {
-  make_file(folder_ / "e1l1.map");
+  write_file(folder_ / "e1l1.map");
   const ShellRun result = run({}, "dir /b\necho done\nexit\necho never\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, "C:\\>E1L1.MAP\r\n\r\nC:\\>done\r\n\r\nC:\\>");
@@ -351,7 +298,7 @@ TEST_F(MapshellTest, ReadsCommandLinesAtThePromptUntilExit) {
 }
 
 TEST_F(MapshellTest, TheReadableListingShowsSizesAndDirectories) {
-  make_file(folder_ / "e1l1.map", std::string(1234, 'x'));
+  write_file(folder_ / "e1l1.map", std::string(1234, 'x'));
   fs::create_directory(folder_ / "sub");
   const ShellRun result = command("dir");
   EXPECT_EQ(result.status, 0);

@@ -5,9 +5,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 #include "browser/run_browser.h"
 #include "console/key_codes.h"
@@ -35,26 +32,10 @@ const std::string enter = "\r";
 
 namespace {
 
-std::string read_whole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-void write_executable(const std::filesystem::path& path, const std::string& script) {
-  std::ofstream(path, std::ios::binary) << script;
-  std::filesystem::permissions(path, std::filesystem::perms::owner_all |
-                                         std::filesystem::perms::group_read |
-                                         std::filesystem::perms::others_read);
-}
+// Stand-ins that anyone may read, so a run as another user finds them in the folder.
+constexpr auto readable_program = std::filesystem::perms::owner_all |
+                                  std::filesystem::perms::group_read |
+                                  std::filesystem::perms::others_read;
 
 // A keyboard that keeps a copy of the screen shown at every poll that finds a key.
 class RecordingKeyboard : public Keyboard {
@@ -80,19 +61,8 @@ class RecordingKeyboard : public Keyboard {
 
 }  // namespace
 
-BrowserSession::BrowserSession() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "mapbrowser-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-  folder_ = pattern;
-}
-
-BrowserSession::~BrowserSession() {
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
-
 void BrowserSession::write_file(const std::string& name, const std::string& content) {
-  std::ofstream(folder_ / name, std::ios::binary) << content;
+  folder_.write(name, content);
 }
 
 void BrowserSession::write_sized_file(const std::string& name, std::int64_t size) {
@@ -100,33 +70,38 @@ void BrowserSession::write_sized_file(const std::string& name, std::int64_t size
   std::filesystem::resize_file(folder_ / name, static_cast<std::uintmax_t>(size));
 }
 
+void BrowserSession::write_program(const std::string& name, const std::string& body) {
+  folder_.program(name, body);
+}
+
 bool BrowserSession::exists(const std::string& name) const {
-  return std::filesystem::exists(folder_ / name);
+  return folder_.exists(name);
 }
 
 std::string BrowserSession::read_file(const std::string& name) const {
-  return read_whole(folder_ / name);
+  return folder_.read(name);
 }
 
 void BrowserSession::add_stand_in(const std::string& hostName) {
-  write_executable(folder_ / hostName,
-                   "#!/bin/sh\n"
-                   "{ printf '[%s]' \"$(basename \"$0\")\"; for a in \"$@\"; do printf '[%s]' "
-                   "\"$a\"; done; echo; } >> calls.log\n");
+  folder_.program(hostName,
+                  "{ printf '[%s]' \"$(basename \"$0\")\"; for a in \"$@\"; do printf '[%s]' "
+                  "\"$a\"; done; echo; } >> calls.log\n",
+                  readable_program);
 }
 
 std::vector<std::string> BrowserSession::calls() const {
-  return lines_of(read_whole(folder_ / "calls.log"));
+  return lines_of(folder_.read("calls.log"));
 }
 
 void BrowserSession::record_command_lines() {
-  const std::filesystem::path script = folder_ / ".comspec";
-  write_executable(script, std::string("#!/bin/sh\n"
-                                       "{ for a in \"$@\"; do printf '[%s]' \"$a\"; done; echo; } "
-                                       ">> .comspec.log\n"
-                                       "exec ") +
-                               MAPSHELL_BINARY + " \"$@\"\n");
-  comspec_ = script.string();
+  comspec_ = folder_
+                 .program(".comspec",
+                          std::string("{ for a in \"$@\"; do printf '[%s]' \"$a\"; done; echo; } "
+                                      ">> .comspec.log\n"
+                                      "exec ") +
+                              MAPSHELL_BINARY + " \"$@\"\n",
+                          readable_program)
+                 .string();
 }
 
 void BrowserSession::set_comspec(const std::string& path) {
@@ -146,18 +121,19 @@ void BrowserSession::copy_interpreter_into_folder() {
 
 void BrowserSession::use_listing(const std::string& listing) {
   write_file(".listing", listing);
-  const std::filesystem::path script = folder_ / ".comspec";
-  write_executable(script, std::string("#!/bin/sh\n"
-                                       "if [ \"$2\" = 'dir /b *.map>dirlist.qzv' ]; then\n"
-                                       "  cp .listing dirlist.qzv; exit 0\n"
-                                       "fi\n"
-                                       "exec ") +
-                               MAPSHELL_BINARY + " \"$@\"\n");
-  comspec_ = script.string();
+  comspec_ = folder_
+                 .program(".comspec",
+                          std::string("if [ \"$2\" = 'dir /b *.map>dirlist.qzv' ]; then\n"
+                                      "  cp .listing dirlist.qzv; exit 0\n"
+                                      "fi\n"
+                                      "exec ") +
+                              MAPSHELL_BINARY + " \"$@\"\n",
+                          readable_program)
+                 .string();
 }
 
 std::vector<std::string> BrowserSession::command_lines() const {
-  return lines_of(read_whole(folder_ / ".comspec.log"));
+  return lines_of(folder_.read(".comspec.log"));
 }
 
 void BrowserSession::keys(const std::vector<std::string>& keys) {
@@ -166,7 +142,7 @@ void BrowserSession::keys(const std::vector<std::string>& keys) {
 
 int BrowserSession::run() {
   const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(folder_);
+  std::filesystem::current_path(folder_.path());
   if (comspec_.empty()) {
     ::unsetenv("COMSPEC");
   } else {
@@ -204,7 +180,7 @@ int BrowserSession::run() {
   // A run as another user may not be allowed back into the test's own directory.
   std::error_code ignored;
   std::filesystem::current_path(before, ignored);
-  commandOutput = read_whole(folder_ / ".output");
+  commandOutput = folder_.read(".output");
   std::filesystem::remove(folder_ / ".output");
   return status;
 }
@@ -223,6 +199,19 @@ std::string BrowserSession::row_text(int row) const {
     text += static_cast<char>(character_at(row, column));
   }
   return text;
+}
+
+std::string screen_row_text(const std::string& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= screen_columns; ++column) {
+    text += screen.at(static_cast<std::size_t>(cell_offset(row, column)));
+  }
+  return text;
+}
+
+unsigned screen_attribute(const std::string& screen, int row, int column) {
+  return static_cast<unsigned char>(
+      screen.at(static_cast<std::size_t>(cell_offset(row, column) + 1)));
 }
 
 }  // namespace mapbrowser::testing

@@ -9,22 +9,24 @@
 
 #include "console/memory_display.h"
 #include "support/scripted_keyboard.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser::testing {
 
 class BrowserSession {
  public:
-  BrowserSession();
-  ~BrowserSession();
+  BrowserSession() = default;
   BrowserSession(const BrowserSession&) = delete;
   BrowserSession& operator=(const BrowserSession&) = delete;
 
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& folder() const { return folder_.path(); }
 
   // A file of the map folder with these bytes, or of this size (sparse).
   void write_file(const std::string& name, const std::string& content = "");
   void write_sized_file(const std::string& name, std::int64_t size);
   bool exists(const std::string& name) const;
+  // A program of the map folder: a shell script of these lines.
+  void write_program(const std::string& name, const std::string& body);
   std::string read_file(const std::string& name) const;
 
   // An executable stand-in in the folder that appends one line to calls.log: its name and its
@@ -66,10 +68,14 @@ class BrowserSession {
   std::vector<std::string> screens;
 
  private:
-  std::filesystem::path folder_;
+  TempFolder folder_{"mapbrowser"};
   std::string comspec_;
   std::string interpreter_ = MAPSHELL_BINARY;
 };
+
+// A row's characters, and a cell's attribute, of a screen that `screens` kept.
+std::string screen_row_text(const std::string& screen, int row);
+unsigned screen_attribute(const std::string& screen, int row, int column);
 
 // The keyStrings of the keys the browser knows.
 namespace keys {

@@ -3,18 +3,17 @@
 // browser's own commands never wait.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 
 #include "console/failure.h"
 #include "console/memory_display.h"
 #include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"
+#include "support/kept_variable.h"
 #include "support/scripted_keyboard.h"
+#include "support/temp_folder.h"
 #include "system/command_starter.h"
 #include "system/commands.h"
 #include "system/program_end.h"
@@ -28,9 +27,6 @@ namespace fs = std::filesystem;
 class CommandNotStartedTest : public ::testing::Test {
  protected:
   CommandNotStartedTest() : screen(display) {
-    char pattern[] = "/tmp/mapbrowser-not-started-XXXXXX";
-    folder = mkdtemp(pattern);
-    if (const char* comspec = getenv("COMSPEC")) savedComspec = comspec;
     screen.open_screen();
     browserRun.screen = &screen;
     browserRun.keyboard = &keyboard;
@@ -41,20 +37,12 @@ class CommandNotStartedTest : public ::testing::Test {
     browserRun.promptPause = std::chrono::milliseconds(0);
     browserRun.standardOutput = [this](std::string_view bytes) { output += bytes; };
   }
-  ~CommandNotStartedTest() override {
-    if (savedComspec) {
-      setenv("COMSPEC", savedComspec->c_str(), 1);
-    } else {
-      unsetenv("COMSPEC");
-    }
-    fs::remove_all(folder);
-  }
+  ~CommandNotStartedTest() override {}
 
   // An interpreter that says something and ends with this status.
   void interpreter_ending_with(int status) {
-    const fs::path path = folder / "interpreter";
-    std::ofstream(path) << "#!/bin/sh\necho 'Bad command or file name'\nexit " << status << "\n";
-    chmod(path.c_str(), 0755);
+    const fs::path path = folder.program(
+        "interpreter", "echo 'Bad command or file name'\nexit " + std::to_string(status) + "\n");
     setenv("COMSPEC", path.c_str(), 1);
   }
 
@@ -64,8 +52,8 @@ class CommandNotStartedTest : public ::testing::Test {
   ProcessStarter starter;
   ProcessEnvironment environment;
   BrowserRun browserRun;
-  fs::path folder;
-  std::optional<std::string> savedComspec;
+  testing::TempFolder folder{"mapbrowser-not-started"};
+  testing::KeptVariable keptComspec{"COMSPEC"};
   std::string output;
 };
 

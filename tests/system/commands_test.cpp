@@ -4,19 +4,17 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 
 #include "console/failure.h"
 #include "console/memory_display.h"
 #include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"
+#include "support/kept_variable.h"
 #include "support/program_stop.h"
+#include "support/temp_folder.h"
 #include "system/command_starter.h"
 #include "system/program_end.h"
 #include "system/run.h"
@@ -31,9 +29,6 @@ namespace fs = std::filesystem;
 class CommandsTest : public ::testing::Test {
  protected:
   CommandsTest() : screen(display) {
-    char pattern[] = "/tmp/mapbrowser-commands-XXXXXX";
-    folder = mkdtemp(pattern);
-    if (const char* comspec = getenv("COMSPEC")) savedComspec = comspec;
     recorder = write_recorder("record.sh", "record");
     setenv("COMSPEC", recorder.c_str(), 1);
     setenv("MAPBROWSER_TEST_MARK", "inherited", 1);
@@ -44,34 +39,22 @@ class CommandsTest : public ::testing::Test {
     browserRun.standardOutput = [this](std::string_view bytes) { report += bytes; };
   }
   ~CommandsTest() override {
-    if (savedComspec) {
-      setenv("COMSPEC", savedComspec->c_str(), 1);
-    } else {
-      unsetenv("COMSPEC");
-    }
     unsetenv("MAPBROWSER_TEST_MARK");
     unsetenv("comspec");
-    fs::remove_all(folder);
   }
 
   // A stand-in interpreter that writes its arguments, one a line, its directory and an
   // inherited variable into `output`.
   std::string write_recorder(const std::string& name, const std::string& output) {
-    const fs::path path = folder / name;
-    std::ofstream(path) << "#!/bin/sh\n"
-                        << "{ echo \"count=$#\"; for a in \"$@\"; do echo \"<$a>\"; done\n"
-                        << "  echo \"dir=$(pwd)\"; echo \"mark=$MAPBROWSER_TEST_MARK\"; } > '"
-                        << (folder / output).string() << "'\n";
-    chmod(path.c_str(), 0755);
-    return path.string();
+    return folder
+        .program(name,
+                 "{ echo \"count=$#\"; for a in \"$@\"; do echo \"<$a>\"; done\n"
+                 "  echo \"dir=$(pwd)\"; echo \"mark=$MAPBROWSER_TEST_MARK\"; } > '" +
+                     (folder / output).string() + "'\n")
+        .string();
   }
 
-  std::string recorded(const std::string& output = "record") const {
-    std::ifstream in(folder / output);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string recorded(const std::string& output = "record") const { return folder.read(output); }
 
   static std::string expected_record(std::initializer_list<std::string> arguments) {
     std::string text = "count=" + std::to_string(arguments.size()) + "\n";
@@ -79,8 +62,8 @@ class CommandsTest : public ::testing::Test {
     return text + "dir=" + fs::current_path().string() + "\nmark=inherited\n";
   }
 
-  fs::path folder;
-  std::optional<std::string> savedComspec;
+  testing::TempFolder folder{"mapbrowser-commands"};
+  testing::KeptVariable keptComspec{"COMSPEC"};
   std::string recorder;
   MemoryDisplay display;
   TextScreen screen;
@@ -121,8 +104,8 @@ TEST_F(CommandsTest, TextOver124BytesIsRefusedBeforeAnythingRuns) {
 
 TEST_F(CommandsTest, InterpreterThatCannotStart) {
   const fs::path plain = folder / "plain";
-  std::ofstream(plain) << "#!/bin/sh\n";
-  for (const fs::path& comspec : {folder / "missing", plain, folder}) {
+  testing::write_file(plain, "#!/bin/sh\n");
+  for (const fs::path& comspec : {folder / "missing", plain, folder.path()}) {
     setenv("COMSPEC", comspec.c_str(), 1);
     const int before = display.commands();
     EXPECT_EQ(stop_status([] { run_command("dir"); }), 5) << comspec;

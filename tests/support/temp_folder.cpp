@@ -1,0 +1,101 @@
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace mapbrowser::testing {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void write_file(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+void write_program(const fs::path& path, const std::string& body, fs::perms access) {
+  write_file(path, "#!/bin/sh\n" + body);
+  fs::permissions(path, access);
+}
+
+void make_socket(const fs::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = path.string();
+  ASSERT_LT(name.size(), sizeof address.sun_path) << name;
+  name.copy(address.sun_path, name.size());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::close(fd);
+  ASSERT_EQ(bound, 0) << name;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TempFolder::TempFolder(const std::string& prefix) {
+  std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+void TempFolder::write(const fs::path& name, const std::string& content) const {
+  write_file(path_ / name, content);
+}
+
+std::string TempFolder::read(const fs::path& name) const {
+  return read_file(path_ / name);
+}
+
+bool TempFolder::exists(const fs::path& name) const {
+  return fs::exists(path_ / name);
+}
+
+fs::path TempFolder::folder(const fs::path& name) const {
+  fs::create_directories(path_ / name);
+  return path_ / name;
+}
+
+fs::path TempFolder::program(const fs::path& name, const std::string& body,
+                             fs::perms access) const {
+  write_program(path_ / name, body, access);
+  return path_ / name;
+}
+
+bool TempFolder::wait_for_file(const fs::path& name, std::chrono::milliseconds timeout) const {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!fs::exists(path_ / name)) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+void TempFolder::clear() const {
+  for (const fs::directory_entry& entry : fs::directory_iterator(path_)) fs::remove_all(entry);
+}
+
+}  // namespace mapbrowser::testing

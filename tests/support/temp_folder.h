@@ -1,0 +1,58 @@
+// A folder of the test's own under the system's temporary folder, removed with everything in it
+// when the test ends, and the files the tests make in it: plain ones, shell-script stand-ins for
+// programs, and files that another process writes and the test waits for.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace mapbrowser::testing {
+
+// The whole content of a file; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+// A file with exactly these bytes, made anew.
+void write_file(const std::filesystem::path& path, const std::string& content = "");
+// A program: a shell script of "#!/bin/sh" and `body`, that these may run.
+void write_program(const std::filesystem::path& path, const std::string& body,
+                   std::filesystem::perms access = std::filesystem::perms::owner_all);
+// A Unix socket bound at `path` and closed again: a name in the folder that no one can open as a
+// file. A failure is a fatal one of the test's (ASSERT_NO_FATAL_FAILURE stops there).
+void make_socket(const std::filesystem::path& path);
+// The lines of a text, without their line ends.
+std::vector<std::string> lines_of(const std::string& text);
+
+class TempFolder {
+ public:
+  // The folder's name starts with `prefix`, so that one left behind tells which test made it.
+  explicit TempFolder(const std::string& prefix = "mapbrowser");
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string string() const { return path_.string(); }
+  std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+
+  // Names are relative to the folder ("bin/status" is status in its subfolder bin).
+  void write(const std::filesystem::path& name, const std::string& content = "") const;
+  std::string read(const std::filesystem::path& name) const;
+  bool exists(const std::filesystem::path& name) const;
+  // A subfolder (with any folders above it that are missing); its path.
+  std::filesystem::path folder(const std::filesystem::path& name) const;
+  // A program as write_program makes it; its path.
+  std::filesystem::path program(
+      const std::filesystem::path& name, const std::string& body,
+      std::filesystem::perms access = std::filesystem::perms::owner_all) const;
+  // Waits for a file that another process makes; false when it has not come within `timeout`.
+  bool wait_for_file(const std::filesystem::path& name,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // Everything in the folder removed, the folder itself kept.
+  void clear() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace mapbrowser::testing
