@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "pty_driver/pty_session.h"
+#include "support/browser_in_terminal.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -30,22 +31,14 @@ std::size_t occurrences(const std::string& text, std::string_view part) {
 class StartOutputTest : public ::testing::Test {
  protected:
   StartOutputTest() {
-    std::string pattern = (fs::temp_directory_path() / "mapbrowser-start-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
     for (const char* name : {"e1l1.map", "e1l2.map", "castle_of_doom_final.map"}) {
-      std::ofstream(folder / name) << "map";
+      folder.write(name, "map");
     }
   }
-  ~StartOutputTest() override { fs::remove_all(folder); }
 
-  PtyOptions options() const {
-    PtyOptions o;
-    o.program = MAPBROWSER_BINARY;
-    o.workingDirectory = folder.string();
-    return o;
-  }
+  PtyOptions options() const { return testing::browser_in(folder.path()); }
 
-  fs::path folder;
+  testing::TempFolder folder{"mapbrowser-start"};
 };
 
 // With and without a newboard.map: without one, mapshell's REN says so on the red screen, and
@@ -53,7 +46,7 @@ class StartOutputTest : public ::testing::Test {
 TEST_F(StartOutputTest, OneCursorQuestionBeforeTheFirstPage) {
   for (const bool newBoard : {true, false}) {
     SCOPED_TRACE(newBoard ? "with newboard.map" : "without newboard.map");
-    if (newBoard) std::ofstream(folder / "newboard.map") << "board";
+    if (newBoard) folder.write("newboard.map", "board");
     PtySession session(options());
     ASSERT_TRUE(session.wait_for_text("Maps found: 3")) << session.screen_text();
     session.wait_idle();
@@ -66,8 +59,7 @@ TEST_F(StartOutputTest, OneCursorQuestionBeforeTheFirstPage) {
 
 TEST_F(StartOutputTest, LineEndsAreSentAsMeant) {
   // The game writes lines of its own; the terminal adds their carriage returns.
-  std::ofstream(folder / "SW") << "#!/bin/sh\necho first line\necho second line\n";
-  fs::permissions(folder / "SW", fs::perms::owner_all);
+  folder.program("SW", "echo first line\necho second line\n");
   PtySession session(options());
   ASSERT_TRUE(session.wait_for_text("Maps found: 3")) << session.screen_text();
   session.wait_idle();

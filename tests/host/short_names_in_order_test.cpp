@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -17,6 +16,7 @@
 
 #include "host/common/dos_names.h"
 #include "host/posix/dos_folder.h"
+#include "support/temp_folder.h"
 
 namespace mapbrowser {
 namespace {
@@ -129,12 +129,6 @@ TEST(ShortNamesInOrder, TheNamesOfOneExtensionWorkedOutAlone) {
 
 class ViewListingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "inorder-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   static std::vector<std::string> shown(const std::vector<DosEntry>& entries) {
     std::vector<std::string> lines;
     for (const DosEntry& entry : entries) lines.push_back(entry.shortName + " " + entry.hostName);
@@ -147,12 +141,12 @@ class ViewListingTest : public ::testing::Test {
     return shown(entries);
   }
 
-  fs::path root_;
+  testing::TempFolder root_{"inorder"};
 };
 
 TEST_F(ViewListingTest, OneExtensionIsTheWholeListingFilteredAndACreatedFileJoinsIt) {
   std::mt19937 random(28);
-  for (const std::string& name : random_folder(random, 300)) std::ofstream(root_ / name) << "x";
+  for (const std::string& name : random_folder(random, 300)) root_.write(name, "x");
   const std::vector<std::string> whole = fresh_listing();
   for (const std::string extension : {"MAP", "M$P", "MP", "TXT", "", "GZ", "QZV"}) {
     SCOPED_TRACE(extension);
