@@ -81,9 +81,9 @@ std::optional<FoundProgram> find_program(DosView& folder, std::string_view name,
   const char separator = program_name_rules().pathListSeparator;
   while (!pathList.empty()) {
     const std::size_t cut = pathList.find(separator);
-    const std::string_view directory = pathList.substr(0, cut);
-    if (is_search_directory(directory)) {
-      if (auto found = in_host_directory(std::string(directory), names)) return found;
+    const std::string directory = search_directory(pathList.substr(0, cut));
+    if (!directory.empty()) {
+      if (auto found = in_host_directory(directory, names)) return found;
     }
     if (cut == std::string_view::npos) break;
     pathList.remove_prefix(cut + 1);

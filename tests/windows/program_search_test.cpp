@@ -55,7 +55,8 @@ TEST_F(ProgramSearchTest, WindowsRulesForWhatNamesAProgram) {
   make_file(root_ / L"Game Bin" / L"Game.Bat");
   make_file(root_ / L"Game Bin" / L"tool");
   WindowsFolder view(maps());
-  const std::string path = "C:\\no such folder;relative;;" + bin();
+  // Quotes around an entry are no part of its name, as in cmd.exe.
+  const std::string path = "C:\\no such folder;relative;;\"" + bin() + "\"";
   struct Case {
     const char* name;
     const char* found;

@@ -23,9 +23,10 @@ struct ProgramNameRules {
 
 const ProgramNameRules& program_name_rules();
 
-// Whether a PATH entry is a directory to search: one given from the root. An empty entry or
-// "." would be the current directory, which is searched first anyway.
-bool is_search_directory(std::string_view entry);
+// The directory a PATH entry names, when it is one to search: one given from the root; "" for
+// any other. An empty entry or "." would be the current directory, which is searched first
+// anyway. On Windows an entry may stand in double quotes, which are no part of the name.
+std::string search_directory(std::string_view entry);
 
 // For each wanted name, the host name in this directory that equals it but for case, or ""
 // where there is none (or the directory cannot be read). The exact spelling wins, else the

@@ -16,8 +16,8 @@ const ProgramNameRules& program_name_rules() {
   return rules;
 }
 
-bool is_search_directory(std::string_view entry) {
-  return !entry.empty() && entry.front() == '/';
+std::string search_directory(std::string_view entry) {
+  return !entry.empty() && entry.front() == '/' ? std::string(entry) : std::string();
 }
 
 std::vector<std::string> names_in_directory(const std::string& directory,

@@ -15,12 +15,15 @@ const ProgramNameRules& program_name_rules() {
   return rules;
 }
 
-// "C:\Games" or "\\server\share": a directory from a drive's root. A relative entry would
-// depend on where mapshell happens to be.
-bool is_search_directory(std::string_view entry) {
+// "C:\Games" or "\\server\share": a directory from a drive's root, in quotes or not. A relative
+// entry would depend on where mapshell happens to be.
+std::string search_directory(std::string_view entry) {
+  if (entry.size() >= 2 && entry.front() == '"' && entry.back() == '"') {
+    entry = entry.substr(1, entry.size() - 2);
+  }
   const bool fromDrive =
       entry.size() >= 3 && entry[1] == ':' && (entry[2] == '\\' || entry[2] == '/');
-  return fromDrive || entry.starts_with("\\\\");
+  return (fromDrive || entry.starts_with("\\\\")) ? std::string(entry) : std::string();
 }
 
 std::vector<std::string> names_in_directory(const std::string& directory,
