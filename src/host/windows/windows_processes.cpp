@@ -3,7 +3,6 @@
 // never held open by a game that outlives the command.
 #include "host/windows/windows_processes.h"
 
-#include <array>
 #include <memory>
 
 #include "host/windows/windows_command_line_quoting.h"
@@ -67,13 +66,11 @@ class HandleList {
   LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
 };
 
-std::vector<HANDLE> distinct(std::initializer_list<HANDLE> handles) {
+// Each is a duplicate of its own, so none comes twice; a missing one is left out.
+std::vector<HANDLE> present(std::initializer_list<HANDLE> handles) {
   std::vector<HANDLE> out;
   for (HANDLE handle : handles) {
-    if (handle == nullptr) continue;
-    bool seen = false;
-    for (HANDLE kept : out) seen = seen || kept == handle;
-    if (!seen) out.push_back(handle);
+    if (handle != nullptr) out.push_back(handle);
   }
   return out;
 }
@@ -127,7 +124,7 @@ WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std:
   const InheritedHandle input(options.input, STD_INPUT_HANDLE);
   const InheritedHandle output(options.output, STD_OUTPUT_HANDLE);
   const InheritedHandle error(options.error, STD_ERROR_HANDLE);
-  const HandleList inherited(distinct({input.get(), output.get(), error.get()}));
+  const HandleList inherited(present({input.get(), output.get(), error.get()}));
 
   STARTUPINFOEXW startup{};
   startup.StartupInfo.cb = sizeof(startup);
