@@ -3,6 +3,7 @@
 // start, then the browser.
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "browser/run_browser.h"
 #include "console/text_screen.h"
 #include "host/windows/console_session.h"
+#include "host/windows/folder_hold.h"
 #include "host/windows/standard_output.h"
 #include "host/windows/startup_environment.h"
 #include "host/windows/windows_folder.h"
@@ -49,7 +51,14 @@ int main(int argc, char** argv) {
 
   std::error_code error;
   const std::u8string current = std::filesystem::current_path(error).u8string();
-  WindowsFolder folder(std::string(current.begin(), current.end()));
+  const std::string folderPath(current.begin(), current.end());
+  // A second browser here would hide the first one's newboard.map and delete its list.
+  const windows::FolderHold hold(folderPath);
+  if (hold.outcome() == windows::FolderHold::Outcome::held_elsewhere) {
+    std::fputs("mapbrowser: another mapbrowser is running in this folder\n", stderr);
+    return 1;
+  }
+  WindowsFolder folder(folderPath);
   WindowsProcessStarter starter;
   const windows::StartupEnvironment environment;
   windows::ConsoleSession session = windows::open_console_session();

@@ -1,0 +1,42 @@
+#include "host/windows/folder_hold.h"
+
+#include <cstdio>
+
+#include "host/windows/windows_wide_names.h"
+
+namespace mapbrowser::windows {
+namespace {
+
+// "Local\mapbrowser-folder-VVVVVVVV-HHHHHHHHLLLLLLLL", or empty when the folder cannot be
+// opened.
+std::wstring hold_name(const std::string& folder) {
+  const HANDLE directory = CreateFileW(widen(folder).c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (directory == INVALID_HANDLE_VALUE) return {};
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = GetFileInformationByHandle(directory, &information) != 0;
+  CloseHandle(directory);
+  if (!known) return {};
+  wchar_t name[64];
+  std::swprintf(name, 64, L"Local\\mapbrowser-folder-%08lx-%08lx%08lx",
+                information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                information.nFileIndexLow);
+  return name;
+}
+
+}  // namespace
+
+FolderHold::FolderHold(const std::string& folder) {
+  const std::wstring name = hold_name(folder);
+  if (name.empty()) return;
+  mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
+  if (mutex_ == nullptr) return;
+  outcome_ = GetLastError() == ERROR_ALREADY_EXISTS ? Outcome::held_elsewhere : Outcome::held;
+}
+
+FolderHold::~FolderHold() {
+  if (mutex_ != nullptr) CloseHandle(mutex_);
+}
+
+}  // namespace mapbrowser::windows
