@@ -47,7 +47,13 @@ if(MAPBROWSER_TESTS)
     set(sources "")
     foreach(dir ${ARGN})
       file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
-      list(APPEND sources ${found})
+      # A test that reaches into the Linux back end is the Linux build's alone.
+      foreach(source ${found})
+        file(STRINGS ${source} linux_includes REGEX "#include \"host/(posix|terminal)/")
+        if(NOT linux_includes)
+          list(APPEND sources ${source})
+        endif()
+      endforeach()
     endforeach()
     if(sources)
       add_executable(${name} ${sources})
@@ -62,9 +68,10 @@ if(MAPBROWSER_TESTS)
     endif()
   endfunction()
 
-  # The console layer's own tests, unchanged, and the Windows back end's, which need a console:
-  # wine gives them one in a pseudo-terminal.
+  # The console and system layers' own tests, unchanged, and the Windows back end's, which need
+  # a console: wine gives them one in a pseudo-terminal.
   windows_tests(windows_console_tests console)
+  windows_tests(windows_system_tests system)
   windows_tests(windows_host_tests windows)
   # The interpreter's program search on Windows' rules.
   target_link_libraries(windows_host_tests PRIVATE mb_shell)
