@@ -27,11 +27,8 @@
 
 namespace {
 
+// What the help says after what the program does and its keys.
 constexpr std::string_view help =
-    "Browses the *.map files of the current folder and starts the game or the editor on one.\n"
-    "\n"
-    "Run it in the game's folder. Keys: arrows move, Page Up/Down, Home and End turn pages,\n"
-    "P plays the map, M plays it without monsters, E edits it, F1 shows help, Esc quits.\n"
     "COMSPEC names the command interpreter; without it mapbrowser uses its own mapshell.\n"
     "\n"
     "There is no break key: Ctrl-C, Ctrl-Break and Ctrl-Z do not stop it (Ctrl-C is an\n"

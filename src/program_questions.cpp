@@ -10,6 +10,12 @@ namespace {
 
 constexpr std::string_view usage = "usage: mapbrowser [-h | --help | -V | --version]\n";
 
+constexpr std::string_view summary =
+    "Browses the *.map files of the current folder and starts the game or the editor on one.\n"
+    "\n"
+    "Run it in the game's folder. Keys: arrows move, Page Up/Down, Home and End turn pages,\n"
+    "P plays the map, M plays it without monsters, E edits it, F1 shows help, Esc quits.\n";
+
 enum class Question { show_help, show_version, none };
 
 Question question_of(std::string_view argument) {
@@ -44,6 +50,7 @@ int answer_arguments(int argc, char** argv, std::string_view help, std::string_v
   }
   if (question_of(argv[1]) == Question::show_help) {
     std::fputs(usage.data(), stdout);
+    std::fputs(summary.data(), stdout);
     std::fwrite(help.data(), 1, help.size(), stdout);
   } else {
     std::printf("mapbrowser %s\n", std::string(version).c_str());

@@ -6,9 +6,9 @@
 
 namespace mapbrowser {
 
-// Answers the arguments after the program's name: `help` after the usage line for -h or
-// --help, the version for -V or --version; anything else is refused with status 2. Returns the
-// exit status.
+// Answers the arguments after the program's name: for -h or --help the usage line, what the
+// program does and its keys, then `help` (what differs between the platforms); the version for -V
+// or --version; anything else is refused with status 2. Returns the exit status.
 int answer_arguments(int argc, char** argv, std::string_view help, std::string_view version);
 
 }  // namespace mapbrowser

@@ -28,11 +28,8 @@
 
 namespace {
 
+// What the help says after what the program does and its keys.
 constexpr std::string_view help =
-    "Browses the *.map files of the current folder and starts the game or the editor on one.\n"
-    "\n"
-    "Run it in the game's folder. Keys: arrows move, Page Up/Down, Home and End turn pages,\n"
-    "P plays the map, M plays it without monsters, E edits it, F1 shows help, Esc quits.\n"
     "The commands run in mapshell.exe, found beside mapbrowser.exe, or in the interpreter\n"
     "that MAPBROWSER_COMSPEC names.\n"
     "\n"
