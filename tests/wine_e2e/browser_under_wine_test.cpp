@@ -129,5 +129,47 @@ TEST_F(BrowserUnderWine, BrowseHelpLaunchAndQuit) {
   EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
 }
 
+// The page and the help panel as the terminal shows their text. Their colours are compared
+// by the display's own tests, on the cells: wine's console draws grey on blue in the
+// terminal's default colours, and some cells after it without their background.
+struct Screens {
+  std::string page;
+  std::string help;
+};
+
+Screens screens_of(PtySession& session) {
+  Screens seen;
+  EXPECT_TRUE(session.wait_for_text("Maps found", std::chrono::seconds(30)))
+      << session.screen_text();
+  session.wait_idle(std::chrono::milliseconds(300));
+  seen.page = session.screen_text();
+  session.send("\x1bOP");
+  EXPECT_TRUE(session.wait_for_text("[P] = play map")) << session.screen_text();
+  session.wait_idle(std::chrono::milliseconds(300));
+  seen.help = session.screen_text();
+  session.send("x");
+  session.wait_idle(std::chrono::milliseconds(300));
+  session.send("\x1b");
+  EXPECT_EQ(session.wait_exit(std::chrono::seconds(20)), 0) << session.screen_text();
+  return seen;
+}
+
+TEST_F(BrowserUnderWine, ThePageAndTheHelpAreTheScreensOfTheLinuxBuild) {
+  if (!fs::exists(windows_build / "mapbrowser.exe")) GTEST_SKIP() << "no Windows build";
+  for (int map = 1; map <= 40; ++map) {
+    write("E" + std::to_string(map / 10) + "L" + std::to_string(map % 10) + ".MAP",
+          std::string(static_cast<std::size_t>(map) * 700, 'x'));
+  }
+  PtyOptions linux;
+  linux.program = MAPBROWSER_BINARY;
+  linux.workingDirectory = folder.string();
+  PtySession onLinux(linux);
+  const Screens expected = screens_of(onLinux);
+  PtySession underWine(options());
+  const Screens seen = screens_of(underWine);
+  EXPECT_EQ(seen.page, expected.page);
+  EXPECT_EQ(seen.help, expected.help);
+}
+
 }  // namespace
 }  // namespace mapbrowser
