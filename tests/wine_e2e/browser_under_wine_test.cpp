@@ -160,6 +160,13 @@ TEST_F(BrowserUnderWine, ThePageAndTheHelpAreTheScreensOfTheLinuxBuild) {
     write("E" + std::to_string(map / 10) + "L" + std::to_string(map % 10) + ".MAP",
           std::string(static_cast<std::size_t>(map) * 700, 'x'));
   }
+  // Long names get the same aliases from both builds' own interpreters.
+  if (own_interpreter()) {
+    for (const char* name : {"my_big_remake_v2.map", "castle_of_doom_final.map",
+                             "Mixed Case Name.map", "e1l1 copy.map"}) {
+      write(name, "long");
+    }
+  }
   PtyOptions linux;
   linux.program = MAPBROWSER_BINARY;
   linux.workingDirectory = folder.string();
