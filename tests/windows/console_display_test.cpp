@@ -90,6 +90,35 @@ TEST_F(ConsoleDisplayTest, WritesOnlyTheRowsThatChanged) {
   CloseHandle(active);
 }
 
+TEST_F(ConsoleDisplayTest, AWindowMadeTooSmallShowsTheNoticeUntilItIsLargeEnoughAgain) {
+  ConsoleDisplay display(user_, input_);
+  display.open();
+  put(1, 1, "E1L1.MAP", 79);
+  display.flush(memory_, {1, 1, false, 0});
+  ASSERT_TRUE(display.shows_screen());
+  const HANDLE active = open_console(L"CONOUT$");
+
+  // The user makes the window smaller; the buffer stays, so no event comes.
+  SMALL_RECT small{0, 0, 59, 19};
+  ASSERT_TRUE(SetConsoleWindowInfo(active, TRUE, &small));
+  display.flush(memory_, {1, 1, false, 0});
+  EXPECT_FALSE(display.shows_screen());
+  EXPECT_EQ(row_text(active, 0, 66),
+            L"The screen needs a console window of 80 x 25; this one is 60 x 20.");
+  // The browser does not fight the user's window.
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(active, &info);
+  EXPECT_EQ(info.srWindow.Right, 59);
+
+  SMALL_RECT full{0, 0, 79, 24};
+  ASSERT_TRUE(SetConsoleWindowInfo(active, TRUE, &full));
+  display.flush(memory_, {1, 1, false, 0});
+  EXPECT_TRUE(display.shows_screen());
+  EXPECT_EQ(row_text(active, 0, 8), L"E1L1.MAP");
+  display.restore(CursorAtEnd::at_output);
+  CloseHandle(active);
+}
+
 TEST_F(ConsoleDisplayTest, ACommandWritesOnThePictureInTheUsersBufferAndItsOutputStays) {
   ConsoleDisplay display(user_, input_);
   display.open();

@@ -74,6 +74,7 @@ DisplayCursor ConsoleDisplay::open() {
   take_keyboard();
   open_ = true;
   sizeKnown_ = false;
+  refit_ = true;
   everythingStale_ = true;
   shownCursor_ = {0, 0, false, -1};
   // Where the user's cursor stood in the window: the end of the run comes back to it.
@@ -100,18 +101,30 @@ void ConsoleDisplay::fit_buffer() {
   SetConsoleWindowInfo(buffer_, TRUE, &full);
 }
 
-void ConsoleDisplay::check_size() {
-  if (sizeKnown_) return;
-  sizeKnown_ = true;
-  fit_buffer();
+ConsoleDisplay::VisibleSize ConsoleDisplay::visible_size() const {
   const CONSOLE_SCREEN_BUFFER_INFO info = buffer_info(buffer_);
   // The largest window the console can show: the screen and font on Windows, the terminal's
   // size under wine, which gives a buffer any window size asked for.
   const COORD largest = GetLargestConsoleWindowSize(buffer_);
-  const int width = std::min<int>(window_width(info), largest.X);
-  const int height = std::min<int>(window_height(info), largest.Y);
-  const bool small =
-      width < columns || height < rows || info.dwSize.X < columns || info.dwSize.Y < rows;
+  return {std::min<int>(window_width(info), largest.X),
+          std::min<int>(window_height(info), largest.Y), info.dwSize.X, info.dwSize.Y};
+}
+
+void ConsoleDisplay::check_size() {
+  // A window made smaller or larger sends no event when its buffer stays as it is: its size is
+  // compared at every flush, which costs two calls.
+  if (sizeKnown_ && visible_size() == knownSize_) return;
+  sizeKnown_ = true;
+  // The buffer is set up again after a change of the buffer itself (a program may have made it
+  // 80 x 50), never against the user's own change of the window.
+  if (refit_) fit_buffer();
+  refit_ = false;
+  knownSize_ = visible_size();
+  const CONSOLE_SCREEN_BUFFER_INFO info = buffer_info(buffer_);
+  const int width = knownSize_.width;
+  const int height = knownSize_.height;
+  const bool small = width < columns || height < rows || knownSize_.bufferWidth < columns ||
+                     knownSize_.bufferHeight < rows;
   // Whatever the console made of its cells on a change of size, everything is drawn anew.
   everythingStale_ = true;
   commandOutputShown_ = false;
@@ -241,6 +254,7 @@ CursorPosition ConsoleDisplay::reclaim() {
   // again, since the console may have been resized meanwhile.
   commandOutputShown_ = true;
   sizeKnown_ = false;
+  refit_ = true;
   const bool stillSmall = tooSmall_;
   check_size();
   if (!stillSmall && !tooSmall_) commandOutputShown_ = true;

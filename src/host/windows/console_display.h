@@ -26,10 +26,20 @@ class ConsoleDisplay : public Display {
   bool shows_screen() const override { return !tooSmall_; }
   void redraw() override { sizeKnown_ = false; }
 
-  // The console reported a change of its buffer's size: the next flush looks at it again.
-  void note_resize() { sizeKnown_ = false; }
+  // The console reported a change of its buffer's size: the next flush sets the buffer up
+  // again and looks at the size.
+  void note_resize() {
+    sizeKnown_ = false;
+    refit_ = true;
+  }
 
  private:
+  // What of the buffer the user can see: the window, as far as the console can show it.
+  struct VisibleSize {
+    int width, height, bufferWidth, bufferHeight;
+    bool operator==(const VisibleSize&) const = default;
+  };
+  VisibleSize visible_size() const;
   void fit_buffer();
   void check_size();
   void write_rows(const ScreenMemory& memory, int firstRow, int lastRow);
@@ -48,6 +58,8 @@ class ConsoleDisplay : public Display {
   bool open_ = false;
   bool released_ = false;
   bool sizeKnown_ = false;
+  bool refit_ = true;
+  VisibleSize knownSize_{};
   bool tooSmall_ = false;
   bool everythingStale_ = true;
   DWORD userInputMode_ = 0;

@@ -47,12 +47,11 @@ void ConsoleKeyboard::wait() {
   // The input handle is signalled while it holds any event, a key release or a focus change
   // too: those are read and dropped by the poll that follows.
   const HANDLE handles[] = {input_, wakeUp_};
-  // While the console is too small, its size is looked at again now and then: wine reports no
-  // event when its terminal grows back to the size of the browser's buffer.
+  // While the console is too small, the wait ends now and then, so that the next flush looks
+  // at its size again: a window made larger sends no event when its buffer stays as it is.
   const bool notice = display_ != nullptr && !display_->shows_screen();
-  const DWORD woken = WaitForMultipleObjects(wakeUp_ != nullptr ? 2 : 1, handles, FALSE,
-                                             notice ? size_recheck_ms : INFINITE);
-  if (woken == WAIT_TIMEOUT) display_->note_resize();
+  WaitForMultipleObjects(wakeUp_ != nullptr ? 2 : 1, handles, FALSE,
+                         notice ? size_recheck_ms : INFINITE);
 }
 
 void ConsoleKeyboard::discard_pending() {
