@@ -47,9 +47,11 @@ if(MAPBROWSER_TESTS)
     set(sources "")
     foreach(dir ${ARGN})
       file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
-      # A test that reaches into the Linux back end is the Linux build's alone.
+      # A test that reaches into the Linux back end, or calls POSIX itself, is the Linux
+      # build's alone.
       foreach(source ${found})
-        file(STRINGS ${source} linux_includes REGEX "#include \"host/(posix|terminal)/")
+        file(STRINGS ${source} linux_includes REGEX
+             "#include (\"host/(posix|terminal)/|\"support/mapshell_run|<(unistd|fcntl|sys/|pwd))")
         if(NOT linux_includes)
           list(APPEND sources ${source})
         endif()
@@ -68,10 +70,12 @@ if(MAPBROWSER_TESTS)
     endif()
   endfunction()
 
-  # The console and system layers' own tests, unchanged, and the Windows back end's, which need
+  # The console, system and shell layers' own tests, unchanged, and the Windows back end's, which need
   # a console: wine gives them one in a pseudo-terminal.
   windows_tests(windows_console_tests console)
   windows_tests(windows_system_tests system)
+  windows_tests(windows_shell_tests shell)
+  target_link_libraries(windows_shell_tests PRIVATE mb_shell)
   windows_tests(windows_host_tests windows)
   # The interpreter's program search on Windows' rules.
   target_link_libraries(windows_host_tests PRIVATE mb_shell)
