@@ -45,9 +45,9 @@ void Browser::scan_maps() {
     if (page < 1 || page >= static_cast<int>(PageTable.size())) {
       raise_error(error::out_of_string_space);
     }
-    assign_text(PageTable[page],
-                concat_text(concat_text(PageTable[page], entry),
-                            right_part(texts::slot_spaces, 16 - text_length(entry))));
+    // The page string and the name joined, then its spaces: appended in place, with the text
+    // store's room taken as for the two joins.
+    append_text(PageTable[page], entry, right_part(texts::slot_spaces, 16 - text_length(entry)));
     pageFill = pageFill + 1;
     if (compare_real(pageFill, 104) == Comparison::greater) {
       pageFill = 0;

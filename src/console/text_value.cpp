@@ -109,6 +109,58 @@ TextValue concat_text(std::string_view first, std::string_view second) {
   return TextValue::intermediate(joined);
 }
 
+namespace {
+
+// The room of an intermediate value whose bytes are never needed: taken as
+// TextValue::intermediate takes it, given back as its release does.
+class IntermediateRoom {
+ public:
+  IntermediateRoom(TextStore& store, std::size_t length) : store_(store), length_(length) {
+    store_.count_intermediate();
+    try {
+      store_.take_value(length_);
+    } catch (...) {
+      store_.uncount_intermediate();
+      throw;
+    }
+  }
+  ~IntermediateRoom() {
+    store_.give_back_value(length_);
+    store_.uncount_intermediate();
+  }
+  IntermediateRoom(const IntermediateRoom&) = delete;
+  IntermediateRoom& operator=(const IntermediateRoom&) = delete;
+
+ private:
+  TextStore& store_;
+  std::size_t length_;
+};
+
+}  // namespace
+
+void append_text(TextValue& variable, std::string_view first, std::string_view second) {
+  const std::size_t old = variable.bytes_.size();
+  TextStore& store = text_store();
+  // The inner join, the outer one beside it and the old text: all three in the store at once.
+  if (old + first.size() > text_value_limit) raise_error(error::illegal_function_call);
+  const IntermediateRoom inner(store, old + first.size());
+  const std::size_t joined = old + first.size() + second.size();
+  if (joined > text_value_limit) raise_error(error::illegal_function_call);
+  // The outer join, an intermediate until it is stored into the variable: its room then stays
+  // taken as the variable's, and the old text's is given back.
+  store.count_intermediate();
+  try {
+    store.take_value(joined);
+  } catch (...) {
+    store.uncount_intermediate();
+    throw;
+  }
+  store.uncount_intermediate();
+  variable.bytes_.reserve(joined);
+  variable.bytes_.append(first).append(second);
+  store.give_back_value(old);
+}
+
 bool text_equal(std::string_view first, std::string_view second) {
   return first == second;
 }

@@ -32,6 +32,7 @@ class TextValue {
  private:
   friend void assign_text(TextValue& variable, TextValue&& value);
   friend void assign_text(TextValue& variable, std::string_view value);
+  friend void append_text(TextValue& variable, std::string_view first, std::string_view second);
   void release() noexcept;
 
   std::string bytes_;
@@ -49,5 +50,11 @@ TextValue concat_text(std::string_view first, std::string_view second);
 void assign_text(TextValue& variable, TextValue&& value);       // moves an intermediate in
 void assign_text(TextValue& variable, std::string_view value);  // stores a copy
 bool text_equal(std::string_view first, std::string_view second);
+
+// variable = variable + first + second, as assign_text(variable, concat_text(concat_text(
+// variable, first), second)) gives it: the same room taken from the text store at every step
+// and given back in the same order, so the same errors at the same point, but the bytes are
+// appended in place instead of the whole text being copied twice.
+void append_text(TextValue& variable, std::string_view first, std::string_view second);
 
 }  // namespace mapbrowser

@@ -15,7 +15,10 @@ namespace mapbrowser {
 struct Channel {
   std::unique_ptr<OpenFile> file;
   std::string hostName;  // the name the folder holds the file under
-  std::array<char, TextStore::file_buffer_size> buffer{};
+  // The text store counts the 512 bytes of a channel's buffer; the reads themselves take more
+  // at a time, which gives the same bytes in fewer calls.
+  static constexpr std::size_t read_size = 32768;
+  std::array<char, read_size> buffer{};
   std::size_t fill = 0;
   std::size_t position = 0;
   // No more reads from the file: it ended, or the last buffer held the Ctrl-Z.

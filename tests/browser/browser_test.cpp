@@ -351,6 +351,21 @@ TEST_F(BrowserTest, ThousandsOfNamesLoadUntilTheTextStoreIsFull) {
   EXPECT_FALSE(tooMany.exists("dirlist.qzv"));
 }
 
+// The text store's limit, to the map: every page string is built as it was extended name by
+// name, the old string, the joined one and the new one in the store at once.
+TEST_F(BrowserTest, TheLastMapThatFitsTheTextStore) {
+  BrowserSession fits;
+  add_maps(fits, 3548);
+  fits.keys({keys::end, keys::esc});
+  EXPECT_EQ(fits.run(), 0);
+  EXPECT_EQ(row_of(fits.screens[1], 23).substr(31, 17), "Maps found: 3548 ");
+
+  BrowserSession oneMore;
+  add_maps(oneMore, 3549);
+  EXPECT_EQ(oneMore.run(), 14);
+  EXPECT_NE(oneMore.report.find("Out of string space"), std::string::npos);
+}
+
 TEST_F(BrowserTest, ListingFaultsStopTheRun) {
   struct Case {
     std::string listing;

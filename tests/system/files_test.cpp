@@ -12,6 +12,7 @@
 #include "console/failure.h"
 #include "console/text_store.h"
 #include "support/program_stop.h"
+#include "system/channel_table.h"
 #include "system/folder_files.h"
 #include "system/program_end.h"
 #include "system/run.h"
@@ -188,14 +189,17 @@ TEST_F(FilesTest, EndOfTheData) {
   EXPECT_NE(report.find("Input past end of file"), std::string::npos);
 }
 
-TEST_F(FilesTest, ReadsInBuffersOf512BytesAcrossTheirBoundary) {
-  const std::string first(500, 'a');
+TEST_F(FilesTest, ReadsInLargeBuffersAcrossTheirBoundary) {
+  // Room for a field of nearly a whole read and its growing copy.
+  store().set_size(200000);
+  const std::string first(Channel::read_size - 8, 'a');
   const std::string second(300, 'b');
   FileState& file = add_file("BIG", first + "\r\n" + second + "\x1A" + std::string(600, 'c'));
+  file.deliveredPerRead = Channel::read_size;
   open_input("big", 1);
   EXPECT_EQ(all_fields(1), (Fields{first, second}));
   // The Ctrl-Z in the second buffer ends the data: no third read.
-  EXPECT_EQ(file.readsAsked, (std::vector<std::size_t>{512, 512}));
+  EXPECT_EQ(file.readsAsked, (std::vector<std::size_t>{Channel::read_size, Channel::read_size}));
 }
 
 TEST_F(FilesTest, FieldLengthIsBoundByTheTextValueLimit) {
