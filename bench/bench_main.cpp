@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "launch_figures.h"
 #include "map_folder.h"
 #include "measurement.h"
 #include "program_profiles.h"
@@ -26,17 +27,27 @@ namespace {
 
 using namespace mapbrowser::bench;
 
+#ifndef BENCH_GAME_BINARY
+#define BENCH_GAME_BINARY "mapbrowser_bench_game"
+#endif
+
 constexpr std::string_view usage =
-    "usage: mapbrowser_bench [--browser PATH] [--rounds N] [--presses N] [--keep]\n"
-    "  --browser PATH  the mapbrowser to measure (default: the one built beside this)\n"
-    "  --rounds N      measured rounds after the warm-up (default 3)\n"
-    "  --presses N     presses of each key a run (default 20)\n"
-    "  --keep          keep the generated folders and print where they are\n";
+    "usage: mapbrowser_bench [--browser PATH] [--rounds N] [--presses N] [--launches N]\n"
+    "                        [--answer-delay MS] [--keep]\n"
+    "  --browser PATH     the mapbrowser to measure (default: the one built beside this)\n"
+    "  --rounds N         measured rounds after the warm-up (default 3)\n"
+    "  --presses N        presses of each key a run (default 20)\n"
+    "  --launches N       presses of P a round, timed to the game's start (default 5)\n"
+    "  --answer-delay MS  also a first frame with a terminal that answers MS late, as over a\n"
+    "                     slow link (default 0: none)\n"
+    "  --keep             keep the generated folders and print where they are\n";
 
 struct Arguments {
   std::string browser = MAPBROWSER_BINARY;
   int rounds = 3;
   int presses = 20;
+  int launches = 5;
+  int answerDelay = 0;
   bool keep = false;
 };
 
@@ -50,13 +61,18 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       arguments.rounds = std::atoi(argv[++i]);
     } else if (argument == "--presses" && hasValue) {
       arguments.presses = std::atoi(argv[++i]);
+    } else if (argument == "--launches" && hasValue) {
+      arguments.launches = std::atoi(argv[++i]);
+    } else if (argument == "--answer-delay" && hasValue) {
+      arguments.answerDelay = std::atoi(argv[++i]);
     } else if (argument == "--keep") {
       arguments.keep = true;
     } else {
       return false;
     }
   }
-  return arguments.rounds > 0 && arguments.presses > 0;
+  return arguments.rounds > 0 && arguments.presses > 0 && arguments.launches >= 0 &&
+         arguments.answerDelay >= 0;
 }
 
 bool in_path(const std::string& name) {
@@ -97,13 +113,62 @@ void print_machine(std::ostream& out) {
       << system.release << "\n";
 }
 
+// A folder whose first frame is measured, and the terminal it is measured in.
+struct FrameFolder {
+  MapFolder folder;
+  Milliseconds answerDelay{0};
+};
+
 struct Contender {
   ProgramProfile profile;
   MapFolder manyMaps;
-  MapFolder onePage;
+  std::vector<FrameFolder> frameFolders;  // beside results.frames, one for one
   std::string home;
   ProgramResults results;
 };
+
+constexpr int many_maps = 3400;
+constexpr int other_files = 100000;
+
+// The folders of the first-frame runs, made for one contender under `base`.
+void make_frame_folders(Contender& contender, const std::string& base, int answerDelay) {
+  struct Shape {
+    std::string label;
+    std::string directory;
+    int maps;
+    MapNames names;
+    int others;
+    std::string goal;
+    double ofNnn;
+  };
+  const std::vector<Shape> shapes = {
+      {"105 maps", "page", 105, MapNames::eight_plus_three, 0, "<= 0.8 x nnn", 0.8},
+      {"1,000 maps", "thousand", 1000, MapNames::eight_plus_three, 0, "", 0},
+      {"3,400 long names", "long", many_maps, MapNames::long_names, 0, "", 0},
+      {"3,400 maps among 100,000 other files", "crowded", many_maps, MapNames::eight_plus_three,
+       other_files, "<= 0.5 x nnn", 0.5},
+  };
+  for (const Shape& shape : shapes) {
+    const std::string path = base + "/" + shape.directory;
+    MapFolder folder{path, make_map_folder(path, shape.maps, shape.names)};
+    if (shape.others > 0) add_other_files(path, shape.others);
+    folder.entries = folder.names.size() + static_cast<std::size_t>(shape.others);
+    contender.frameFolders.push_back({std::move(folder), Milliseconds(0)});
+    FrameSeries series;
+    series.label = shape.label;
+    series.goal = shape.goal;
+    series.ofNnn = shape.ofNnn;
+    contender.results.frames.push_back(std::move(series));
+  }
+  if (answerDelay > 0) {
+    contender.frameFolders.push_back({contender.manyMaps, Milliseconds(answerDelay)});
+    FrameSeries series;
+    series.label = "3,400 maps, answers " + std::to_string(answerDelay) + " ms late";
+    series.goal = "<= instant + " + std::to_string(answerDelay);
+    series.lateBy = answerDelay;
+    contender.results.frames.push_back(std::move(series));
+  }
+}
 
 }  // namespace
 
@@ -113,7 +178,6 @@ int main(int argc, char** argv) {
     std::cerr << usage;
     return 2;
   }
-  constexpr FolderSizes sizes{3400, 105};
   namespace fs = std::filesystem;
 
   char pattern[] = "/tmp/mapbrowser-bench.XXXXXX";
@@ -145,14 +209,20 @@ int main(int argc, char** argv) {
       fs::create_directories(base + folder);
     }
     contender.home = base + "/home";
-    contender.manyMaps = {base + "/maps", make_map_folder(base + "/maps", sizes.manyMaps)};
-    contender.onePage = {base + "/page", make_map_folder(base + "/page", sizes.onePage)};
+    contender.manyMaps = {base + "/maps", make_map_folder(base + "/maps", many_maps)};
+    contender.manyMaps.entries = contender.manyMaps.names.size();
+    make_frame_folders(contender, base, arguments.answerDelay);
   }
+  const std::string mapshell =
+      (fs::absolute(arguments.browser).parent_path() / "mapshell").string();
 
   print_machine(std::cout);
-  std::cout << "folders: " << sizes.manyMaps << " and " << sizes.onePage << " maps; "
-            << arguments.rounds << " rounds after a warm-up; " << arguments.presses
-            << " presses of each key a run\n";
+  std::cout << "folders: " << many_maps << " maps with the keys, first frames on";
+  for (const FrameSeries& series : contenders.front().results.frames) {
+    std::cout << " " << series.label << ";";
+  }
+  std::cout << " " << arguments.rounds << " rounds after a warm-up; " << arguments.presses
+            << " presses of each key a run, " << arguments.launches << " launches a round\n";
 
   RunPlan full;
   full.presses = arguments.presses;
@@ -163,26 +233,54 @@ int main(int argc, char** argv) {
     for (Contender& contender : contenders) {
       if (!contender.results.skipped.empty()) continue;
       std::cout << " " << contender.profile.name << std::flush;
-      RunFigures many = measure_run(contender.profile, contender.manyMaps, contender.home, full);
-      RunFigures page =
-          measure_run(contender.profile, contender.onePage, contender.home, frameOnly);
+      std::vector<RunFigures> runs;
+      runs.push_back(measure_run(contender.profile, contender.manyMaps, contender.home, full));
+      for (const FrameFolder& frame : contender.frameFolders) {
+        RunPlan plan = frameOnly;
+        plan.answerDelay = frame.answerDelay;
+        runs.push_back(measure_run(contender.profile, frame.folder, contender.home, plan));
+      }
+      const bool isBrowser = contender.profile.name == "mapbrowser";
+      LaunchFigures launches;
+      if (isBrowser && arguments.launches > 0) {
+        launches = measure_launches(contender.profile, contender.manyMaps, contender.home,
+                                    BENCH_GAME_BINARY, arguments.launches);
+      }
       if (round == 0) {
         // A warm-up that fails says why at once: the measured rounds would fail the same way.
-        for (const RunFigures* run : {&many, &page}) {
-          if (!run->problem.empty())
-            std::cout << "\n  " << contender.profile.name << ": " << run->problem << "\n";
+        for (const RunFigures& run : runs) {
+          if (!run.problem.empty())
+            std::cout << "\n  " << contender.profile.name << ": " << run.problem << "\n";
         }
+        if (!launches.problem.empty()) std::cout << "\n  launches: " << launches.problem << "\n";
         continue;
       }
-      contender.results.manyMaps.push_back(std::move(many));
-      contender.results.onePage.push_back(std::move(page));
+      contender.results.manyMaps.push_back(std::move(runs.front()));
+      for (std::size_t i = 1; i < runs.size(); ++i) {
+        contender.results.frames[i - 1].runs.push_back(std::move(runs[i]));
+      }
+      if (!isBrowser) continue;
+      if (arguments.launches > 0) contender.results.launches.push_back(std::move(launches));
+      // The interpreter's memory for the start's listing, where the folder is big.
+      const std::vector<std::pair<std::string, std::string>> listed = {
+          {"3,400 maps", contender.manyMaps.path},
+          {"3,400 maps among 100,000 other files", contender.frameFolders[3].folder.path}};
+      auto& peaks = contender.results.mapshellPeakMegabytes;
+      if (peaks.empty()) {
+        for (const auto& folder : listed) peaks.push_back({folder.first, {}});
+      }
+      for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (const auto peak = mapshell_peak_megabytes(mapshell, listed[i].second)) {
+          peaks[i].second.push_back(*peak);
+        }
+      }
     }
     std::cout << "\n";
   }
 
   std::vector<ProgramResults> results;
   for (const Contender& contender : contenders) results.push_back(contender.results);
-  print_report(std::cout, results, sizes, arguments.presses);
+  print_report(std::cout, results, many_maps, arguments.presses);
 
   if (arguments.keep) {
     std::cout << "\nfolders kept in " << root << "\n";

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <stdexcept>
@@ -31,10 +32,10 @@ class Sequence {
   std::uint32_t state_ = 0x2545F491u;
 };
 
-std::string next_name(Sequence& sequence) {
+std::string next_name(Sequence& sequence, MapNames names) {
   static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz";
   static constexpr char others[] = "abcdefghijklmnopqrstuvwxyz0123456789_";
-  const int length = 3 + sequence.below(6);  // 3 to 8, as map names mostly are
+  const int length = names == MapNames::long_names ? 9 + sequence.below(16) : 3 + sequence.below(6);
   std::string name(1, letters[sequence.below(26)]);
   while (static_cast<int>(name.size()) < length) name += others[sequence.below(37)];
   return name + ".map";
@@ -62,14 +63,14 @@ bool write_map_header(int file, off_t size) {
 
 }  // namespace
 
-std::vector<std::string> make_map_folder(const std::string& folder, int count) {
+std::vector<std::string> make_map_folder(const std::string& folder, int count, MapNames style) {
   if (::mkdir(folder.c_str(), 0755) != 0) {
     throw std::runtime_error("cannot make " + folder + ": " + std::strerror(errno));
   }
   Sequence sequence;
   std::set<std::string> names;
   while (static_cast<int>(names.size()) < count) {
-    const std::string name = next_name(sequence);
+    const std::string name = next_name(sequence, style);
     if (name == "newboard.map" || !names.insert(name).second) continue;
     const std::string path = folder + "/" + name;
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -80,6 +81,17 @@ std::vector<std::string> make_map_folder(const std::string& folder, int count) {
     if (!sized) throw std::runtime_error("cannot size " + path + ": " + std::strerror(errno));
   }
   return {names.begin(), names.end()};
+}
+
+void add_other_files(const std::string& folder, int count) {
+  for (int i = 1; i <= count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/data_%06d.bin", i);
+    const std::string path = folder + name;
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (file < 0) throw std::runtime_error("cannot make " + path + ": " + std::strerror(errno));
+    ::close(file);
+  }
 }
 
 }  // namespace mapbrowser::bench

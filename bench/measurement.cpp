@@ -79,7 +79,9 @@ RunFigures measure_run(const ProgramProfile& profile, const MapFolder& folder,
                        const std::string& home, const RunPlan& plan) {
   RunFigures figures;
   try {
-    PtySession session(session_options(profile, folder, home));
+    PtyOptions options = session_options(profile, folder, home);
+    options.answerDelay = plan.answerDelay;
+    PtySession session(options);
     figures.started = true;
     figures.frameComplete = session.wait_until(
         [&](const PtySession& s) { return profile.frameComplete(s, folder); }, Milliseconds(20000));

@@ -47,6 +47,7 @@ struct RunPlan {
   Milliseconds settle{100};  // no output for this long ends an answer
   Milliseconds frameIdle{300};
   Milliseconds idle{3000};
+  Milliseconds answerDelay{0};  // how late the terminal answers the program's questions
 };
 
 RunFigures measure_run(const ProgramProfile& profile, const MapFolder& folder,

@@ -52,9 +52,10 @@ ProgramProfile nnn_profile() {
   profile.program = "nnn";
   profile.arguments = {};
   profile.settings = "nnn (its defaults, no configuration)";
-  // The status line counts the entries ("1/3400") once the listing is drawn.
+  // The status line counts the entries ("1/3400", the other files too) once the listing is
+  // drawn.
   profile.frameComplete = [](const PtySession& session, const MapFolder& folder) {
-    return shows(session, "1/" + std::to_string(folder.names.size())) &&
+    return shows(session, "1/" + std::to_string(folder.entries)) &&
            shows(session, shown_name(folder.names.front(), 8));
   };
   profile.rightUnsupported = "Right opens the file in nnn";

@@ -21,7 +21,8 @@ using Milliseconds = PtySession::Milliseconds;
 // A folder made for the run: where it is and what it holds.
 struct MapFolder {
   std::string path;
-  std::vector<std::string> names;  // in byte order
+  std::vector<std::string> names;  // the maps, in byte order
+  std::size_t entries = 0;         // the maps and the other files
 };
 
 struct ProgramProfile {

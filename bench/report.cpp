@@ -82,16 +82,20 @@ struct Row {
   std::function<Figure(const ProgramResults&)> value;
   int decimals;
   std::string goal;
+  // The browser's limit, from the browser's and nnn's results; nothing when the row has none.
+  std::function<Figure(const ProgramResults& browser, const ProgramResults* nnn)> limit;
 };
 
-std::vector<Row> rows(const FolderSizes& sizes) {
-  const std::string many = format(sizes.manyMaps, 0) + " maps";
-  const std::string page = format(sizes.onePage, 0) + " maps";
+Figure all_median(const std::vector<std::vector<double>>& lists) {
+  std::vector<double> values;
+  for (const auto& list : lists) values.insert(values.end(), list.begin(), list.end());
+  return median(values);
+}
+
+std::vector<Row> rows(const std::vector<ProgramResults>& results, int manyMaps) {
+  const std::string many = format(manyMaps, 0) + " maps";
   auto manyRuns = [](auto pick) {
     return [pick](const ProgramResults& r) { return median_of(r.manyMaps, pick); };
-  };
-  auto pageRuns = [](auto pick) {
-    return [pick](const ProgramResults& r) { return median_of(r.onePage, pick); };
   };
   auto frameMs = [](const RunFigures& run) -> Figure { return run.firstFrameMilliseconds; };
   auto frameBytes = [](const RunFigures& run) -> Figure {
@@ -100,38 +104,115 @@ std::vector<Row> rows(const FolderSizes& sizes) {
   auto key = [](std::string name, bool bytes) {
     return [name, bytes](const ProgramResults& r) { return key_median(r.manyMaps, name, bytes); };
   };
-  return {
-      {"start to first complete frame, " + many + " (ms)", manyRuns(frameMs), 1, "<= 0.6 x nnn"},
-      {"bytes of the first frame, " + many, manyRuns(frameBytes), 0, ""},
-      {"start to first complete frame, " + page + " (ms)", pageRuns(frameMs), 1, ""},
-      {"bytes of the first frame, " + page, pageRuns(frameBytes), 0, "<= 2,600 (full page)"},
-      {"bytes for one Down", key("Down", true), 0, "<= 80 (within a page)"},
-      {"time for one Down (ms)", key("Down", false), 2, ""},
-      {"bytes for one Right", key("Right", true), 0, ""},
-      {"time for one Right (ms)", key("Right", false), 2, ""},
-      {"bytes for one Page Down", key("Page Down", true), 0, "<= 2,600 (full page)"},
-      {"time for one Page Down (ms)", key("Page Down", false), 2, ""},
+  auto fixed = [](double limit) {
+    return [limit](const ProgramResults&, const ProgramResults*) -> Figure { return limit; };
+  };
+  auto share_of_nnn = [](std::function<Figure(const ProgramResults&)> value, double share) {
+    return [value, share](const ProgramResults&, const ProgramResults* nnn) -> Figure {
+      if (nnn == nullptr) return std::nullopt;
+      const Figure theirs = value(*nnn);
+      return theirs ? Figure(*theirs * share) : std::nullopt;
+    };
+  };
+  const auto manyFrame = manyRuns(frameMs);
+  std::vector<Row> table = {
+      {"start to first complete frame, " + many + " (ms)", manyFrame, 1, "<= 0.6 x nnn",
+       share_of_nnn(manyFrame, 0.6)},
+      {"bytes of the first frame, " + many, manyRuns(frameBytes), 0, "<= 2,600", fixed(2600)},
+  };
+  // The other folders' first frames, in the order the browser's results list them.
+  const ProgramResults* browser = nullptr;
+  for (const ProgramResults& r : results) {
+    if (r.name == "mapbrowser") browser = &r;
+  }
+  const std::size_t series = browser != nullptr ? browser->frames.size() : 0;
+  for (std::size_t i = 0; i < series; ++i) {
+    const FrameSeries& shape = browser->frames[i];
+    auto seriesValue = [i](auto pick) {
+      return [i, pick](const ProgramResults& r) -> Figure {
+        if (i >= r.frames.size()) return std::nullopt;
+        return median_of(r.frames[i].runs, pick);
+      };
+    };
+    const auto frame = seriesValue(frameMs);
+    std::function<Figure(const ProgramResults&, const ProgramResults*)> limit;
+    if (shape.ofNnn > 0) limit = share_of_nnn(frame, shape.ofNnn);
+    if (shape.lateBy > 0) {
+      limit = [manyFrame, lateBy = shape.lateBy](const ProgramResults& b,
+                                                 const ProgramResults*) -> Figure {
+        const Figure instant = manyFrame(b);
+        return instant ? Figure(*instant + lateBy) : std::nullopt;
+      };
+    }
+    table.push_back(
+        {"start to first complete frame, " + shape.label + " (ms)", frame, 1, shape.goal, limit});
+    table.push_back(
+        {"bytes of the first frame, " + shape.label, seriesValue(frameBytes), 0, "", {}});
+  }
+  const std::vector<Row> keysAndIdle = {
+      {"bytes for one Down", key("Down", true), 0, "<= 80 (within a page)", fixed(80)},
+      {"time for one Down (ms)", key("Down", false), 2, "", {}},
+      {"bytes for one Right", key("Right", true), 0, "", {}},
+      {"time for one Right (ms)", key("Right", false), 2, "", {}},
+      {"bytes for one Page Down", key("Page Down", true), 0, "<= 1,000 (full page)", fixed(1000)},
+      {"time for one Page Down (ms)", key("Page Down", false), 2, "", {}},
       {"wake-ups a second while idle", manyRuns([](const RunFigures& run) -> Figure {
          if (!run.idleMeasured) return std::nullopt;
          return static_cast<double>(run.idleWakeups) / run.idleSeconds;
        }),
-       2, "0"},
-      {"CPU time in 3 s idle, utime+stime (ms)", manyRuns([](const RunFigures& run) -> Figure {
+       2, "0", fixed(0)},
+      {"CPU time in 3 s idle, utime+stime (ms)",
+       manyRuns([](const RunFigures& run) -> Figure {
          if (!run.idleMeasured) return std::nullopt;
          return run.idleCpuMilliseconds;
        }),
-       0, ""},
-      {"run time in 3 s idle, schedstat (us)", manyRuns([](const RunFigures& run) -> Figure {
+       0,
+       "",
+       {}},
+      {"run time in 3 s idle, schedstat (us)",
+       manyRuns([](const RunFigures& run) -> Figure {
          if (!run.idleMeasured) return std::nullopt;
          return run.idleRunMicroseconds;
        }),
-       0, ""},
-      {"peak resident memory (MB)", manyRuns([](const RunFigures& run) -> Figure {
-         if (!run.idleMeasured) return std::nullopt;
-         return static_cast<double>(run.peakResidentKb) / 1024.0;
-       }),
-       1, "<= nnn"},
+       0,
+       "",
+       {}},
   };
+  table.insert(table.end(), keysAndIdle.begin(), keysAndIdle.end());
+  const auto peak = manyRuns([](const RunFigures& run) -> Figure {
+    if (!run.idleMeasured) return std::nullopt;
+    return static_cast<double>(run.peakResidentKb) / 1024.0;
+  });
+  table.push_back({"peak resident memory (MB)", peak, 1, "<= nnn", share_of_nnn(peak, 1.0)});
+  // The browser's own: its interpreter's memory and its launches.
+  const std::size_t folders = browser != nullptr ? browser->mapshellPeakMegabytes.size() : 0;
+  for (std::size_t i = 0; i < folders; ++i) {
+    table.push_back(
+        {"mapshell's peak resident memory, " + browser->mapshellPeakMegabytes[i].first + " (MB)",
+         [i](const ProgramResults& r) -> Figure {
+           if (i >= r.mapshellPeakMegabytes.size()) return std::nullopt;
+           return median(r.mapshellPeakMegabytes[i].second);
+         },
+         1, "< 8", fixed(8)});
+  }
+  auto launch = [](bool shell) {
+    return [shell](const ProgramResults& r) -> Figure {
+      std::vector<std::vector<double>> lists;
+      for (const LaunchFigures& l : r.launches)
+        lists.push_back(shell ? l.shellToGame : l.pressToGame);
+      return all_median(lists);
+    };
+  };
+  if (browser != nullptr && !browser->launches.empty()) {
+    const auto shell = launch(true);
+    table.push_back({"P to the game's start, " + many + " (ms)", launch(false), 2, "<= sh -c + 1",
+                     [shell](const ProgramResults& b, const ProgramResults*) {
+                       const Figure theirs = shell(b);
+                       return theirs ? Figure(*theirs + 1) : std::nullopt;
+                     }});
+    table.push_back({"sh -c to the same game's start (ms)", shell, 2, "", {}});
+  }
+  return table;
 }
 
 const ProgramResults* find(const std::vector<ProgramResults>& results, const std::string& name) {
@@ -148,23 +229,15 @@ Figure value_of(const Row& row, const ProgramResults* program) {
 void print_goals(std::ostream& out, const std::vector<Row>& table, const ProgramResults* browser,
                  const ProgramResults* nnn) {
   out << "\nGoals (mapbrowser):\n";
-  auto verdict = [&](const std::string& what, Figure value, Figure limit, bool strictZero) {
+  for (const Row& row : table) {
+    if (!row.limit) continue;
+    const Figure value = value_of(row, browser);
+    const Figure limit = browser != nullptr ? row.limit(*browser, nnn) : std::nullopt;
     std::string state = "n/a";
-    if (value && limit) state = (strictZero ? *value == 0 : *value <= *limit) ? "met" : "NOT met";
-    out << "  " << what << ": " << format(value, 2) << " against " << format(limit, 2) << ": "
-        << state << "\n";
-  };
-  const Figure frame = value_of(table[0], browser);
-  const Figure nnnFrame = value_of(table[0], nnn);
-  verdict("first frame on the big folder (ms), limit 0.6 x nnn", frame,
-          nnnFrame ? Figure(*nnnFrame * 0.6) : std::nullopt, false);
-  verdict("bytes for a Down within a page", value_of(table[4], browser), 80.0, false);
-  verdict("bytes for a full page (first frame on one page)", value_of(table[3], browser), 2600.0,
-          false);
-  verdict("bytes for a full page (Page Down)", value_of(table[8], browser), 2600.0, false);
-  verdict("wake-ups a second while idle", value_of(table[10], browser), 0.0, true);
-  verdict("peak resident memory (MB), limit nnn's", value_of(table[13], browser),
-          value_of(table[13], nnn), false);
+    if (value && limit) state = *value <= *limit ? "met" : "NOT met";
+    out << "  " << row.label << ", " << row.goal << ": " << format(value, 2) << " against "
+        << format(limit, 2) << ": " << state << "\n";
+  }
 }
 
 void print_notes(std::ostream& out, const std::vector<ProgramResults>& results, int presses) {
@@ -208,7 +281,12 @@ void print_notes(std::ostream& out, const std::vector<ProgramResults>& results, 
       }
       break;
     }
-    for (const auto* runs : {&r.manyMaps, &r.onePage}) {
+    std::vector<const std::vector<RunFigures>*> allRuns = {&r.manyMaps};
+    for (const FrameSeries& series : r.frames) allRuns.push_back(&series.runs);
+    for (const LaunchFigures& launch : r.launches) {
+      if (!launch.problem.empty()) out << "    launches: " << launch.problem << "\n";
+    }
+    for (const auto* runs : allRuns) {
       for (const RunFigures& run : *runs) {
         if (!run.problem.empty()) out << "    problem: " << run.problem << "\n";
         std::size_t unchanged = 0;
@@ -229,9 +307,9 @@ void print_notes(std::ostream& out, const std::vector<ProgramResults>& results, 
 
 }  // namespace
 
-void print_report(std::ostream& out, const std::vector<ProgramResults>& results,
-                  const FolderSizes& sizes, int presses) {
-  const std::vector<Row> table = rows(sizes);
+void print_report(std::ostream& out, const std::vector<ProgramResults>& results, int manyMaps,
+                  int presses) {
+  const std::vector<Row> table = rows(results, manyMaps);
   const ProgramResults* browser = find(results, "mapbrowser");
   const ProgramResults* nnn = find(results, "nnn");
   const ProgramResults* mc = find(results, "mc");

@@ -6,24 +6,32 @@
 #include <string>
 #include <vector>
 
+#include "launch_figures.h"
 #include "measurement.h"
 
 namespace mapbrowser::bench {
+
+// The first frames of the runs on one folder (or with one terminal), round after round.
+struct FrameSeries {
+  std::string label;  // "105 maps", "3,400 maps, answers 50 ms late", ...
+  std::string goal;   // as the table shows it: "<= 0.8 x nnn", "<= 0.5 x nnn", ...
+  double ofNnn = 0;   // the goal as a share of nnn's time; 0 for none
+  double lateBy = 0;  // for a terminal answering late: the limit is the instant frame + this
+  std::vector<RunFigures> runs;
+};
 
 struct ProgramResults {
   std::string name;
   std::string settings;
   std::string skipped;               // why the program was not run, when it was not
-  std::vector<RunFigures> manyMaps;  // the measured runs on the big folder
-  std::vector<RunFigures> onePage;   // first-frame runs on the folder of one page
+  std::vector<RunFigures> manyMaps;  // the measured runs on the big folder, keys and all
+  std::vector<FrameSeries> frames;   // first-frame runs on the other folders
+  // The browser's alone: its launches and its mapshell's memory, by folder.
+  std::vector<LaunchFigures> launches;
+  std::vector<std::pair<std::string, std::vector<double>>> mapshellPeakMegabytes;
 };
 
-struct FolderSizes {
-  int manyMaps = 0;
-  int onePage = 0;
-};
-
-void print_report(std::ostream& out, const std::vector<ProgramResults>& results,
-                  const FolderSizes& sizes, int presses);
+void print_report(std::ostream& out, const std::vector<ProgramResults>& results, int manyMaps,
+                  int presses);
 
 }  // namespace mapbrowser::bench

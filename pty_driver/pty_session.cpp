@@ -108,7 +108,8 @@ std::string resolve_program(const std::string& program) {
 
 }  // namespace
 
-PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), columns_(options.columns) {
+PtySession::PtySession(const PtyOptions& options)
+    : rows_(options.rows), columns_(options.columns), answerDelay_(options.answerDelay) {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
     const std::runtime_error error = system_error("no pseudo-terminal");
@@ -207,6 +208,8 @@ int PtySession::property_callback(int property, void* value, void* user) {
 void PtySession::answer_terminal(const char* bytes, std::size_t length) {
   if (keyProbe_ != nullptr) {
     keyProbe_->append(bytes, length);
+  } else if (readingOutput_ && answerDelay_.count() > 0) {
+    heldAnswers_.emplace_back(Clock::now() + answerDelay_, std::string(bytes, length));
   } else if (master_ >= 0) {
     send(std::string_view(bytes, length));
   }
@@ -240,10 +243,30 @@ void PtySession::send(std::string_view bytes) {
   }
 }
 
+int PtySession::send_due_answers() {
+  int untilNext = -1;
+  while (!heldAnswers_.empty()) {
+    const auto left = std::chrono::ceil<Milliseconds>(heldAnswers_.front().first - Clock::now());
+    if (left.count() > 0) {
+      untilNext = static_cast<int>(left.count());
+      break;
+    }
+    const std::string answer = std::move(heldAnswers_.front().second);
+    heldAnswers_.erase(heldAnswers_.begin());
+    send(answer);
+  }
+  return untilNext;
+}
+
 bool PtySession::read_once(int timeoutMs) {
   if (master_ < 0) return false;
+  const int untilAnswer = send_due_answers();
+  if (untilAnswer >= 0 && (timeoutMs < 0 || untilAnswer < timeoutMs)) timeoutMs = untilAnswer;
   pollfd watch{master_, POLLIN, 0};
-  if (::poll(&watch, 1, timeoutMs) <= 0) return false;
+  if (::poll(&watch, 1, timeoutMs) <= 0) {
+    send_due_answers();
+    return false;
+  }
   if ((watch.revents & POLLIN) == 0) {
     // Hung up with nothing left to read: poll would return at once, so wait here instead.
     std::this_thread::sleep_for(Milliseconds(timeoutMs));
@@ -257,7 +280,9 @@ bool PtySession::read_once(int timeoutMs) {
     lastOutput_ = Clock::now();
     any = true;
     output_.append(buffer, static_cast<std::size_t>(got));
+    readingOutput_ = true;
     vterm_input_write(vterm_, buffer, static_cast<std::size_t>(got));
+    readingOutput_ = false;
   }
   return any;
 }

@@ -32,6 +32,9 @@ struct PtyOptions {
   std::string workingDirectory;    // empty: this process's
   int rows = 25;
   int columns = 80;
+  // How late the terminal's answers (to a cursor question, ...) reach the program, as over a
+  // slow link; keys are typed at once.
+  std::chrono::milliseconds answerDelay{0};
 };
 
 // One cell as the terminal shows it. Colours are PC colour numbers (0-15): the terminal's 16
@@ -125,6 +128,8 @@ class PtySession {
 
  private:
   bool read_once(int timeoutMs);
+  // Sends the delayed answers that are due; the milliseconds until the next, or -1.
+  int send_due_answers();
   void answer_terminal(const char* bytes, std::size_t length);
   static void output_callback(const char* bytes, std::size_t length, void* user);
   static int property_callback(int property, void* value, void* user);
@@ -140,6 +145,11 @@ class PtySession {
   bool cursorVisible_ = true;
   bool alternateScreen_ = false;
   std::string output_;
+  // Answers held back for options.answerDelay, and whether libvterm is reading the program's
+  // output (what it says back then is an answer, not a key).
+  Milliseconds answerDelay_{0};
+  std::vector<std::pair<Clock::time_point, std::string>> heldAnswers_;
+  bool readingOutput_ = false;
   Clock::time_point started_;
   Clock::time_point lastOutput_;
   // Set while application_cursor_keys() asks libvterm how it would type a key: the bytes are
