@@ -14,6 +14,10 @@
 
 extern char** environ;
 
+#ifndef BENCH_PEAK_BINARY
+#define BENCH_PEAK_BINARY "mapbrowser_bench_peak"
+#endif
+
 namespace mapbrowser::bench {
 namespace {
 
@@ -106,11 +110,18 @@ LaunchFigures measure_launches(const ProgramProfile& browser, const MapFolder& f
 
 std::optional<double> mapshell_peak_megabytes(const std::string& mapshell,
                                               const std::string& folder) {
-  const auto usage = run_in(folder, {mapshell, "/C", "dir /b *.map>dirlist.qzv"});
+  // Started through the small starter, so that the benchmark's own memory is not counted in.
+  const std::string report = folder + "/../mapshell-peak.txt";
+  const std::string command = "\"$0\" \"$1\" /C 'dir /b *.map>dirlist.qzv' > \"$2\"";
+  run_in(folder, {"/bin/sh", "-c", command, BENCH_PEAK_BINARY, mapshell, report});
   std::error_code ignored;
   fs::remove(fs::path(folder) / "dirlist.qzv", ignored);
-  if (!usage) return std::nullopt;
-  return static_cast<double>(usage->ru_maxrss) / 1024.0;
+  std::ifstream in(report);
+  double kilobytes = 0;
+  const bool read = static_cast<bool>(in >> kilobytes);
+  fs::remove(report, ignored);
+  if (!read) return std::nullopt;
+  return kilobytes / 1024.0;
 }
 
 }  // namespace mapbrowser::bench
