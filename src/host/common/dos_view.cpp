@@ -65,8 +65,11 @@ std::vector<DosEntry> with_short_names(const std::vector<HostEntry>& found,
                                        const std::optional<std::string>& extension = {}) {
   std::vector<const HostEntry*> candidates;
   std::vector<std::string_view> hostNames;
-  candidates.reserve(found.size());
-  hostNames.reserve(found.size());
+  // Room for every entry only when every entry is named: one extension is a few among many.
+  if (!extension) {
+    candidates.reserve(found.size());
+    hostNames.reserve(found.size());
+  }
   for (const HostEntry& entry : found) {
     if (extension && !can_end_in(entry.name, *extension)) continue;
     candidates.push_back(&entry);

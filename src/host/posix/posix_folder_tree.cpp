@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -173,6 +174,15 @@ bool PosixFolderTree::read_directory(const std::string& hostDirectory, bool with
   DirectoryReader reader(rootFd_, hostDirectory);
   DIR* dir = reader.dir();
   if (dir == nullptr) return false;
+  // Room for all entries at once rather than growing by copies, which for a big folder would
+  // hold two copies of most of the list at the moment of the last: on the file systems in use
+  // an entry takes more than 16 bytes of its directory's size, and room never written to takes
+  // no memory.
+  struct stat directory {};
+  if (::fstat(reader.fd(), &directory) == 0 && directory.st_size > 0) {
+    entries.reserve(std::min<std::size_t>(static_cast<std::size_t>(directory.st_size) / 16,
+                                          std::size_t{1} << 22));
+  }
   while (const dirent* item = ::readdir(dir)) {
     // Dot-files (with "." and "..") are not part of the view at all: not listed, not opened.
     if (item->d_name[0] == '.') continue;
