@@ -358,7 +358,7 @@ TEST_F(BrowserTest, TheLastMapThatFitsTheTextStore) {
   add_maps(fits, 3548);
   fits.keys({keys::end, keys::esc});
   EXPECT_EQ(fits.run(), 0);
-  EXPECT_EQ(row_of(fits.screens[1], 23).substr(31, 17), "Maps found: 3548 ");
+  EXPECT_EQ(screen_row_text(fits.screens[1], 23).substr(31, 17), "Maps found: 3548 ");
 
   BrowserSession oneMore;
   add_maps(oneMore, 3549);
