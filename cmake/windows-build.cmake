@@ -47,11 +47,11 @@ if(MAPBROWSER_TESTS)
     set(sources "")
     foreach(dir ${ARGN})
       file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
-      # A test that reaches into the Linux back end, or calls POSIX itself, is the Linux
-      # build's alone.
+      # A test that reaches into the Linux back end, calls POSIX itself, or says in a line
+      # "// Linux only: why" is the Linux build's alone.
       foreach(source ${found})
         file(STRINGS ${source} linux_includes REGEX
-             "#include (\"host/(posix|terminal)/|\"support/mapshell_run|<(unistd|fcntl|sys/|pwd))")
+             "#include (\"host/(posix|terminal)/|\"support/mapshell_run|<(unistd|fcntl|sys/|pwd|signal))|^// Linux only: ")
         if(NOT linux_includes)
           list(APPEND sources ${source})
         endif()
@@ -87,4 +87,21 @@ if(MAPBROWSER_TESTS)
   add_dependencies(windows_host_tests argument_logger)
   set_target_properties(windows_host_tests PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_SOURCE_DIR}/scripts/wine-run;--console;${CMAKE_BINARY_DIR}/wine-prefix")
+
+  # The whole browser in the test process, as on Linux: the session's Windows side starts
+  # mapshell.exe and copies of a stand-in program in place of shell scripts.
+  add_library(mb_windows_browser_session STATIC
+    tests/support/browser_session.cpp tests/support/map_file.cpp tests/support/temp_folder.cpp
+    tests/support/windows/browser_session_windows.cpp
+    tests/support/windows/temp_folder_windows.cpp)
+  target_include_directories(mb_windows_browser_session PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(mb_windows_browser_session PUBLIC mb_browser mb_host_windows mb_system
+                        mb_console gtest)
+  add_executable(session_stand_in tests/support/windows/session_stand_in.cpp)
+  target_link_libraries(session_stand_in PRIVATE mb_host_windows)
+  target_compile_options(session_stand_in PRIVATE -municode)
+  target_link_options(session_stand_in PRIVATE -municode)
+  windows_tests(windows_browser_tests browser)
+  target_link_libraries(windows_browser_tests PRIVATE mb_windows_browser_session)
+  add_dependencies(windows_browser_tests session_stand_in)
 endif()

@@ -184,6 +184,21 @@ TEST_F(BrowserTest, SizeOverflowStopsTheRun) {
   }
 }
 
+TEST_F(BrowserTest, AMapLongerThan32BitsIsAnOverflow) {
+  for (const std::int64_t size : {(std::int64_t{4} << 30) + 2048, std::int64_t{40} << 30}) {
+    SCOPED_TRACE(size);
+    BrowserSession one;
+    one.write_sized_file("huge.map", size);  // sparse: costs no disk
+    one.write_file("newboard.map", "board");
+    one.keys({keys::esc});
+    EXPECT_EQ(one.run(), 6);
+    EXPECT_NE(one.report.find("Overflow"), std::string::npos) << one.report;
+    EXPECT_EQ(one.read_file("newboard.map"), "board");
+    EXPECT_FALSE(one.exists("newboard.qzv"));
+    EXPECT_FALSE(one.exists("dirlist.qzv"));
+  }
+}
+
 TEST_F(BrowserTest, LaunchCommandLinesKeepTheNameWithItsSpaces) {
   session.write_file("e1l1.map");
   session.write_file("my_big_remake_v2.map");

@@ -1,9 +1,6 @@
 // Faults met while the browser runs: each ends with its message and error number, or is shown
 // and survived; either way newboard.map keeps its own name and no list file is left behind.
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -16,79 +13,21 @@ namespace {
 using testing::BrowserSession;
 namespace keys = testing::keys;
 
-void stand_in_game(BrowserSession& session, const std::string& script) {
-  session.write_program("sw", script + "\n");
-}
-
 void expect_folder_put_back(const BrowserSession& session) {
   EXPECT_EQ(session.read_file("newboard.map"), "board");
   EXPECT_FALSE(session.exists("newboard.qzv"));
   EXPECT_FALSE(session.exists("dirlist.qzv"));
 }
 
-// Root may read and write anything, so as root a run that needs a refusal takes place as the
-// user nobody in a child; its report stays there, only the exit status comes back. -2 when
-// there is no such user.
-int run_as_nobody(BrowserSession& session, bool givingNobodyTheFolder) {
-  const passwd* nobody = ::getpwnam("nobody");
-  if (nobody == nullptr) return -2;
-  session.copy_interpreter_into_folder();
-  if (givingNobodyTheFolder) {
-    for (const auto& entry : std::filesystem::directory_iterator(session.folder())) {
-      if (::chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return -2;
-    }
-    if (::chown(session.folder().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return -2;
-  } else {
-    std::filesystem::permissions(
-        session.folder(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
-        std::filesystem::perm_options::add);
-  }
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(100);
-    ::_exit(session.run());
-  }
-  int waitStatus = 0;
-  ::waitpid(child, &waitStatus, 0);
-  return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-}
-
-TEST(Faults, AMapThatChangedAfterTheScanStopsTheRunWhenSelected) {
-  struct Case {
-    const char* change;
-    int status;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"rm -f b.map", 53, "File not found"},
-      {"rm -f b.map; mkdir b.map", 75, "Path/File access error"},
-      {"chmod 000 b.map", 75, "Path/File access error"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.change);
-    BrowserSession session;
-    session.write_file("a.map");
-    session.write_file("b.map");
-    session.write_file("newboard.map", "board");
-    stand_in_game(session, c.change);
-    session.keys({"p", keys::right, keys::esc});
-    const int status = ::geteuid() == 0 ? run_as_nobody(session, true) : session.run();
-    if (status == -2) GTEST_SKIP() << "no unprivileged user to run as";
-    EXPECT_EQ(status, c.status);
-    if (::geteuid() != 0) {
-      EXPECT_NE(session.report.find(c.message), std::string::npos) << session.report;
-    }
-    expect_folder_put_back(session);
-  }
-}
-
 TEST(Faults, AnInterpreterThatCannotStartStopsTheFirstCommand) {
-  for (const std::string comspec : {"/nonexistent/COMMAND.COM", "/etc/hostname"}) {
-    SCOPED_TRACE(comspec);
+  // One that is not there, one that is a plain text file.
+  for (const std::string file : {"nonexistent/COMMAND.COM", "hostname"}) {
+    SCOPED_TRACE(file);
     BrowserSession session;
     session.write_file("a.map");
     session.write_file("newboard.map", "board");
-    session.set_comspec(comspec);
+    session.write_file("hostname", "mapbrowser-host\n");
+    session.set_comspec((session.folder() / file).string());
     EXPECT_EQ(session.run(), 5);
     EXPECT_NE(session.report.find("Illegal function call"), std::string::npos);
     expect_folder_put_back(session);
@@ -118,25 +57,6 @@ TEST(Faults, AMissingGameIsTheInterpretersMessageAndTheScreenComesBack) {
   ASSERT_EQ(session.screens.size(), 3u);
   EXPECT_EQ(session.screens[1], session.screens[0]);
   EXPECT_EQ(session.screens[2], session.screens[0]);
-  expect_folder_put_back(session);
-}
-
-TEST(Faults, AFolderThatCannotBeWrittenHasNoListToRead) {
-  BrowserSession session;
-  session.write_file("a.map");
-  session.write_file("newboard.map", "board");
-  int status = 0;
-  if (::geteuid() == 0) {
-    // The folder stays root's: nobody may only read it.
-    status = run_as_nobody(session, false);
-  } else {
-    std::filesystem::permissions(
-        session.folder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    status = session.run();
-  }
-  std::filesystem::permissions(session.folder(), std::filesystem::perms::owner_all);
-  if (status == -2) GTEST_SKIP() << "no unprivileged user to run as";
-  EXPECT_EQ(status, 57);  // the list could not be written
   expect_folder_put_back(session);
 }
 

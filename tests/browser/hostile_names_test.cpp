@@ -1,5 +1,6 @@
 // Names from the disk are data, never code: every hostile host name is listed, can be selected
 // with its size shown, and reaches the game as exactly its real name; nothing else ever runs.
+// Linux only: most of its names are none on Windows (|, <, ", newline, case twins, not UTF-8).
 #include <gtest/gtest.h>
 
 #include <filesystem>

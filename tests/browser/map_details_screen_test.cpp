@@ -1,5 +1,6 @@
 // The map details on row 24 in a whole browser run: real names behind aliases and other case,
 // the counts from real map files, the note for files that are no maps, and the rows that stay.
+// Linux only: it lists case twins, which need a file system that tells case apart.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,5 +1,6 @@
 // A name on the screen starts the file it stood for when the maps were listed, or the run stops
 // with "File not found"; a change to the folder during the run never makes it start another.
+// Linux only: its games are shell scripts that change the folder by the names they are given.
 #include <gtest/gtest.h>
 
 #include <filesystem>

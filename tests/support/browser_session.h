@@ -1,5 +1,7 @@
 // A whole browser run in the test process: a temporary map folder, the memory display, scripted
-// keys, the real mapshell and stand-in programs that record how they were called.
+// keys, the real mapshell and stand-in programs that record how they were called. The host's
+// side (the stand-ins, the folder view, the process starter) is the platform's own: shell
+// scripts on POSIX, copies of a small stand-in program on Windows.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,9 @@
 
 namespace mapbrowser::testing {
 
+// The real mapshell of the build, which a session runs unless told otherwise.
+std::string session_interpreter();
+
 class BrowserSession {
  public:
   BrowserSession() = default;
@@ -25,25 +30,26 @@ class BrowserSession {
   void write_file(const std::string& name, const std::string& content = "");
   void write_sized_file(const std::string& name, std::int64_t size);
   bool exists(const std::string& name) const;
-  // A program of the map folder: a shell script of these lines.
+  // (POSIX) A program of the map folder: a shell script of these lines.
   void write_program(const std::string& name, const std::string& body);
   std::string read_file(const std::string& name) const;
 
   // An executable stand-in in the folder that appends one line to calls.log: its name and its
-  // arguments, each in brackets.
+  // arguments, each in brackets. On Windows it is the program hostName.exe, logged as hostName.
   void add_stand_in(const std::string& hostName);
   // The lines of calls.log.
   std::vector<std::string> calls() const;
 
-  // Makes COMSPEC a script that logs its arguments (each in brackets, one line a call) into
-  // comspec.log and then runs mapshell; a text of its own when given.
+  // Makes the interpreter's entry (COMSPEC; MAPBROWSER_COMSPEC on Windows) a stand-in that
+  // logs its arguments (each in brackets, one line a call) into .comspec.log and then runs
+  // mapshell; a text of its own when given.
   void record_command_lines();
   void set_comspec(const std::string& path);
-  // Runs a copy of mapshell kept in the folder (hidden, a dot-file), for a run as another user
-  // who may not reach the build tree.
+  // (POSIX) Runs a copy of mapshell kept in the folder (hidden, a dot-file), for a run as
+  // another user who may not reach the build tree.
   void copy_interpreter_into_folder();
-  // Makes COMSPEC a script that writes this text as the map listing and hands every other
-  // command line to mapshell.
+  // Makes the interpreter's entry a stand-in that writes this text as the map listing and hands
+  // every other command line to mapshell.
   void use_listing(const std::string& listing);
   std::vector<std::string> command_lines() const;
 
@@ -70,7 +76,7 @@ class BrowserSession {
  private:
   TempFolder folder_{"mapbrowser"};
   std::string comspec_;
-  std::string interpreter_ = MAPSHELL_BINARY;
+  std::string interpreter_ = session_interpreter();
 };
 
 // A row's characters, and a cell's attribute, of a screen that `screens` kept.

@@ -1,14 +1,7 @@
 #include "support/temp_folder.h"
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <thread>
 
 namespace mapbrowser::testing {
@@ -31,19 +24,6 @@ void write_program(const fs::path& path, const std::string& body, fs::perms acce
   fs::permissions(path, access);
 }
 
-void make_socket(const fs::path& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string name = path.string();
-  ASSERT_LT(name.size(), sizeof address.sun_path) << name;
-  name.copy(address.sun_path, name.size());
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::close(fd);
-  ASSERT_EQ(bound, 0) << name;
-}
-
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -51,11 +31,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-TempFolder::TempFolder(const std::string& prefix) {
-  std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-  path_ = pattern;
-}
+TempFolder::TempFolder(const std::string& prefix) : path_(make_temporary_folder(prefix)) {}
 
 TempFolder::~TempFolder() {
   std::error_code ignored;

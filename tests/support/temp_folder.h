@@ -17,8 +17,10 @@ void write_file(const std::filesystem::path& path, const std::string& content = 
 // A program: a shell script of "#!/bin/sh" and `body`, that these may run.
 void write_program(const std::filesystem::path& path, const std::string& body,
                    std::filesystem::perms access = std::filesystem::perms::owner_all);
-// A Unix socket bound at `path` and closed again: a name in the folder that no one can open as a
-// file. A failure is a fatal one of the test's (ASSERT_NO_FATAL_FAILURE stops there).
+// A new, empty folder under the system's temporary folder whose name starts with `prefix`.
+std::filesystem::path make_temporary_folder(const std::string& prefix);
+// (POSIX) A Unix socket bound at `path` and closed again: a name in the folder that no one can open
+// as a file. A failure is a fatal one of the test's (ASSERT_NO_FATAL_FAILURE stops there).
 void make_socket(const std::filesystem::path& path);
 // The lines of a text, without their line ends.
 std::vector<std::string> lines_of(const std::string& text);

@@ -1,0 +1,34 @@
+// A keyboard that keeps a copy of the screen shown at every poll that finds a key, so that a
+// test reads each screen the user saw before a key.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/memory_display.h"
+
+namespace mapbrowser::testing {
+
+class RecordingKeyboard : public Keyboard {
+ public:
+  RecordingKeyboard(Keyboard& keys, const MemoryDisplay& display, std::vector<std::string>& screens)
+      : keys_(keys), display_(display), screens_(screens) {}
+  PollStatus poll(std::string& key) override {
+    const PollStatus status = keys_.poll(key);
+    if (status == PollStatus::key) {
+      const ScreenMemory& shown = display_.shown();
+      screens_.emplace_back(shown.begin(), shown.end());
+    }
+    return status;
+  }
+  void wait() override { keys_.wait(); }
+  void discard_pending() override { keys_.discard_pending(); }
+
+ private:
+  Keyboard& keys_;
+  const MemoryDisplay& display_;
+  std::vector<std::string>& screens_;
+};
+
+}  // namespace mapbrowser::testing
