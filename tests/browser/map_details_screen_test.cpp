@@ -1,9 +1,9 @@
 // The map details on row 24 in a whole browser run: real names behind aliases and other case,
 // the counts from real map files, the note for files that are no maps, and the rows that stay.
-// Linux only: it lists case twins, which need a file system that tells case apart.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/browser_session.h"
 #include "support/map_file.h"
@@ -37,40 +37,50 @@ void expect_colours(const std::string& screen) {
   }
 }
 
+// Case twins need a file system that tells case apart, which Windows' does not.
+#ifdef _WIN32
+constexpr bool case_twins = false;
+#else
+constexpr bool case_twins = true;
+#endif
+
 TEST_F(MapDetailsScreen, NamesAndCountsOfTheHighlightedMap) {
   session.write_file("castle_of_doom_final.map", map_file({7, 214, 1380, 402}));
   session.write_file("E1L1.MAP", map_file({8, 3, 12, 1}));
   session.write_file("e1l2.map", map_file({7, 3, 12, 1}).substr(0, 100));
-  session.write_file("TWIN.MAP", map_file({7, 1, 4, 0}));
-  session.write_file("twin.map", "a text file\n");
-  session.keys({keys::right, keys::right, keys::right, keys::right, keys::right, keys::f1, "x",
-                keys::left, keys::esc});
-  EXPECT_EQ(session.run(), 0);
-  const char* const rows[] = {
+  std::vector<std::string> rows = {
       // an alias, cut to leave room for the counts
       "  castle_of_doom...  214 sectors  1,380 walls  402 sprites ",
       // its own 8.3 name: no name
       "                             3 sectors  12 walls  1 sprite ",
       // in other case, and cut short in its walls
       "  e1l2.map                     not a map of version 7 or 8 ",
-      // case twins: the first keeps its own name, the second has an alias
-      "                              1 sector  4 walls  0 sprites ",
-      "  twin.map                     not a map of version 7 or 8 ",
-      // an empty slot: as the row always was
-      "                                                           ",
   };
-  ASSERT_EQ(session.screens.size(), 9u);
-  for (std::size_t i = 0; i < std::size(rows); ++i) {
+  if (case_twins) {
+    session.write_file("TWIN.MAP", map_file({7, 1, 4, 0}));
+    session.write_file("twin.map", "a text file\n");
+    // the first keeps its own name, the second has an alias
+    rows.push_back("                              1 sector  4 walls  0 sprites ");
+    rows.push_back("  twin.map                     not a map of version 7 or 8 ");
+  }
+  // an empty slot: as the row always was
+  rows.push_back("                                                           ");
+  std::vector<std::string> script(rows.size() - 1, keys::right);
+  script.insert(script.end(), {keys::f1, "x", keys::left, keys::esc});
+  session.keys(script);
+  EXPECT_EQ(session.run(), 0);
+  ASSERT_EQ(session.screens.size(), rows.size() + 3);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(screen_row_text(session.screens[i], 24), hint + rows[i]);
     expect_colours(session.screens[i]);
   }
   // The help panel has row 24 to itself.
-  const std::string& help = session.screens[6];
+  const std::string& help = session.screens[rows.size()];
   EXPECT_EQ(screen_row_text(help, 24), "  Press any key to continue..." + std::string(50, ' '));
   for (int column = 31; column <= 80; ++column) ASSERT_EQ(screen_attribute(help, 24, column), 16u);
   // Back on the page the details come again with the highlight.
-  EXPECT_EQ(screen_row_text(session.screens[8], 24), hint + rows[4]);
+  EXPECT_EQ(screen_row_text(session.screens[rows.size() + 2], 24), hint + rows[rows.size() - 2]);
 }
 
 }  // namespace
