@@ -1,6 +1,5 @@
 // A name on the screen starts the file it stood for when the maps were listed, or the run stops
 // with "File not found"; a change to the folder during the run never makes it start another.
-// Linux only: its games are shell scripts that change the folder by the names they are given.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,9 +30,12 @@ std::pair<std::string, std::string> names_sharing_an_alias() {
   }
 }
 
+// Shell scripts are POSIX's own.
+#ifndef _WIN32
 void make_executable(BrowserSession& session, const std::string& name, const std::string& script) {
   session.write_program(name, script + "\n");
 }
+#endif
 
 TEST(NamesAsListed, AfterADeletionTheNeighbourIsNotStartedUnderTheGoneMapsName) {
   const auto [first, second] = names_sharing_an_alias();
@@ -42,15 +44,25 @@ TEST(NamesAsListed, AfterADeletionTheNeighbourIsNotStartedUnderTheGoneMapsName) 
   session.write_file(second);
   session.write_file("newboard.map", "board");
   // The game records what it was given and then deletes the map it played.
+#ifdef _WIN32
+  // A batch file, as Windows has no shell scripts: it is given the name as the command line
+  // has it, the alias.
+  session.write_file("sw.bat", "@echo %2>>played.log\r\n@del %2\r\n");
+  const std::string played = short_alias(first, 0) + "\r\n";
+#else
   make_executable(session, "sw", "echo \"$2\" >> played.log; rm -f \"$2\"");
+  const std::string played = first + "\n";
+#endif
   session.keys({"p", "p", keys::esc});
   EXPECT_EQ(session.run(), 53);
   EXPECT_NE(session.report.find("File not found"), std::string::npos) << session.report;
-  EXPECT_EQ(session.read_file("played.log"), first + "\n");
+  EXPECT_EQ(session.read_file("played.log"), played);
   EXPECT_TRUE(session.exists(second));
   EXPECT_EQ(session.read_file("newboard.map"), "board");
 }
 
+// Case twins need a file system that tells case apart, which Windows' does not.
+#ifndef _WIN32
 TEST(NamesAsListed, ACaseTwinSavedBeforeTheEditorStartsIsNotEdited) {
   BrowserSession session;
   session.write_file("e1l1.map", "mine");
@@ -63,6 +75,7 @@ TEST(NamesAsListed, ACaseTwinSavedBeforeTheEditorStartsIsNotEdited) {
   EXPECT_TRUE(session.calls().empty());  // the editor was not started on E1L1.map
   EXPECT_EQ(session.read_file("e1l1.map"), "mine");
 }
+#endif
 
 }  // namespace
 }  // namespace mapbrowser
