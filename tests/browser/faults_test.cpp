@@ -46,6 +46,25 @@ TEST(Faults, RedirectedKeysThatEndBeforeEscPutTheFolderBack) {
   expect_folder_put_back(session);
 }
 
+// A folder that holds the list's name is in its way on every system: the run stops at start and
+// the folder stays, with what it holds.
+TEST(Faults, AFolderInTheWayOfTheListStopsTheRunAndIsLeftAsItWas) {
+  BrowserSession session;
+  session.write_file("a.map");
+  session.write_file("newboard.map", "board");
+  std::filesystem::create_directory(session.folder() / "dirlist.qzv");
+  session.write_file("dirlist.qzv/mine.txt", "precious");
+  session.keys({keys::esc});
+  EXPECT_EQ(session.run(), 57);
+  EXPECT_NE(session.report.find("Device I/O error"), std::string::npos) << session.report;
+  EXPECT_NE(session.commandOutput.find("File creation error"), std::string::npos)
+      << session.commandOutput;
+  EXPECT_TRUE(std::filesystem::is_directory(session.folder() / "dirlist.qzv"));
+  EXPECT_EQ(session.read_file("dirlist.qzv/mine.txt"), "precious");
+  EXPECT_EQ(session.read_file("newboard.map"), "board");
+  EXPECT_FALSE(session.exists("newboard.qzv"));
+}
+
 TEST(Faults, AMissingGameIsTheInterpretersMessageAndTheScreenComesBack) {
   BrowserSession session;
   session.write_file("a.map");
