@@ -3,6 +3,7 @@
 // (ECHO, REM, CLS, PAUSE, EXIT).
 #include "shell/shell.h"
 
+#include <optional>
 #include <utility>
 
 #include "host/common/dos_names.h"
@@ -210,21 +211,13 @@ std::vector<std::string> Shell::host_arguments(const std::vector<std::string>& w
   // The program knows the folder by its host names: an argument that names an entry of the
   // current directory by its 8.3 name or alias becomes that entry's host name. Options stay
   // as they are, even where a file of that name exists.
-  std::vector<DosEntry> entries;
-  folder_.list(current_directory_path(), entries);
   std::vector<std::string> arguments;
   arguments.reserve(words.size());
   for (const std::string& word : words) {
-    std::string argument = word;
-    if (!word.empty() && word.front() != '-') {
-      for (const DosEntry& entry : entries) {
-        if (equal_ignoring_case(entry.shortName, word)) {
-          argument = entry.hostName;
-          break;
-        }
-      }
-    }
-    arguments.push_back(std::move(argument));
+    std::optional<DosEntry> entry;
+    if (!word.empty() && word.front() != '-')
+      entry = folder_.entry_named(currentHostDirectory_, word);
+    arguments.push_back(entry ? entry->hostName : word);
   }
   return arguments;
 }

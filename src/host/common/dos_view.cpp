@@ -214,6 +214,10 @@ int DosView::list(std::string_view directoryPath, std::vector<DosEntry>& entries
 }
 
 DosLocation DosView::locate(std::string_view path) {
+  return locate(path, true);
+}
+
+DosLocation DosView::locate(std::string_view path, bool directLookups) {
   DosLocation location;
   char driveLetter = 0;
   std::vector<std::string_view> components;
@@ -235,7 +239,7 @@ DosLocation DosView::locate(std::string_view path) {
   // An alias always holds a "~": any other name can only be a host name's own, which one pass
   // over the directory finds without working out every alias.
   if (wanted.find('~') == std::string::npos) {
-    location.error = find_plain_name(location.hostDirectory, wanted, location.entry);
+    location.error = find_plain_name(location.hostDirectory, wanted, location.entry, directLookups);
     return location;
   }
   KeptListing* kept = kept_directory(location.hostDirectory);
@@ -251,8 +255,32 @@ DosLocation DosView::locate(std::string_view path) {
   return location;
 }
 
+std::optional<DosEntry> DosView::entry_named(const std::string& hostDirectory,
+                                             std::string_view shortName) {
+  if (shortName.find('~') == std::string_view::npos) {
+    DosEntry found;
+    if (!is_short_name(shortName) ||
+        find_plain_name(hostDirectory, std::string(shortName), found) != 0) {
+      return std::nullopt;
+    }
+    return found;
+  }
+  KeptListing* kept = kept_directory(hostDirectory);
+  if (kept == nullptr) return std::nullopt;
+  for (const DosEntry& entry :
+       entries_with_extension(*kept, upper_ascii(extension_of(shortName)))) {
+    if (equal_ignoring_case(entry.shortName, shortName)) return entry;
+  }
+  return std::nullopt;
+}
+
 int DosView::find_plain_name(const std::string& hostDirectory, const std::string& wanted,
-                             DosEntry& found) {
+                             DosEntry& found, bool directLookups) {
+  if (directLookups && !listings_.contains(hostDirectory)) {
+    if (const int settled = look_up_plain_name(hostDirectory, wanted, found); settled >= 0) {
+      return settled;
+    }
+  }
   const KeptListing* kept = kept_directory(hostDirectory);
   if (kept == nullptr) return error::path_not_found;
   if (kept->namesAssigned) {
@@ -274,9 +302,58 @@ int DosView::find_plain_name(const std::string& hostDirectory, const std::string
   return 0;
 }
 
+int DosView::look_up_plain_name(const std::string& hostDirectory, const std::string& wanted,
+                                DosEntry& found) {
+  constexpr int unsettled = -1;
+  // Only a valid short name keeps its own name in a listing.
+  if (!is_short_name(wanted)) return error::file_not_found;
+  const std::string upper = upper_ascii(wanted);
+  std::vector<std::size_t> letters;
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    if (upper[i] >= 'A' && upper[i] <= 'Z') letters.push_back(i);
+  }
+  if (letters.size() > 16) return unsettled;
+  const std::size_t variants = std::size_t{1} << letters.size();
+  if (variants > tree_->lookups_cheaper_than_a_read(hostDirectory)) return unsettled;
+  const auto spelled = [&](std::size_t lowerBits) {
+    std::string variant = upper;
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+      if ((lowerBits >> (letters.size() - 1 - k) & 1) != 0) variant[letters[k]] += 'a' - 'A';
+    }
+    return variant;
+  };
+  // An upper-case letter sorts before its lower-case one, so with the first letter as the
+  // highest bit, counting up walks the case twins in byte order: the first in the view is the
+  // one that has the plain name.
+  bool caseSensitive = letters.empty();
+  for (std::size_t lowerBits = 0; lowerBits < variants; ++lowerBits) {
+    const std::string variant = spelled(lowerBits);
+    const NameLookup lookup = tree_->look_up(hostDirectory, variant);
+    if (lookup.outcome == NameLookup::Outcome::unknown) return unsettled;
+    if (lookup.outcome == NameLookup::Outcome::absent) continue;
+    if (!caseSensitive) {
+      // A host that folds case finds every variant as one entry, under a spelling of its own
+      // that only a read of the directory shows; so does a file linked under two cases.
+      const NameLookup twin = tree_->look_up(hostDirectory, spelled(~lowerBits));
+      if (twin.outcome == NameLookup::Outcome::unknown ||
+          (twin.outcome != NameLookup::Outcome::absent && twin.identity == lookup.identity)) {
+        return unsettled;
+      }
+      caseSensitive = true;
+    }
+    if (lookup.outcome != NameLookup::Outcome::entry) continue;
+    found.hostName = variant;
+    found.shortName = upper;
+    found.isDirectory = lookup.isDirectory;
+    return 0;
+  }
+  return error::file_not_found;
+}
+
 OpenOutcome DosView::open_for_reading(std::string_view path) {
   OpenOutcome outcome;
-  const DosLocation location = locate(path);
+  // The check that the name still stands for what it did reads the directory anyway.
+  const DosLocation location = locate(path, false);
   if (location.error != 0) {
     outcome.error = location.error == error::bad_file_name ? error::file_not_found : location.error;
     return outcome;

@@ -71,6 +71,11 @@ class DosView : public FolderFiles {
 
   DosLocation locate(std::string_view path);
 
+  // The entry of a host directory ("" or "sub/dir/") whose 8.3 name is `shortName` (any case,
+  // no padding), as a listing of the directory shows it. A name without a "~" needs no alias
+  // worked out: it can only be a host name's own.
+  std::optional<DosEntry> entry_named(const std::string& hostDirectory, std::string_view shortName);
+
   // Listings are kept while their directory looks unchanged (its stamp: on Linux the same
   // inode, modification and change times); whoever changes the folder, or lets a command change
   // it, forgets them, since a change within one clock tick leaves the stamp as it was.
@@ -104,8 +109,15 @@ class DosView : public FolderFiles {
   // The entries of a host directory without details, from the kept listing when it is still
   // good; null when the directory cannot be read.
   const std::vector<DosEntry>* listing(const std::string& hostDirectory);
-  // The entry whose own host name is this plain 8.3 name, ignoring case; 0, 53 or 76.
-  int find_plain_name(const std::string& hostDirectory, const std::string& wanted, DosEntry& found);
+  // The entry whose own host name is this plain 8.3 name, ignoring case; 0, 53 or 76. With
+  // `directLookups`, the host is asked for the name's case variants where that settles it
+  // more cheaply than a read of the directory.
+  int find_plain_name(const std::string& hostDirectory, const std::string& wanted, DosEntry& found,
+                      bool directLookups = true);
+  // The same by looking up the case variants one by one; -1 when they cannot settle it.
+  int look_up_plain_name(const std::string& hostDirectory, const std::string& wanted,
+                         DosEntry& found);
+  DosLocation locate(std::string_view path, bool directLookups);
 
   // A directory's entries as last read, and their 8.3 names once they were asked for.
   struct KeptListing {

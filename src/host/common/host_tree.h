@@ -33,6 +33,19 @@ struct DirectoryStamp {
   bool operator==(const DirectoryStamp&) const = default;
 };
 
+// One name of a directory looked up by itself, without reading the directory.
+struct NameLookup {
+  enum class Outcome {
+    unknown,  // the host cannot tell: only a read of the directory can
+    absent,   // no entry has exactly this name
+    other,    // an entry of this name that is no part of the view (a FIFO, a dangling link)
+    entry,    // an entry of the view
+  };
+  Outcome outcome = Outcome::unknown;
+  bool isDirectory = false;
+  std::array<std::uint64_t, 2> identity{};  // the entry's device and file number, when there
+};
+
 class HostTree {
  public:
   virtual ~HostTree() = default;
@@ -72,6 +85,17 @@ class HostTree {
                                     bool /*isDirectory*/) {
     return FolderChange::refused;
   }
+  // The entry of exactly this name in a directory, asked of the host alone. The name holds
+  // no "/" and does not start with a dot.
+  virtual NameLookup look_up(const std::string& /*hostDirectory*/, const std::string& /*name*/) {
+    return {};
+  }
+  // How many names of a directory may be looked up one by one before a read of the whole
+  // directory would have been cheaper; 0 where lookups are never the cheaper way.
+  virtual std::size_t lookups_cheaper_than_a_read(const std::string& /*hostDirectory*/) {
+    return 0;
+  }
+
   // A program that may be started: a plain file that may be run, or for a batch file a plain
   // file alone.
   virtual bool is_program_file(const std::string& /*hostPath*/, bool /*isBatch*/) { return false; }

@@ -26,6 +26,8 @@ class PosixFolderTree : public HostTree {
   FolderChange remove_file(const std::string& hostDirectory, const std::string& name) override;
   FolderChange rename_entry(const std::string& hostDirectory, const std::string& oldName,
                             const std::string& newName, bool isDirectory) override;
+  NameLookup look_up(const std::string& hostDirectory, const std::string& name) override;
+  std::size_t lookups_cheaper_than_a_read(const std::string& hostDirectory) override;
   bool is_program_file(const std::string& hostPath, bool isBatch) override;
   const std::string& root_path() const override { return rootPath_; }
   bool root_exists() const override { return rootFd_ >= 0; }
