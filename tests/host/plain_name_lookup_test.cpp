@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "console/ascii_case.h"
 #include "host/common/dos_view.h"
 #include "host/posix/dos_folder.h"
 #include "host/posix/posix_folder_tree.h"
@@ -111,11 +112,12 @@ TEST(PlainNameLookupTest, EntriesOutsideTheViewPassTheNameOn) {
 }
 
 TEST(PlainNameLookupTest, OneFileUnderTwoCasesIsLeftToARead) {
-  // Two spellings that lead to one file are what a host that folds case shows for every
-  // name: the lookups cannot tell the spelling kept, so the folder is read.
+  // Two spellings, each the other with every letter's case turned, that lead to one file are
+  // what a host that folds case shows for every name: the lookups cannot tell the spelling
+  // kept, so the folder is read.
   testing::TempFolder root{"plainname"};
-  root.write("e1l1.map", "file");
-  fs::create_hard_link(root / "e1l1.map", root / "E1l1.map");
+  root.write("e1L1.MAP", "file");
+  fs::create_hard_link(root / "e1L1.MAP", root / "E1l1.map");
   int reads = 0;
   DosView view(std::make_unique<CountingTree>(root.string(), reads));
   const std::optional<DosEntry> found = view.entry_named("", "E1L1.MAP");
