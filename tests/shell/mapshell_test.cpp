@@ -185,6 +185,20 @@ TEST_F(MapshellTest, StartsProgramsWithHostNamesForShortNames) {
             "[-map]\n[my_big_remake_v2.map]\n[-monst]\n[-map]\n[e1l1.map]\n");
 }
 
+TEST_F(MapshellTest, ACaseTwinIsGivenAsTheFirstInByteOrder) {
+  // In a folder small enough to be read and in one big enough for the name's case variants to
+  // be looked up instead, the program gets the twin that a listing shows as E1L1.MAP.
+  make_recorder(folder_ / "sw", "sw.log");
+  write_file(folder_ / "e1l1.map");
+  write_file(folder_ / "e1L1.map");
+  write_file(folder_ / "E1l1.mAp");
+  EXPECT_EQ(command(" SW -map E1L1.MAP    ").status, 0);
+  for (int i = 0; i < 400; ++i) write_file(folder_ / ("filler" + std::to_string(i) + ".map"));
+  EXPECT_EQ(command(" SW -map e1l1.map").status, 0);
+  EXPECT_EQ(short_name_of("E1l1.mAp"), "E1L1.MAP");
+  EXPECT_EQ(read_file(base_ / "sw.log"), "[-map]\n[E1l1.mAp]\n[-map]\n[E1l1.mAp]\n");
+}
+
 TEST_F(MapshellTest, FindsProgramsInTheFolderThenOnThePath) {
   struct Case {
     const char* host;  // where the stand-in lies: "maps/..." or "bin/..."
