@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "console/error_codes.h"
-#include "host/posix/dos_folder.h"
 #include "host/common/dos_names.h"
+#include "host/posix/dos_folder.h"
 #include "printable.h"
 #include "system/name_normalisation.h"
 

@@ -9,12 +9,12 @@
 
 #include "browser/run_browser.h"
 #include "console/text_screen.h"
+#include "host/common/streams.h"
 #include "host/posix/dos_folder.h"
 #include "host/posix/folder_lock.h"
 #include "host/posix/install_layout.h"
 #include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"
-#include "host/common/streams.h"
 #include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_session.h"
 #include "program_questions.h"

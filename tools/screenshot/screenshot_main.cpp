@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "pty_driver/pty_session.h"
 #include "screenshot/key_script.h"
 #include "screenshot/psf_font.h"
 #include "screenshot/screen_picture.h"
-#include "pty_driver/pty_session.h"
 
 namespace mapbrowser::tools {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "host/posix/signals.h"
 #include "host/common/streams.h"
+#include "host/posix/signals.h"
 
 namespace mapbrowser {
 namespace {
