@@ -26,14 +26,6 @@ const std::vector<std::string> names = {
     "a@b#c$.map",     "ends with dot..map",
 };
 
-std::set<std::filesystem::path> folder_names(const BrowserSession& session) {
-  std::set<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(session.folder())) {
-    files.insert(entry.path().filename());
-  }
-  return files;
-}
-
 TEST(CommandLineNames, EachReachesTheGameAsItsRealName) {
   BrowserSession session;
   for (const std::string& name : names) session.write_file(name);
@@ -45,7 +37,7 @@ TEST(CommandLineNames, EachReachesTheGameAsItsRealName) {
   }
   script.push_back(keys::esc);
   session.keys(script);
-  const std::set<std::filesystem::path> before = folder_names(session);
+  const std::set<std::filesystem::path> before = session.file_names();
 
   ASSERT_EQ(session.run(), 0) << session.report;
   std::multiset<std::string> calls;
@@ -54,7 +46,7 @@ TEST(CommandLineNames, EachReachesTheGameAsItsRealName) {
   for (const std::string& name : names) expected.insert("[sw][-map][" + name + "]");
   EXPECT_EQ(calls, expected);
   // Nothing was made by a name taken as a command: the folder holds what it held, and the log.
-  std::set<std::filesystem::path> after = folder_names(session);
+  std::set<std::filesystem::path> after = session.file_names();
   after.erase("calls.log");
   EXPECT_EQ(after, before);
 }

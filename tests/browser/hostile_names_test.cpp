@@ -50,13 +50,7 @@ TEST(HostileNames, EachIsListedSelectableAndPassedToTheGameAsItsRealName) {
   }
   script.push_back(keys::esc);
   session.keys(script);
-  const std::set<std::filesystem::path> before = [&] {
-    std::set<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(session.folder())) {
-      files.insert(entry.path().filename());
-    }
-    return files;
-  }();
+  const std::set<std::filesystem::path> before = session.file_names();
 
   ASSERT_EQ(session.run(), 0) << session.report;
   EXPECT_EQ(session.row_text(1).substr(0, 4), "\xDC\xDC\xDC\xDC");
@@ -85,10 +79,7 @@ TEST(HostileNames, EachIsListedSelectableAndPassedToTheGameAsItsRealName) {
   EXPECT_EQ(seen.size(), names.size()) << "every name was selected once";
 
   // Nothing was made or run by a name: the folder holds what it held, and the game's log.
-  std::set<std::filesystem::path> after;
-  for (const auto& entry : std::filesystem::directory_iterator(session.folder())) {
-    after.insert(entry.path().filename());
-  }
+  std::set<std::filesystem::path> after = session.file_names();
   after.erase("args");
   EXPECT_EQ(after, before);
 }

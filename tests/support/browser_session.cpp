@@ -40,6 +40,14 @@ std::string BrowserSession::read_file(const std::string& name) const {
   return folder_.read(name);
 }
 
+std::set<std::filesystem::path> BrowserSession::file_names() const {
+  std::set<std::filesystem::path> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+    names.insert(entry.path().filename());
+  }
+  return names;
+}
+
 std::vector<std::string> BrowserSession::calls() const {
   return lines_of(folder_.read("calls.log"));
 }

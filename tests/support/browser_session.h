@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ class BrowserSession {
   // (POSIX) A program of the map folder: a shell script of these lines.
   void write_program(const std::string& name, const std::string& body);
   std::string read_file(const std::string& name) const;
+  // The names of everything in the map folder.
+  std::set<std::filesystem::path> file_names() const;
 
   // An executable stand-in in the folder that appends one line to calls.log: its name and its
   // arguments, each in brackets. On Windows it is the program hostName.exe, logged as hostName.
