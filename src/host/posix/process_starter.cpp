@@ -136,18 +136,22 @@ pid_t fork_detached(const char* path, char* const argv[], int& startError) {
   const int forkError = errno;
   sigprocmask(SIG_SETMASK, &saved, nullptr);
   ::close(report[1]);
-  int error = child < 0 ? forkError : 0;
+  if (child < 0) {
+    ::close(report[0]);
+    startError = forkError;
+    return -1;
+  }
+  // The report's write end closes at the exec: no bytes say that the program started.
+  int error = 0;
   ssize_t got = 0;
-  while (child > 0 && (got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
   }
   ::close(report[0]);
-  if (child > 0 && got != sizeof error) {
+  if (got != sizeof error) {
     startError = 0;
     return child;
   }
-  if (child > 0) {
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
   startError = error;
   return -1;
