@@ -21,22 +21,21 @@ namespace {
 // of the program's own keeps it: the browser tells the terminal's interrupts from those sent
 // with kill itself, and the latter must still reach it while a game runs.
 //
-// A detached child has no terminal: Ctrl-Z typed meanwhile (the screen is the browser's, its
-// terminal cooked for the moment) is no stop, and is dropped. A stop sent from outside is held
-// until the child has ended, so that the browser never stops in the middle of its folder work.
+// While a detached child runs, a stop is held until it has ended, so that the browser never
+// stops in the middle of its folder work; the signal policy then tells a typed Ctrl-Z (no stop)
+// from a stop sent from outside.
 class WaitingSignals {
  public:
-  explicit WaitingSignals(bool detached) : detached_(detached) {
+  explicit WaitingSignals(bool detached) {
     ignore_if_default(SIGINT, savedInt_);
     ignore_if_default(SIGQUIT, savedQuit_);
     sigset_t held;
     sigemptyset(&held);
     sigaddset(&held, SIGCHLD);
-    if (detached_) sigaddset(&held, SIGTSTP);
+    if (detached) sigaddset(&held, SIGTSTP);
     sigprocmask(SIG_BLOCK, &held, &savedMask_);
   }
   ~WaitingSignals() {
-    if (detached_) drop_typed_stop();
     sigaction(SIGINT, &savedInt_, nullptr);
     sigaction(SIGQUIT, &savedQuit_, nullptr);
     sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
@@ -56,18 +55,6 @@ class WaitingSignals {
     sigaction(signal, &ignore, nullptr);
   }
 
-  // Takes a pending SIGTSTP; one that the terminal raised is dropped, one sent from outside is
-  // raised again, to be taken when the mask is put back.
-  static void drop_typed_stop() {
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    siginfo_t info{};
-    const timespec now{};
-    if (sigtimedwait(&stop, &info, &now) == SIGTSTP && info.si_code != SI_KERNEL) raise(SIGTSTP);
-  }
-
-  bool detached_;
   struct sigaction savedInt_ {};
   struct sigaction savedQuit_ {};
   sigset_t savedMask_{};
