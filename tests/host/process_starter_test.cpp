@@ -46,6 +46,13 @@ TEST_F(ProcessStarterTest, Outcomes) {
     EXPECT_EQ(run.outcome, c.outcome) << c.program;
     EXPECT_EQ(run.exitStatus, c.exitStatus) << c.program;
   }
+  // The browser's own folder work is started another way; its failed starts read the same.
+  for (const Case& c : cases) {
+    if (c.outcome == StartOutcome::started && c.exitStatus > 128) continue;  // signals blocked
+    const CommandRun run = starter.run_and_wait(c.program, {}, CommandKind::folder_work);
+    EXPECT_EQ(run.outcome, c.outcome) << c.program;
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << c.program;
+  }
 }
 
 TEST_F(ProcessStarterTest, WaitsForTheChild) {

@@ -5,12 +5,14 @@
 #include "host/posix/process_starter.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 
 #include "host/posix/signals.h"
 
@@ -89,58 +91,66 @@ class SpawnAttributes {
 // that unblocks signals (a shell script as the interpreter does while it waits for a child).
 constexpr int terminal_signals[] = {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGHUP};
 
-// The child's side of fork_detached; only async-signal-safe calls. A failed start is written
-// to `report` as an errno.
-[[noreturn]] void become_detached(const char* path, char* const argv[], int report) {
+// What the detached child needs, made ready by the parent: the child shares the parent's memory
+// until it execs, so it allocates nothing and only makes system calls.
+struct DetachedStart {
+  const char* path;
+  char* const* argv;
+  int input;      // /dev/null, opened by the parent
+  int error = 0;  // the errno of a failed start, written by the child before it ends
+};
+
+// The child's side of start_detached, on a stack of its own while the parent waits.
+int become_detached(void* argument) {
+  auto& start = *static_cast<DetachedStart*>(argument);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   for (const int signal : terminal_signals) sigaction(signal, &ignore, nullptr);
   setsid();
-  const int input = ::open("/dev/null", O_RDONLY);
-  if (input >= 0 && (input == 0 || dup2(input, 0) == 0)) execve(path, argv, environ);
-  const int error = errno;
-  (void)!::write(report, &error, sizeof error);
+  // The copy on 0 must stay open across the exec; the original closes there.
+  const bool onInput = start.input == 0 ? fcntl(0, F_SETFD, 0) == 0 : dup2(start.input, 0) == 0;
+  if (onInput) execve(start.path, start.argv, environ);
+  start.error = errno;
   _exit(127);
 }
 
 // Starts the detached child: a session of its own, the terminal's signals ignored, every other
-// signal blocked, standard input from /dev/null. fork, not posix_spawn, because only a child of
-// our own can ignore signals before it leaves the process group. Returns its pid, or -1 with
-// the errno of the failed start in `startError`.
-pid_t fork_detached(const char* path, char* const argv[], int& startError) {
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) {
+// signal blocked, standard input from /dev/null. A child of our own rather than posix_spawn,
+// because only such a child can ignore signals before it leaves the process group; made as
+// vfork makes one (no copy of the browser's memory, the parent waiting until the exec), since
+// copying the address space was most of what a start cost. Returns its pid, or -1 with the
+// errno of the failed start in `startError`.
+pid_t start_detached(const char* path, char* const argv[], int& startError) {
+  const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (input < 0) {
     startError = errno;
     return -1;
   }
+  DetachedStart start{path, argv, input};
+  // The child's stack; it only runs a few system calls, and one child is started at a time.
+  constexpr std::size_t stack_size = 64 * 1024;
+  alignas(16) static unsigned char stack[stack_size];
   sigset_t all;
   sigset_t saved;
   sigfillset(&all);
   sigprocmask(SIG_SETMASK, &all, &saved);  // no handler of ours may run in the child
-  const pid_t child = fork();
-  if (child == 0) become_detached(path, argv, report[1]);
-  const int forkError = errno;
+  const pid_t child =
+      clone(become_detached, stack + stack_size, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+  const int cloneError = errno;
   sigprocmask(SIG_SETMASK, &saved, nullptr);
-  ::close(report[1]);
+  ::close(input);
   if (child < 0) {
-    ::close(report[0]);
-    startError = forkError;
+    startError = cloneError;
     return -1;
   }
-  // The report's write end closes at the exec: no bytes say that the program started.
-  int error = 0;
-  ssize_t got = 0;
-  while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-  }
-  ::close(report[0]);
-  if (got != sizeof error) {
+  if (start.error == 0) {
     startError = 0;
     return child;
   }
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
-  startError = error;
+  startError = start.error;
   return -1;
 }
 
@@ -170,7 +180,7 @@ ProgramRun run_started(const std::string& path, const std::vector<std::string>& 
   WaitingSignals signals(attached == nullptr);
   pid_t child = 0;
   if (attached == nullptr) {
-    child = fork_detached(path.c_str(), argv.data(), run.spawnError);
+    child = start_detached(path.c_str(), argv.data(), run.spawnError);
   } else {
     note_launch_running(true);
     SpawnAttributes attributes(signals.saved_mask());
