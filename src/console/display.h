@@ -25,7 +25,9 @@ class Display {
   virtual ~Display() = default;
 
   // Takes the display over at the start of the run. Returns where its cursor stands and the
-  // shape it has, which the end of the run puts back.
+  // shape it has, which the end of the run puts back. Row 0 where finding the position would
+  // cost a round trip to a terminal: command_cursor() tells it when output needs it, and the
+  // clear screen that a run starts with makes it needless.
   virtual DisplayCursor open() = 0;
 
   // Makes the display show these cells and this cursor; only what changed since the last flush

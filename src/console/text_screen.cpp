@@ -21,6 +21,8 @@ TextScreen::TextScreen(Display& display) : display_(display) {
 
 void TextScreen::open_screen() {
   const DisplayCursor found = display_.open();
+  positionPending_ = found.row == 0;
+  pendingSinceOpen_ = positionPending_;
   outputRow_ = std::clamp(found.row, 1, screen_rows);
   outputColumn_ = std::clamp(found.column, 1, screen_columns);
   foregroundColor_ = 7;
@@ -52,6 +54,7 @@ void TextScreen::release_screen(Borrower borrower) {
 
 void TextScreen::take_display_back() {
   positionPending_ = false;
+  pendingSinceOpen_ = false;
   const CursorPosition left = display_.reclaim();
   outputRow_ = std::clamp(left.row, 1, screen_rows);
   outputColumn_ = std::clamp(left.column, 1, screen_columns);
@@ -61,6 +64,7 @@ void TextScreen::take_display_back() {
 void TextScreen::reclaim_screen() {
   const std::optional<CursorPosition> left = display_.reclaim_without_asking();
   displayCursor_.visible = false;
+  pendingSinceOpen_ = false;
   if (!left) {
     positionPending_ = true;
     return;
@@ -76,6 +80,12 @@ void TextScreen::settle_output_position() {
   const CursorPosition left = display_.command_cursor();
   outputRow_ = std::clamp(left.row, 1, screen_rows);
   outputColumn_ = std::clamp(left.column, 1, screen_columns);
+  if (pendingSinceOpen_) {
+    pendingSinceOpen_ = false;
+    displayCursor_.row = outputRow_;
+    displayCursor_.column = outputColumn_;
+    return;
+  }
   if (outputRow_ == screen_rows) new_line();
 }
 
@@ -95,11 +105,14 @@ void TextScreen::restore_screen(CursorAtEnd where) {
 }
 
 void TextScreen::flush() {
+  // Nothing has placed the cursor since the start: the display must show it where it was.
+  if (pendingSinceOpen_) settle_output_position();
   display_.flush(screenMemory_, displayCursor_);
 }
 
 void TextScreen::set_output_position(int row, int column) {
   positionPending_ = false;
+  pendingSinceOpen_ = false;
   outputRow_ = row;
   outputColumn_ = column;
   displayCursor_.visible = false;

@@ -78,7 +78,8 @@ class TextScreen {
   void show_cursor_at_output();
   void take_display_back();
   // After a command whose end position was not asked for: asks now, and gives the line end that
-  // a command ending on row 25 gets, as reclaim_screen would have.
+  // a command ending on row 25 gets, as reclaim_screen would have. At the start of the run the
+  // position is taken as it is.
   void settle_output_position();
 
   Display& display_;
@@ -90,7 +91,8 @@ class TextScreen {
   std::uint8_t textAttribute_ = 7;
   DisplayCursor displayCursor_{};
   int startShape_ = 0;
-  bool positionPending_ = false;  // the output position is where the last command left it
+  bool positionPending_ = false;   // the output position is where the last command left it
+  bool pendingSinceOpen_ = false;  // ... or, before any output, where the run found the cursor
 };
 
 }  // namespace mapbrowser

@@ -42,15 +42,16 @@ class StartOutputTest : public ::testing::Test {
 };
 
 // With and without a newboard.map: without one, mapshell's REN says so on the red screen, and
-// the page is still drawn without asking where that message left the cursor.
-TEST_F(StartOutputTest, OneCursorQuestionBeforeTheFirstPage) {
+// the page is still drawn without asking where that message left the cursor; nor is the cursor
+// asked for at the start, which clears the screen.
+TEST_F(StartOutputTest, NoCursorQuestionBeforeTheFirstPage) {
   for (const bool newBoard : {true, false}) {
     SCOPED_TRACE(newBoard ? "with newboard.map" : "without newboard.map");
     if (newBoard) folder.write("newboard.map", "board");
     PtySession session(options());
     ASSERT_TRUE(session.wait_for_text("Maps found: 3")) << session.screen_text();
     session.wait_idle();
-    EXPECT_EQ(occurrences(session.output(), cursor_question), 1u);
+    EXPECT_EQ(occurrences(session.output(), cursor_question), 0u);
     session.send("\x1b");
     ASSERT_NE(session.wait_exit(), -1);
     fs::remove(folder / "newboard.map");

@@ -35,13 +35,14 @@ TerminalDisplay::~TerminalDisplay() {
 
 DisplayCursor TerminalDisplay::open() {
   terminal_.enter_raw();
-  const CursorPosition found = clamped(terminal_.ask_cursor().value_or(CursorPosition{}));
   terminal_.write_all(hide_cursor);
   renderer_.invalidate();
   sizeKnown_ = false;
   open_ = true;
-  lastCursor_ = found;
-  return {found.row, found.column, true, 0};
+  // Where the cursor stands is asked only if output needs it: a run starts by clearing the
+  // screen, and over a slow link the answer would hold up the first screen by a round trip.
+  lastCursor_ = {1, 1};
+  return {0, 0, true, 0};
 }
 
 void TerminalDisplay::check_size() {
