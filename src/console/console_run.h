@@ -18,6 +18,8 @@ class ConsoleRun {
   ConsoleRun& operator=(const ConsoleRun&) = delete;
 
   TextStore& text_store() { return store_; }
+  // Told apart from every other run of the process, also one made later at the same address.
+  unsigned long serial() const { return serial_; }
 
   // Each may end the run by throwing; when one returns, the console throws its plain object.
   virtual void on_error(int /*code*/, std::source_location /*where*/) {}
@@ -27,6 +29,7 @@ class ConsoleRun {
  private:
   TextStore store_;
   ConsoleRun* outer_;
+  unsigned long serial_;
 };
 
 ConsoleRun& console_run();

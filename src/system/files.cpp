@@ -97,7 +97,18 @@ class FieldGatherer {
     piece_ += byte;
     if (piece_.size() == field_piece) join();
   }
+  // The same as adding the bytes one by one.
+  void add(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const std::size_t room = field_piece - piece_.size();
+      piece_.append(bytes.substr(0, room));
+      bytes.remove_prefix(std::min(room, bytes.size()));
+      if (piece_.size() == field_piece) join();
+    }
+  }
   TextValue finish() {
+    // A field of one piece is that piece, as its join onto the empty start would give.
+    if (!joined_) return TextValue::intermediate(piece_);
     join();
     return std::move(field_);
   }
@@ -107,9 +118,11 @@ class FieldGatherer {
     if (piece_.empty()) return;
     field_ = concat_text(field_, piece_);
     piece_.clear();
+    joined_ = true;
   }
   TextValue field_ = TextValue::intermediate({});
   std::string piece_;
+  bool joined_ = false;
 };
 
 TextValue read_quoted(int number, Channel& channel) {
@@ -130,9 +143,23 @@ TextValue read_quoted(int number, Channel& channel) {
   return gatherer.finish();
 }
 
+// Whether a byte ends or is left out of a plain field.
+bool special_in_plain_field(char byte) {
+  return byte == ',' || byte == '\r' || byte == '\n' || byte == '\0';
+}
+
 TextValue read_plain(int number, Channel& channel) {
   FieldGatherer gatherer;
   while (const std::optional<char> byte = peek(number, channel)) {
+    // The ordinary bytes that the buffer holds, taken at once.
+    const char* const begin = channel.buffer.data() + channel.position;
+    const char* const filled = channel.buffer.data() + channel.fill;
+    const char* const ordinary = std::find_if(begin, filled, special_in_plain_field);
+    if (ordinary != begin) {
+      gatherer.add(std::string_view(begin, static_cast<std::size_t>(ordinary - begin)));
+      channel.position += static_cast<std::size_t>(ordinary - begin);
+      continue;
+    }
     take(channel);
     if (*byte == ',') break;
     if (*byte == '\r') {

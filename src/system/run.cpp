@@ -29,7 +29,15 @@ void BrowserRun::on_stop(int signal) {
 }
 
 BrowserRun* run_in_progress() {
-  return dynamic_cast<BrowserRun*>(&console_run());
+  // Asked at every read of a file: the cast is made once a run.
+  static unsigned long castFor = 0;
+  static BrowserRun* cast = nullptr;
+  ConsoleRun& run = console_run();
+  if (run.serial() != castFor) {
+    castFor = run.serial();
+    cast = dynamic_cast<BrowserRun*>(&run);
+  }
+  return cast;
 }
 
 }  // namespace mapbrowser
