@@ -10,6 +10,7 @@
 
 #include "host/common/dos_names.h"
 #include "host/common/dos_view.h"
+#include "host/common/folder_note.h"
 #include "host/common/shell_environment.h"
 #include "shell/shell.h"
 
@@ -30,6 +31,12 @@ int main(int argc, char** argv) {
   mapbrowser::finish_folder_work_whatever_comes();
   const std::vector<std::string> arguments = mapbrowser::program_arguments(argc, argv);
   const std::unique_ptr<mapbrowser::DosView> folder = mapbrowser::open_folder_view(".");
+  // The browser's note on the map it launches saves a read of the folder; nothing that this
+  // interpreter starts gets it.
+  if (const auto note = mapbrowser::environment_value(mapbrowser::folder_note_entry)) {
+    if (const auto read = mapbrowser::read_folder_note(*note)) folder->take_note(*read);
+    mapbrowser::set_environment_entry(mapbrowser::folder_note_entry, "");
+  }
   mapbrowser::Shell shell(*folder);
   if (arguments.size() >= 2) {
     const std::string& first = arguments[1];

@@ -37,6 +37,10 @@ class CommandStarter {
   // and the current directory, as this kind of command, and waits until it ends.
   virtual CommandRun run_and_wait(const std::string& program,
                                   const std::vector<std::string>& arguments, CommandKind kind) = 0;
+
+  // The folder view's note (FolderFiles::note_for_interpreter) for the launch started next; a
+  // host without a use for it leaves it.
+  virtual void pass_folder_note(std::string /*note*/) {}
 };
 
 }  // namespace mapbrowser

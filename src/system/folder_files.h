@@ -45,6 +45,10 @@ class FolderFiles {
 
   // A command may have changed the folder: whatever the view keeps of it is stale.
   virtual void forget_listings() {}
+
+  // What the view can tell the interpreter of a launch about the file it opened last, in the
+  // form the interpreter takes from its environment; empty for nothing.
+  virtual std::string note_for_interpreter() { return {}; }
 };
 
 }  // namespace mapbrowser

@@ -75,6 +75,18 @@ TEST(NamesAsListed, ACaseTwinSavedBeforeTheEditorStartsIsNotEdited) {
   EXPECT_TRUE(session.calls().empty());  // the editor was not started on E1L1.map
   EXPECT_EQ(session.read_file("e1l1.map"), "mine");
 }
+
+// The browser tells its interpreter which file the name stands for; the game gets that file's
+// name and none of what the browser told.
+TEST(NamesAsListed, TheGameGetsTheHostNamesAndNoNote) {
+  BrowserSession session;
+  session.write_file("e1l1.map");
+  session.write_file("Castle Of Doom.map");
+  make_executable(session, "sw", "echo \"$2 ${MAPSHELL_FOLDER_NOTE-none}\" >> played.log");
+  session.keys({"p", keys::right, "p", keys::esc});
+  EXPECT_EQ(session.run(), 0);
+  EXPECT_EQ(session.read_file("played.log"), "Castle Of Doom.map none\ne1l1.map none\n");
+}
 #endif
 
 }  // namespace

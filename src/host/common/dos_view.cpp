@@ -257,6 +257,14 @@ DosLocation DosView::locate(std::string_view path, bool directLookups) {
 
 std::optional<DosEntry> DosView::entry_named(const std::string& hostDirectory,
                                              std::string_view shortName) {
+  DirectoryStamp stamp;
+  if (note_ && hostDirectory.empty() && equal_ignoring_case(shortName, note_->shortName) &&
+      tree_->directory_stamp(hostDirectory, stamp) && stamp == note_->stamp) {
+    DosEntry noted;
+    noted.shortName = note_->shortName;
+    noted.hostName = note_->hostName;
+    return noted;
+  }
   if (shortName.find('~') == std::string_view::npos) {
     DosEntry found;
     if (!is_short_name(shortName) ||
@@ -368,7 +376,17 @@ OpenOutcome DosView::open_for_reading(std::string_view path) {
   }
   outcome = tree_->open_for_reading(location.host_path());
   if (outcome.file) outcome.hostName = location.entry.hostName;
+  const auto kept = listings_.find(location.hostDirectory);
+  if (outcome.file && location.hostDirectory.empty() && kept != listings_.end()) {
+    lastOpened_ = FolderNote{kept->second.stamp, location.entry.shortName, location.entry.hostName};
+  } else {
+    lastOpened_.reset();
+  }
   return outcome;
+}
+
+std::string DosView::note_for_interpreter() {
+  return lastOpened_ ? write_folder_note(*lastOpened_) : std::string();
 }
 
 int DosView::create_file(const std::string& hostDirectory, const std::string& hostName) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/common/folder_note.h"
 #include "host/common/host_tree.h"
 #include "system/folder_files.h"
 #include "system/name_normalisation.h"
@@ -79,7 +80,18 @@ class DosView : public FolderFiles {
   // Listings are kept while their directory looks unchanged (its stamp: on Linux the same
   // inode, modification and change times); whoever changes the folder, or lets a command change
   // it, forgets them, since a change within one clock tick leaves the stamp as it was.
-  void forget_listings() override { listings_.clear(); }
+  void forget_listings() override {
+    listings_.clear();
+    lastOpened_.reset();
+    note_.reset();
+  }
+
+  // The browser's side of the folder note (folder_note.h): the file of the root opened last,
+  // with the stamp under which its name was found; empty when there is none.
+  std::string note_for_interpreter() override;
+  // The interpreter's side: entry_named takes the noted file for its name while the root keeps
+  // the noted stamp. Until then a change that mapshell makes forgets it, as it does listings.
+  void take_note(const FolderNote& note) { note_ = note; }
 
   // The changes that mapshell makes to the folder (host_tree.h), at host paths from the root or
   // within a host directory ("" or "sub/dir/"); each forgets the kept listings, but for a new
@@ -146,6 +158,8 @@ class DosView : public FolderFiles {
 
   std::unique_ptr<HostTree> tree_;
   std::string currentDirectory_ = "\\";
+  std::optional<FolderNote> lastOpened_;
+  std::optional<FolderNote> note_;
 };
 
 // The view of this platform's map folder over its own host tree; each system back end makes it.

@@ -13,7 +13,11 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
+#include <optional>
+#include <utility>
 
+#include "host/common/folder_note.h"
 #include "host/posix/signals.h"
 
 namespace mapbrowser {
@@ -213,6 +217,16 @@ ProgramRun spawn_detached_and_wait(const std::string& path,
   return run_started(path, arguments, nullptr);
 }
 
+namespace {
+
+CommandRun command_run(const ProgramRun& run) {
+  if (run.spawnError == 0) return {StartOutcome::started, run.exitStatus};
+  return {run.spawnError == ENOMEM || run.spawnError == EAGAIN ? StartOutcome::out_of_memory
+                                                               : StartOutcome::cannot_start};
+}
+
+}  // namespace
+
 CommandRun ProcessStarter::run_and_wait(const std::string& program,
                                         const std::vector<std::string>& arguments,
                                         CommandKind kind) {
@@ -220,11 +234,25 @@ CommandRun ProcessStarter::run_and_wait(const std::string& program,
   argv.reserve(arguments.size() + 1);
   argv.push_back(program);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  const ProgramRun run = kind == CommandKind::folder_work ? spawn_detached_and_wait(program, argv)
-                                                          : spawn_and_wait(program, argv);
-  if (run.spawnError == 0) return {StartOutcome::started, run.exitStatus};
-  return {run.spawnError == ENOMEM || run.spawnError == EAGAIN ? StartOutcome::out_of_memory
-                                                               : StartOutcome::cannot_start};
+  if (kind == CommandKind::folder_work) {
+    return command_run(spawn_detached_and_wait(program, argv));
+  }
+  // The note is for this launch's interpreter alone; the browser's environment is as before
+  // once it has started.
+  const std::string note = std::exchange(folderNote_, {});
+  const char* const inherited = ::getenv(folder_note_entry);
+  const std::optional<std::string> before =
+      inherited != nullptr ? std::optional<std::string>(inherited) : std::nullopt;
+  if (!note.empty()) ::setenv(folder_note_entry, note.c_str(), 1);
+  const ProgramRun run = spawn_and_wait(program, argv);
+  if (!note.empty()) {
+    if (before) {
+      ::setenv(folder_note_entry, before->c_str(), 1);
+    } else {
+      ::unsetenv(folder_note_entry);
+    }
+  }
+  return command_run(run);
 }
 
 }  // namespace mapbrowser
