@@ -10,6 +10,7 @@
 
 #include "host/common/dos_view.h"
 #include "host/posix/posix_folder_tree.h"
+#include "support/counting_tree.h"
 #include "support/listed_short_name.h"
 #include "support/temp_folder.h"
 
@@ -18,18 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CountingTree : public PosixFolderTree {
- public:
-  CountingTree(const std::string& root, int& reads) : PosixFolderTree(root), reads_(reads) {}
-  bool read_directory(const std::string& hostDirectory, bool withDetails,
-                      std::vector<HostEntry>& entries) override {
-    ++reads_;
-    return PosixFolderTree::read_directory(hostDirectory, withDetails, entries);
-  }
-
- private:
-  int& reads_;
-};
+using testing::CountingTree;
 
 TEST(FolderNoteTest, ReadsWhatWasWrittenAndNothingElse) {
   const FolderNote note{{{1, 0x2b, 0, 0xffffffffffffffff, 5, 6}}, "CAST~JLG.MAP", "a:b c.map"};

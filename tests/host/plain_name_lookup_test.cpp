@@ -13,6 +13,7 @@
 #include "host/common/dos_view.h"
 #include "host/posix/dos_folder.h"
 #include "host/posix/posix_folder_tree.h"
+#include "support/counting_tree.h"
 #include "support/listed_short_name.h"
 #include "support/temp_folder.h"
 
@@ -21,19 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The Linux tree with room for every lookup a name can need, counting its reads.
-class CountingTree : public PosixFolderTree {
+// Room for every lookup a name can need.
+class CountingTree : public testing::CountingTree {
  public:
-  CountingTree(const std::string& root, int& reads) : PosixFolderTree(root), reads_(reads) {}
-  bool read_directory(const std::string& hostDirectory, bool withDetails,
-                      std::vector<HostEntry>& entries) override {
-    ++reads_;
-    return PosixFolderTree::read_directory(hostDirectory, withDetails, entries);
-  }
-  std::size_t lookups_cheaper_than_a_read(const std::string&) override { return 4096; }
-
- private:
-  int& reads_;
+  CountingTree(const std::string& root, int& reads) : testing::CountingTree(root, reads, 4096) {}
 };
 
 // What a listing of the whole root says the name stands for.
