@@ -146,7 +146,7 @@ bool Shell::do_for(const std::string& rest) {
     }
     const Pattern pattern = resolve_pattern(member);
     if (pattern.error != 0) continue;
-    for (const DosEntry& entry : matching_entries(pattern, false)) {
+    for (const DosEntry& entry : matching_entries(pattern)) {
       if (!entry.isDirectory) values.push_back(member.substr(0, nameStart) + entry.shortName);
     }
   }

@@ -97,25 +97,45 @@ Shell::Pattern Shell::resolve_pattern(std::string_view argument) {
   return pattern;
 }
 
-std::vector<DosEntry> Shell::matching_entries(const Pattern& pattern, bool withDetails) {
-  std::vector<DosEntry> entries;
-  std::vector<DosEntry> matches;
+std::vector<const DosEntry*> Shell::matches(const Pattern& pattern, bool withDetails,
+                                            std::vector<DosEntry>& detailed) {
+  std::vector<const DosEntry*> found;
   // Only the names of the extension that the pattern fixes are worked out.
-  if (folder_.list(pattern.directory, entries, withDetails, fixed_extension(pattern.name)) != 0) {
-    return matches;
+  const std::optional<std::string> extension = fixed_extension(pattern.name);
+  const std::vector<DosEntry>* entries = &detailed;
+  if (withDetails) {
+    if (folder_.list(pattern.directory, detailed, true, extension) != 0) return found;
+  } else {
+    int failure = 0;
+    entries = folder_.kept_list(pattern.directory, extension, failure);
+    if (entries == nullptr) return found;
   }
-  for (DosEntry& entry : entries) {
-    const bool match = has_wildcards(pattern.name)
-                           ? matches_wildcard(pattern.name, entry.shortName)
-                           : equal_ignoring_case(pattern.name, entry.shortName);
-    if (match) matches.push_back(std::move(entry));
+  found.reserve(entries->size());
+  if (!has_wildcards(pattern.name)) {
+    for (const DosEntry& entry : *entries) {
+      if (equal_ignoring_case(pattern.name, entry.shortName)) found.push_back(&entry);
+    }
+    return found;
   }
-  return matches;
+  const WildcardPattern wildcard(pattern.name);
+  const bool everyEntry = extension && wildcard.matches_every_name_of_its_extension();
+  for (const DosEntry& entry : *entries) {
+    if (everyEntry || wildcard.matches(entry.shortName)) found.push_back(&entry);
+  }
+  return found;
+}
+
+std::vector<DosEntry> Shell::matching_entries(const Pattern& pattern) {
+  std::vector<DosEntry> detailed;
+  std::vector<DosEntry> copies;
+  for (const DosEntry* entry : matches(pattern, false, detailed)) copies.push_back(*entry);
+  return copies;
 }
 
 bool Shell::exists(std::string_view name) {
   const Pattern pattern = resolve_pattern(name);
-  return pattern.error == 0 && !pattern.name.empty() && !matching_entries(pattern, false).empty();
+  std::vector<DosEntry> detailed;
+  return pattern.error == 0 && !pattern.name.empty() && !matches(pattern, false, detailed).empty();
 }
 
 int Shell::open_redirection(const std::string& name, bool forOutput, bool append) {
@@ -179,7 +199,8 @@ bool Shell::do_dir(const std::string& rest) {
       pattern.name = "*.*";
     }
   }
-  const std::vector<DosEntry> entries = matching_entries(pattern, !bare);
+  std::vector<DosEntry> detailed;
+  const std::vector<const DosEntry*> entries = matches(pattern, !bare, detailed);
   if (!bare) {
     std::string shown = pattern.directory;
     if (shown.size() > 3) shown.pop_back();
@@ -193,15 +214,15 @@ bool Shell::do_dir(const std::string& rest) {
   }
   std::int64_t bytes = 0;
   std::size_t files = 0;
-  for (const DosEntry& entry : entries) {
+  for (const DosEntry* entry : entries) {
     if (bare) {
-      write_line(entry.shortName);
+      write_line(entry->shortName);
       continue;
     }
-    write_line(listing_line(entry));
-    if (!entry.isDirectory) {
+    write_line(listing_line(*entry));
+    if (!entry->isDirectory) {
       ++files;
-      bytes += entry.size;
+      bytes += entry->size;
     }
   }
   if (!bare) {
@@ -228,7 +249,7 @@ bool Shell::do_delete(const std::string& rest) {
     complain(location_message(pattern.error));
     return false;
   }
-  std::vector<DosEntry> entries = matching_entries(pattern, false);
+  std::vector<DosEntry> entries = matching_entries(pattern);
   std::erase_if(entries, [](const DosEntry& entry) { return entry.isDirectory; });
   if (entries.empty()) {
     complain(message::file_not_found);
@@ -297,7 +318,7 @@ bool Shell::do_rename(const std::string& rest) {
 bool Shell::rename_matches(const std::string& sourceArgument, const std::string& targetArgument) {
   const Pattern source = resolve_pattern(sourceArgument);
   std::vector<DosEntry> entries;
-  if (source.error == 0 && !source.name.empty()) entries = matching_entries(source, false);
+  if (source.error == 0 && !source.name.empty()) entries = matching_entries(source);
   std::erase_if(entries, [](const DosEntry& entry) { return entry.isDirectory; });
   if (entries.empty()) {
     complain(message::duplicate_or_missing);

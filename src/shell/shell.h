@@ -90,7 +90,13 @@ class Shell {
 
   // Where a file argument leads, split into its directory and its last component.
   Pattern resolve_pattern(std::string_view argument);
-  std::vector<DosEntry> matching_entries(const Pattern& pattern, bool withDetails);
+  // The entries that the pattern matches, in the order of a listing. Without details they lie
+  // in the view's kept listing, good until the folder is next listed or changed; with details
+  // in `detailed`.
+  std::vector<const DosEntry*> matches(const Pattern& pattern, bool withDetails,
+                                       std::vector<DosEntry>& detailed);
+  // The same as copies, for commands that change the folder as they go.
+  std::vector<DosEntry> matching_entries(const Pattern& pattern);
   bool exists(std::string_view name);
   int open_redirection(const std::string& name, bool forOutput, bool append);
 

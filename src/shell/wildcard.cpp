@@ -2,6 +2,7 @@
 // fields, and "?" in the pattern matches any character of the field, the padding included.
 #include "shell/wildcard.h"
 
+#include <algorithm>
 #include <array>
 
 #include "console/ascii_case.h"
@@ -42,13 +43,22 @@ bool has_wildcards(std::string_view pattern) {
   return pattern.find_first_of("*?") != std::string_view::npos;
 }
 
-bool matches_wildcard(std::string_view pattern, std::string_view shortName) {
-  const Fields wanted = layout(pattern, true);
+WildcardPattern::WildcardPattern(std::string_view pattern) : fields_(layout(pattern, true)) {
+  const auto wild = [](char c) { return c == '?'; };
+  anyNameOfItsExtension_ = std::all_of(fields_.begin(), fields_.begin() + 8, wild) &&
+                           std::none_of(fields_.begin() + 8, fields_.end(), wild);
+}
+
+bool WildcardPattern::matches(std::string_view shortName) const {
   const Fields name = layout(shortName, false);
-  for (std::size_t i = 0; i < wanted.size(); ++i) {
-    if (wanted[i] != '?' && wanted[i] != name[i]) return false;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i] != '?' && fields_[i] != name[i]) return false;
   }
   return true;
+}
+
+bool matches_wildcard(std::string_view pattern, std::string_view shortName) {
+  return WildcardPattern(pattern).matches(shortName);
 }
 
 std::optional<std::string> fixed_extension(std::string_view pattern) {

@@ -56,10 +56,11 @@ std::vector<std::string> names_by_walk(const std::vector<std::string>& hosts) {
 // them), long ones sharing stems, ones that look like aliases, odd extensions and dots.
 std::vector<std::string> random_folder(std::mt19937& random, int count) {
   static const std::vector<std::string> stems = {
-      "e1l1", "E1L1", "e1L1", "my_big_remake", "mybi",     "ab~1",    "castle_of_doom",
-      "x",    "a_b",  "aab",  "NEWBOARD",      "newboard", ".hidden", "-dash"};
-  static const std::vector<std::string> extensions = {".map", ".MAP", ".Map", ".mapx",   ".m$p",
-                                                      ".txt", "",     ".",    ".tar.gz", ".qzv"};
+      "e1l1",           "E1L1",  "e1L1", "my_big_remake", "mybi",     "ab~1",
+      "castle_of_doom", "x",     "a_b",  "aab",           "NEWBOARD", "newboard",
+      ".hidden",        "-dash", "{x}",  "a`b",           "Z~",       "e1l1e1l1"};
+  static const std::vector<std::string> extensions = {
+      ".map", ".MAP", ".Map", ".mapx", ".m$p", ".txt", "", ".", ".tar.gz", ".qzv", ".m-a-p", ".ma"};
   auto pick = [&random](std::size_t size) {
     return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
   };
@@ -95,6 +96,36 @@ TEST(ShortNamesInOrder, SameNamesAsTheWalkInTheOrderOfTheirNames) {
   EXPECT_EQ(listing.order, (std::vector<std::size_t>{2, 1, 0, 3}));
 }
 
+TEST(ShortNamesInOrder, TheExtensionsANameCanHave) {
+  struct Case {
+    const char* host;
+    const char* extension;
+    bool can;
+  };
+  const Case cases[] = {
+      {"e1l1.map", "MAP", true},
+      {"E1L1.Map", "MAP", true},
+      {"e1l1.map", "MA", false},
+      {"e1l1.map", "", false},
+      {"x", "", true},
+      {"NAME.", "", true},
+      {"long_name.mapx", "MAP", true},
+      {"long_name.mapx", "", false},
+      {"foo.m-a-p", "MAP", true},
+      {"a.b.map", "MAP", true},
+      {"a.b.map", "B", false},
+      // A short name that loses its name to a case twin gets its alias's extension.
+      {"e1l1.m$p", "M$P", true},
+      {"e1l1.m$p", "MP", true},
+      {"..map", "MAP", false},
+      {"..map", "", true},
+      {"x.m", "MAP", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(can_have_extension(c.host, c.extension), c.can) << c.host << " " << c.extension;
+  }
+}
+
 TEST(ShortNamesInOrder, TheNamesOfOneExtensionWorkedOutAlone) {
   std::mt19937 random(437);
   for (int round = 0; round < 20; ++round) {
@@ -107,8 +138,7 @@ TEST(ShortNamesInOrder, TheNamesOfOneExtensionWorkedOutAlone) {
       std::vector<std::string> candidates;
       std::vector<std::string> expected;
       for (std::size_t i = 0; i < hosts.size(); ++i) {
-        const ShortNameExtensions possible = short_name_extensions(hosts[i]);
-        const bool candidate = possible.plain == extension || possible.alias == extension;
+        const bool candidate = can_have_extension(hosts[i], extension);
         if (extension_of(all[i]) == extension) {
           ASSERT_TRUE(candidate) << hosts[i] << " " << all[i];
           expected.push_back(hosts[i] + " " + all[i]);

@@ -80,6 +80,32 @@ TEST(Wildcard, MatchesTheDosWay) {
   }
 }
 
+// A listing of the extension that a pattern fixes skips the test of each name only where the
+// pattern takes any name of that extension.
+TEST(Wildcard, TellsPatternsThatTakeEveryNameOfTheirExtension) {
+  struct Case {
+    const char* pattern;
+    bool everyName;
+  };
+  const Case cases[] = {
+      {"*.map", true},     {"????????.MAP", true}, {"*.", true},     {"*.*", false},
+      {"*", false},        {"A*.MAP", false},      {"*.M?P", false}, {"???????.MAP", false},
+      {"E1L1.MAP", false}, {"*.M*", false},        {"*X.MAP", true},
+  };
+  for (const Case& c : cases) {
+    const WildcardPattern pattern(c.pattern);
+    EXPECT_EQ(pattern.matches_every_name_of_its_extension(), c.everyName) << c.pattern;
+    // Its claim holds for names of every length with the extension it fixes.
+    if (c.everyName) {
+      const std::string extension = fixed_extension(c.pattern).value();
+      for (const char* base : {"A", "E1L1", "MY_B~632", "~1234567"}) {
+        const std::string name = extension.empty() ? base : std::string(base) + "." + extension;
+        EXPECT_TRUE(pattern.matches(name)) << c.pattern << " " << name;
+      }
+    }
+  }
+}
+
 TEST(RenameCase, KeepsTheCaseStyleBothWays) {
   struct Case {
     const char* oldHost;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "host/posix/dos_folder.h"
+#include "shell/wildcard.h"
 #include "support/listed_short_name.h"
 #include "support/mapshell_run.h"
 #include "support/temp_folder.h"
@@ -71,6 +72,51 @@ TEST_F(MapshellTest, ListsMapsIntoTheListFileWithCrLf) {
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(read_file(folder_ / "dirlist.qzv"),
             "E1L1.MAP\r\nE2L2.MAP\r\n" + short_name_of("my_big_remake_v2.map") + "\r\n");
+}
+
+// A bare listing by a pattern lists what the whole listing holds that the pattern matches, in
+// its order: with case twins, names that need aliases, names an alias gives the extension of
+// another, and the list file that the listing itself creates.
+TEST_F(MapshellTest, BareListingsAreTheWholeListingMatchedByThePattern) {
+  for (const char* name : {"e1l1.map",
+                           "E1L1.map",
+                           "e1L1.MAP",
+                           "E1L1.MAP",
+                           "my_big_remake_v2.map",
+                           "my_big_remake_v3.map",
+                           "castle_of_doom.MAP",
+                           "ab~1.map",
+                           "a.b.map",
+                           "x.mapx",
+                           "-dash.map",
+                           "{x}.map",
+                           "a`b.map",
+                           "foo.m-a-p",
+                           "foo.ma",
+                           "bar.mapfile",
+                           "noext",
+                           "NAME.",
+                           "e1l1.m$p",
+                           ".hidden.map",
+                           "z.Map",
+                           "zz.txt",
+                           "mapbig.map.map"}) {
+    write_file(folder_ / name);
+  }
+  fs::create_directory(folder_ / "sub.map");
+  for (const std::string pattern : {"*.map", "*.MAP", "*.*", "*", "e*.map", "*.m?p", "*.", "?.*"}) {
+    SCOPED_TRACE(pattern);
+    const ShellRun result = command("dir /b " + pattern + ">dirlist.qzv");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    DosFolder fresh(folder_.string());
+    std::vector<DosEntry> whole;
+    ASSERT_EQ(fresh.list("C:\\", whole), 0);
+    std::string expected;
+    for (const DosEntry& entry : whole) {
+      if (matches_wildcard(pattern, entry.shortName)) expected += entry.shortName + "\r\n";
+    }
+    EXPECT_EQ(read_file(folder_ / "dirlist.qzv"), expected);
+  }
 }
 
 TEST_F(MapshellTest, AnEmptyListingLeavesAnEmptyListFile) {

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <numeric>
-#include <unordered_set>
 
 namespace mapbrowser {
 namespace {
@@ -21,9 +20,19 @@ constexpr bool is_digit(unsigned char c) {
   return c >= '0' && c <= '9';
 }
 
-bool is_dos_name_char(unsigned char c) {
-  return is_letter(c) || is_digit(c) ||
-         dos_punctuation.find(static_cast<char>(c)) != std::string_view::npos;
+// Which bytes DOS allows in a file name, by byte: every host name of a folder is tested.
+constexpr std::array<bool, 256> dos_name_chars = [] {
+  std::array<bool, 256> allowed{};
+  for (unsigned c = 0; c < 256; ++c) {
+    allowed[c] =
+        is_letter(static_cast<unsigned char>(c)) || is_digit(static_cast<unsigned char>(c));
+  }
+  for (const char c : dos_punctuation) allowed[static_cast<unsigned char>(c)] = true;
+  return allowed;
+}();
+
+constexpr bool is_dos_name_char(unsigned char c) {
+  return dos_name_chars[c];
 }
 
 // Aliases use a narrower set than DOS allows: they are made up by this program and end up in
@@ -32,13 +41,15 @@ constexpr bool is_alias_char(unsigned char c) {
   return is_letter(c) || is_digit(c) || c == '_';
 }
 
-std::string alias_part(std::string_view part, std::size_t limit) {
-  std::string out;
+// Up to `limit` characters of a part of the name that an alias may hold, in upper case, put at
+// `out`; how many.
+std::size_t put_alias_part(std::string_view part, std::size_t limit, char* out) {
+  std::size_t size = 0;
   for (char c : part) {
-    if (out.size() == limit) break;
-    if (is_alias_char(static_cast<unsigned char>(c))) out += ascii_upper(c);
+    if (size == limit) break;
+    if (is_alias_char(static_cast<unsigned char>(c))) out[size++] = ascii_upper(c);
   }
-  return out;
+  return size;
 }
 
 // The name's part that an alias keeps: around its last dot, leading dots belonging to neither.
@@ -49,12 +60,13 @@ struct AliasParts {
 };
 
 AliasParts alias_parts(std::string_view hostName) {
-  const std::size_t start = hostName.find_first_not_of('.');
-  const std::string_view name =
-      start == std::string_view::npos ? std::string_view{} : hostName.substr(start);
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return {name, {}, false};
-  return {name.substr(0, dot), name.substr(dot + 1), true};
+  std::size_t start = 0;
+  while (start < hostName.size() && hostName[start] == '.') ++start;
+  const std::string_view name = hostName.substr(start);
+  for (std::size_t dot = name.size(); dot-- > 0;) {
+    if (name[dot] == '.') return {name.substr(0, dot), name.substr(dot + 1), true};
+  }
+  return {name, {}, false};
 }
 
 // How many hashed codes an alias form offers a name before the next, longer form is tried.
@@ -66,12 +78,18 @@ constexpr unsigned last_form = 4;
 // of the whole name are worked out once.
 class AliasMaker {
  public:
+  // The longest alias: four characters, "~", three digits, a dot and three.
+  static constexpr std::size_t most_bytes = 12;
+
   explicit AliasMaker(std::string_view hostName) {
     const AliasParts parts = alias_parts(hostName);
-    stem_ = alias_part(parts.stem, 4);
+    stemSize_ = put_alias_part(parts.stem, 4, stem_.data());
     if (parts.hasDot) {
-      const std::string extension = alias_part(parts.extension, 3);
-      if (!extension.empty()) extension_ = "." + extension;
+      const std::size_t size = put_alias_part(parts.extension, 3, extension_.data() + 1);
+      if (size != 0) {
+        extension_[0] = '.';
+        extensionSize_ = size + 1;
+      }
     }
     for (char c : hostName) {
       nameHash_ ^= static_cast<unsigned char>(c);
@@ -79,11 +97,16 @@ class AliasMaker {
     }
   }
 
+  std::string alias(unsigned attempt) const {
+    std::array<char, most_bytes> text{};
+    return {text.data(), put_alias(attempt, text)};
+  }
+
   // Four characters of the stem, "~" and three base-36 digits of a hash of the whole name.
   // When a form's tries are used up, the stem gives a character to the code, down to none
   // and seven digits; that last form counts on from its hash, so that every one of its codes
-  // comes up in turn and a free one is always found.
-  std::string alias(unsigned attempt) const {
+  // comes up in turn and a free one is always found. Put at `text`; its length.
+  std::size_t put_alias(unsigned attempt, std::array<char, most_bytes>& text) const {
     const unsigned form = std::min(attempt / tries_per_form, last_form);
     const std::size_t digitCount = 3 + form;
     std::uint64_t codes = 1;
@@ -94,12 +117,14 @@ class AliasMaker {
     code %= codes;
 
     static constexpr std::string_view digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string alias = stem_.substr(0, 4 - form);
-    alias += '~';
-    alias.append(digitCount, '0');
-    for (std::size_t i = alias.size(); code != 0; code /= 36) alias[--i] = digits[code % 36];
-    alias += extension_;
-    return alias;
+    const std::size_t stem = std::min<std::size_t>(stemSize_, 4 - form);
+    std::copy_n(stem_.begin(), stem, text.begin());
+    std::size_t size = stem;
+    text[size++] = '~';
+    for (std::size_t i = size + digitCount; i > size; code /= 36) text[--i] = digits[code % 36];
+    size += digitCount;
+    std::copy_n(extension_.begin(), extensionSize_, text.begin() + static_cast<long>(size));
+    return size + extensionSize_;
   }
 
  private:
@@ -112,40 +137,140 @@ class AliasMaker {
     return hash;
   }
 
-  std::string stem_;                      // up to four characters
-  std::string extension_;                 // "" or "." and up to three
+  std::array<char, 4> stem_{};
+  std::size_t stemSize_ = 0;
+  std::array<char, 4> extension_{};  // "." and up to three, or nothing
+  std::size_t extensionSize_ = 0;
   std::uint32_t nameHash_ = 2166136261u;  // FNV-1a
+};
+
+// An 8.3 name (at most 12 bytes: a short name or an alias) in upper case as a pair of numbers
+// that compare as the names do, byte by byte; the bytes after the end are zeros, below any
+// character, so a name sorts before the longer names it begins.
+struct NameKey {
+  std::uint64_t high = 0;  // bytes 0 to 7, the first the most significant
+  std::uint64_t low = 0;   // bytes 8 to 11 in the top half
+  auto operator<=>(const NameKey&) const = default;
+};
+
+// The key of an 8.3 name; with `caseOrder`, the low half of `low` also orders the names of one
+// upper-case form as their bytes: they differ only in the case of their letters, and an
+// upper-case letter sorts before its lower-case one, so the first difference decides, and a
+// bit for each lower-case letter, the first position the highest, orders them.
+NameKey name_key(std::string_view name, bool caseOrder = false) {
+  NameKey key;
+  const std::size_t size = std::min<std::size_t>(name.size(), 12);
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = name[i];
+    const std::uint64_t byte = static_cast<unsigned char>(ascii_upper(c));
+    if (i < 8) {
+      key.high |= byte << (56 - 8 * i);
+    } else {
+      key.low |= byte << (56 - 8 * (i - 8));
+    }
+    if (caseOrder && is_ascii_lower(c)) key.low |= std::uint64_t{1} << (11 - i);
+  }
+  return key;
+}
+
+// The key without the case order.
+NameKey upper_case_form(NameKey key) {
+  key.low &= ~std::uint64_t{0xFFFFFFFF};
+  return key;
+}
+
+// A host name's first 8 bytes as a number that orders names as their bytes do, unless two
+// names share all eight.
+std::uint64_t leading_bytes(std::string_view name) {
+  std::uint64_t bytes = 0;
+  for (std::size_t i = 0; i < name.size() && i < 8; ++i) {
+    bytes |= std::uint64_t{static_cast<unsigned char>(name[i])} << (56 - 8 * i);
+  }
+  return bytes;
+}
+
+// The 8.3 names taken so far in a directory, for the contest of the aliases: a hash set of
+// fixed room (at most `count` names go in), with no allocation a name.
+class TakenNames {
+ public:
+  explicit TakenNames(std::size_t count) {
+    std::size_t room = 16;
+    unsigned bits = 4;
+    for (; room < 2 * count; room *= 2) ++bits;
+    slots_.resize(room);
+    mask_ = room - 1;
+    shift_ = 64 - bits;
+  }
+  // False when the name was taken already.
+  bool insert(const NameKey& key) {
+    // No 8.3 name is empty, so the empty key marks a free slot.
+    for (std::size_t at = hash(key) & mask_;; at = (at + 1) & mask_) {
+      if (slots_[at] == key) return false;
+      if (slots_[at] == NameKey{}) {
+        slots_[at] = key;
+        return true;
+      }
+    }
+  }
+
+ private:
+  // Multiplicative hashing: the top bits of the product depend on every bit of the name.
+  std::size_t hash(const NameKey& key) const {
+    const std::uint64_t mixed = (key.high ^ key.low * 0xC2B2AE3D27D4EB4Fu) * 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(mixed >> shift_);
+  }
+
+  std::vector<NameKey> slots_;
+  std::size_t mask_ = 0;
+  unsigned shift_ = 60;
 };
 
 }  // namespace
 
 bool is_short_name(std::string_view hostName) {
-  const std::size_t dot = hostName.find('.');
-  const std::string_view base = hostName.substr(0, dot);
-  const std::string_view extension =
-      dot == std::string_view::npos ? std::string_view{} : hostName.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
-  if (dot != std::string_view::npos && extension.empty()) return false;  // "NAME." is not NAME
+  // One pass, as every host name of a folder comes through here: at most 8 characters, then
+  // optionally a dot and 1 to 3 more ("NAME." is not NAME), only characters DOS allows.
+  const std::size_t size = hostName.size();
+  if (size == 0 || size > 12) return false;
+  std::size_t at = 0;
+  while (at < size && at < 9 && is_dos_name_char(static_cast<unsigned char>(hostName[at]))) ++at;
+  if (at == 0 || at > 8) return false;
   // DOS allows a leading "-", but a listed name that starts with one would be taken for an
   // option where it is handed to a program.
-  if (base.front() == '-') return false;
-  auto legal = [](std::string_view part) {
-    return std::all_of(part.begin(), part.end(),
-                       [](char c) { return is_dos_name_char(static_cast<unsigned char>(c)); });
-  };
-  return legal(base) && legal(extension);
+  if (hostName.front() == '-') return false;
+  if (at == size) return true;
+  if (hostName[at] != '.' || size - at - 1 == 0 || size - at - 1 > 3) return false;
+  for (++at; at < size; ++at) {
+    if (!is_dos_name_char(static_cast<unsigned char>(hostName[at]))) return false;
+  }
+  return true;
 }
 
 std::string short_alias(std::string_view hostName, unsigned attempt) {
   return AliasMaker(hostName).alias(attempt);
 }
 
-ShortNameExtensions short_name_extensions(std::string_view hostName) {
-  ShortNameExtensions extensions;
-  if (is_short_name(hostName)) extensions.plain = upper_ascii(extension_of(hostName));
+bool can_have_extension(std::string_view hostName, std::string_view extension) {
+  const auto same_upper = [](std::string_view part, std::string_view upper) {
+    return std::equal(part.begin(), part.end(), upper.begin(), upper.end(),
+                      [](char c, char u) { return ascii_upper(c) == u; });
+  };
+  // The alias's extension first, the cheaper test: the first three characters of the name's
+  // that an alias may hold.
   const AliasParts parts = alias_parts(hostName);
-  if (parts.hasDot) extensions.alias = alias_part(parts.extension, 3);
-  return extensions;
+  std::size_t matched = 0;
+  bool aliasHasIt = true;
+  for (const char c : parts.extension) {
+    if (matched == 3) break;
+    if (!is_alias_char(static_cast<unsigned char>(c))) continue;
+    if (matched == extension.size() || ascii_upper(c) != extension[matched]) {
+      aliasHasIt = false;
+      break;
+    }
+    ++matched;
+  }
+  if (aliasHasIt && matched == extension.size()) return true;
+  return is_short_name(hostName) && same_upper(extension_of(hostName), extension);
 }
 
 std::string_view extension_of(std::string_view shortName) {
@@ -156,13 +281,15 @@ std::string_view extension_of(std::string_view shortName) {
 ShortNameListing assign_short_names_in_order(const std::vector<std::string_view>& hostNames) {
   ShortNameListing listing;
   listing.names.resize(hostNames.size());
+  // Each name's sort key, once it has one: every comparison below is one of two numbers.
+  std::vector<NameKey> keys(hostNames.size());
 
   // Byte order decides every contest, so the outcome does not depend on the order in which the
   // directory happens to be read. The valid short names sorted by their upper-case form, case
   // twins by their bytes: the first of each form keeps it, and the winners stand in the order
   // of a listing.
   struct Plain {
-    std::string name;
+    NameKey key;  // with the case order
     std::size_t index;
   };
   std::vector<Plain> plain;
@@ -170,22 +297,22 @@ ShortNameListing assign_short_names_in_order(const std::vector<std::string_view>
   std::vector<std::size_t> needAlias;
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
     if (is_short_name(hostNames[i])) {
-      plain.push_back({upper_ascii(hostNames[i]), i});
+      plain.push_back({name_key(hostNames[i], true), i});
     } else {
       needAlias.push_back(i);
     }
   }
-  std::sort(plain.begin(), plain.end(), [&](const Plain& a, const Plain& b) {
-    const int byName = a.name.compare(b.name);
-    return byName != 0 ? byName < 0 : hostNames[a.index] < hostNames[b.index];
-  });
+  std::sort(plain.begin(), plain.end(),
+            [](const Plain& a, const Plain& b) { return a.key < b.key; });
   std::vector<std::size_t> winners;
   winners.reserve(plain.size());
-  for (Plain& candidate : plain) {
-    if (!winners.empty() && listing.names[winners.back()] == candidate.name) {
+  for (const Plain& candidate : plain) {
+    const NameKey key = upper_case_form(candidate.key);
+    if (!winners.empty() && keys[winners.back()] == key) {
       needAlias.push_back(candidate.index);
     } else {
-      listing.names[candidate.index] = std::move(candidate.name);
+      listing.names[candidate.index] = upper_ascii(hostNames[candidate.index]);
+      keys[candidate.index] = key;
       winners.push_back(candidate.index);
     }
   }
@@ -196,27 +323,28 @@ ShortNameListing assign_short_names_in_order(const std::vector<std::string_view>
 
   // Aliases come after all plain names, so a plain name never loses its name to an alias, and
   // they are handed out in byte order of the host names.
-  std::sort(needAlias.begin(), needAlias.end(),
-            [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
-  auto byName = [&](std::size_t a, std::size_t b) { return listing.names[a] < listing.names[b]; };
-  const auto plainTaken = [&](const std::string& alias) {
-    const auto at = std::lower_bound(
-        winners.begin(), winners.end(), alias,
-        [&](std::size_t index, const std::string& name) { return listing.names[index] < name; });
-    return at != winners.end() && listing.names[*at] == alias;
-  };
-  std::unordered_set<std::string> aliases;
-  aliases.reserve(needAlias.size() * 2);
-  for (std::size_t index : needAlias) {
+  std::vector<std::uint64_t> leadingBytes(hostNames.size());
+  for (const std::size_t index : needAlias) leadingBytes[index] = leading_bytes(hostNames[index]);
+  std::sort(needAlias.begin(), needAlias.end(), [&](std::size_t a, std::size_t b) {
+    if (leadingBytes[a] != leadingBytes[b]) return leadingBytes[a] < leadingBytes[b];
+    return hostNames[a] < hostNames[b];
+  });
+  TakenNames taken(winners.size() + needAlias.size());
+  for (const std::size_t index : winners) taken.insert(keys[index]);
+  for (const std::size_t index : needAlias) {
     const AliasMaker maker(hostNames[index]);
+    std::array<char, AliasMaker::most_bytes> alias{};
     for (unsigned attempt = 0;; ++attempt) {
-      std::string alias = maker.alias(attempt);
-      if (!plainTaken(alias) && !aliases.contains(alias)) {
-        listing.names[index] = *aliases.insert(std::move(alias)).first;
+      const std::string_view text(alias.data(), maker.put_alias(attempt, alias));
+      const NameKey key = name_key(text);
+      if (taken.insert(key)) {
+        listing.names[index] = text;
+        keys[index] = key;
         break;
       }
     }
   }
+  const auto byName = [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; };
   std::sort(needAlias.begin(), needAlias.end(), byName);
   listing.order.resize(hostNames.size());
   std::merge(winners.begin(), winners.end(), needAlias.begin(), needAlias.end(),

@@ -32,15 +32,11 @@ struct ShortNameListing {
 // for the plain names and, when no alias is needed, the order.
 ShortNameListing assign_short_names_in_order(const std::vector<std::string_view>& hostNames);
 
-// The extensions that a host name's 8.3 name can have, without working out the name: its own,
-// upper-cased, when it is a valid short name, and its alias's. An 8.3 name contests only with
-// names of its own extension, so the names that can end in one extension are worked out alone
-// (those whose `plain` or `alias` extension it is), and get the names they get among all.
-struct ShortNameExtensions {
-  std::string plain;  // empty also when the name is no valid short name
-  std::string alias;
-};
-ShortNameExtensions short_name_extensions(std::string_view hostName);
+// Whether a host name's 8.3 name can have this extension (upper case, "" for none), without
+// working out the name: its own, when it is a valid short name, or its alias's. An 8.3 name
+// contests only with names of its own extension, so the names that can end in one extension
+// are worked out alone, and get the names they get among all.
+bool can_have_extension(std::string_view hostName, std::string_view extension);
 
 // The extension of an 8.3 name: what follows its dot, or "" without one.
 std::string_view extension_of(std::string_view shortName);

@@ -51,11 +51,11 @@ const DosEntry* find_entry(const std::vector<DosEntry>& entries, std::string_vie
   return nullptr;
 }
 
-// Whether a host name's 8.3 name can have this extension: only such names are worked out when
-// one extension is asked for.
-bool can_end_in(std::string_view hostName, const std::string& extension) {
-  const ShortNameExtensions extensions = short_name_extensions(hostName);
-  return extensions.plain == extension || extensions.alias == extension;
+// Whether an 8.3 name, which has one dot at most, has this extension ("" for none).
+bool has_extension(std::string_view shortName, std::string_view extension) {
+  if (extension.empty()) return shortName.find('.') == std::string_view::npos;
+  return shortName.size() > extension.size() && shortName.ends_with(extension) &&
+         shortName[shortName.size() - extension.size() - 1] == '.';
 }
 
 // The entries under their 8.3 names, in the order of those names; with `extension`, only the
@@ -71,7 +71,7 @@ std::vector<DosEntry> with_short_names(const std::vector<HostEntry>& found,
     hostNames.reserve(found.size());
   }
   for (const HostEntry& entry : found) {
-    if (extension && !can_end_in(entry.name, *extension)) continue;
+    if (extension && !can_have_extension(entry.name, *extension)) continue;
     candidates.push_back(&entry);
     hostNames.push_back(entry.name);
   }
@@ -79,7 +79,7 @@ std::vector<DosEntry> with_short_names(const std::vector<HostEntry>& found,
   std::vector<DosEntry> entries;
   entries.reserve(names.order.size());
   for (const std::size_t index : names.order) {
-    if (extension && extension_of(names.names[index]) != *extension) continue;
+    if (extension && !has_extension(names.names[index], *extension)) continue;
     const HostEntry& host = *candidates[index];
     DosEntry& entry = entries.emplace_back();
     entry.shortName = std::move(names.names[index]);
@@ -151,13 +151,6 @@ const DosEntry* DosView::find_in(KeptListing& kept, std::string_view shortName) 
   return find_entry(entries_with_extension(kept, upper_ascii(extension_of(wanted))), wanted);
 }
 
-const std::vector<DosEntry>* DosView::listing(const std::string& hostDirectory) {
-  KeptListing* kept = kept_directory(hostDirectory);
-  if (kept == nullptr) return nullptr;
-  assign_names(*kept);
-  return &kept->entries;
-}
-
 bool DosView::stands_for_what_it_did(const DosLocation& location) {
   const KeptListing* current = kept_directory(location.hostDirectory);
   if (current == nullptr) return true;
@@ -166,27 +159,6 @@ bool DosView::stands_for_what_it_did(const DosLocation& location) {
   const DosEntry* then = find_in(first->second, location.shortName);
   // A name that was not there at first is new: it stands for what it stands for now.
   return then == nullptr || then->hostName == location.entry.hostName;
-}
-
-int DosView::list_host_directory(const std::string& hostDirectory, std::vector<DosEntry>& entries,
-                                 bool withDetails, const std::optional<std::string>& extension) {
-  entries.clear();
-  if (!withDetails) {
-    if (extension) {
-      KeptListing* kept = kept_directory(hostDirectory);
-      if (kept == nullptr) return error::path_not_found;
-      entries = entries_with_extension(*kept, *extension);
-      return 0;
-    }
-    const std::vector<DosEntry>* kept = listing(hostDirectory);
-    if (kept == nullptr) return error::path_not_found;
-    entries = *kept;
-    return 0;
-  }
-  std::vector<HostEntry> found;
-  if (!tree_->read_directory(hostDirectory, true, found)) return error::path_not_found;
-  entries = with_short_names(found, extension);
-  return 0;
 }
 
 int DosView::descend(const std::vector<std::string_view>& components, std::string& hostDirectory) {
@@ -201,16 +173,47 @@ int DosView::descend(const std::vector<std::string_view>& components, std::strin
   return 0;
 }
 
-int DosView::list(std::string_view directoryPath, std::vector<DosEntry>& entries, bool withDetails,
-                  const std::optional<std::string>& extension) {
-  entries.clear();
+int DosView::host_directory_of(std::string_view directoryPath, std::string& hostDirectory) {
   char driveLetter = 0;
   std::vector<std::string_view> components;
   if (!split_path(directoryPath, driveLetter, components)) return error::bad_file_name;
   if (driveLetter != drive) return error::device_unavailable;
+  return descend(components, hostDirectory);
+}
+
+int DosView::list(std::string_view directoryPath, std::vector<DosEntry>& entries, bool withDetails,
+                  const std::optional<std::string>& extension) {
+  entries.clear();
+  if (!withDetails) {
+    int failure = 0;
+    const std::vector<DosEntry>* kept = kept_list(directoryPath, extension, failure);
+    if (kept != nullptr) entries = *kept;
+    return failure;
+  }
   std::string hostDirectory;
-  if (const int failure = descend(components, hostDirectory); failure != 0) return failure;
-  return list_host_directory(hostDirectory, entries, withDetails, extension);
+  if (const int failure = host_directory_of(directoryPath, hostDirectory); failure != 0) {
+    return failure;
+  }
+  std::vector<HostEntry> found;
+  if (!tree_->read_directory(hostDirectory, true, found)) return error::path_not_found;
+  entries = with_short_names(found, extension);
+  return 0;
+}
+
+const std::vector<DosEntry>* DosView::kept_list(std::string_view directoryPath,
+                                                const std::optional<std::string>& extension,
+                                                int& failure) {
+  std::string hostDirectory;
+  failure = host_directory_of(directoryPath, hostDirectory);
+  if (failure != 0) return nullptr;
+  KeptListing* kept = kept_directory(hostDirectory);
+  if (kept == nullptr) {
+    failure = error::path_not_found;
+    return nullptr;
+  }
+  if (extension) return &entries_with_extension(*kept, *extension);
+  assign_names(*kept);
+  return &kept->entries;
 }
 
 DosLocation DosView::locate(std::string_view path) {

@@ -69,6 +69,11 @@ class DosView : public FolderFiles {
   // drive or 76 for a missing directory.
   int list(std::string_view directoryPath, std::vector<DosEntry>& entries, bool withDetails = false,
            const std::optional<std::string>& extension = std::nullopt);
+  // The same listing without details, as the view keeps it, with no copy: good until the view
+  // next lists, reads or changes the folder. Null when there is none, with the error in
+  // `failure`.
+  const std::vector<DosEntry>* kept_list(std::string_view directoryPath,
+                                         const std::optional<std::string>& extension, int& failure);
 
   DosLocation locate(std::string_view path);
 
@@ -116,11 +121,8 @@ class DosView : public FolderFiles {
   HostTree& tree() const { return *tree_; }
 
  private:
-  int list_host_directory(const std::string& hostDirectory, std::vector<DosEntry>& entries,
-                          bool withDetails, const std::optional<std::string>& extension);
-  // The entries of a host directory without details, from the kept listing when it is still
-  // good; null when the directory cannot be read.
-  const std::vector<DosEntry>* listing(const std::string& hostDirectory);
+  // The host directory of a directory's normalised path; 0, or the error of `list`.
+  int host_directory_of(std::string_view directoryPath, std::string& hostDirectory);
   // The entry whose own host name is this plain 8.3 name, ignoring case; 0, 53 or 76. With
   // `directLookups`, the host is asked for the name's case variants where that settles it
   // more cheaply than a read of the directory.
