@@ -299,10 +299,12 @@ bool Shell::do_rename(const std::string& rest) {
     complain(message::duplicate_or_missing);
     return false;
   }
+  // The target is looked for only when there is a file to rename: one lookup fewer when there
+  // is none, as at every start without a newboard.map.
   const DosLocation from = folder_.locate(source.path);
   const std::string targetName = target.path.substr(target.path.rfind('\\') + 1);
-  const DosLocation clash = folder_.locate(directory_of(source.path) + targetName);
-  if (from.error != 0 || clash.error != error::file_not_found) {
+  if (from.error != 0 ||
+      folder_.locate(directory_of(source.path) + targetName).error != error::file_not_found) {
     complain(message::duplicate_or_missing);
     return false;
   }

@@ -281,13 +281,11 @@ std::string_view extension_of(std::string_view shortName) {
 ShortNameListing assign_short_names_in_order(const std::vector<std::string_view>& hostNames) {
   ShortNameListing listing;
   listing.names.resize(hostNames.size());
-  // Each name's sort key, once it has one: every comparison below is one of two numbers.
-  std::vector<NameKey> keys(hostNames.size());
 
   // Byte order decides every contest, so the outcome does not depend on the order in which the
   // directory happens to be read. The valid short names sorted by their upper-case form, case
   // twins by their bytes: the first of each form keeps it, and the winners stand in the order
-  // of a listing.
+  // of a listing. Every comparison is one of two numbers.
   struct Plain {
     NameKey key;  // with the case order
     std::size_t index;
@@ -304,23 +302,28 @@ ShortNameListing assign_short_names_in_order(const std::vector<std::string_view>
   }
   std::sort(plain.begin(), plain.end(),
             [](const Plain& a, const Plain& b) { return a.key < b.key; });
-  std::vector<std::size_t> winners;
-  winners.reserve(plain.size());
+  // The winners are kept at the front of `plain`, under their upper-case form.
+  std::size_t winnerCount = 0;
   for (const Plain& candidate : plain) {
     const NameKey key = upper_case_form(candidate.key);
-    if (!winners.empty() && keys[winners.back()] == key) {
+    if (winnerCount != 0 && plain[winnerCount - 1].key == key) {
       needAlias.push_back(candidate.index);
     } else {
       listing.names[candidate.index] = upper_ascii(hostNames[candidate.index]);
-      keys[candidate.index] = key;
-      winners.push_back(candidate.index);
+      plain[winnerCount++] = {key, candidate.index};
     }
   }
+  plain.resize(winnerCount);
+  std::vector<std::size_t> winners(winnerCount);
+  for (std::size_t i = 0; i < winnerCount; ++i) winners[i] = plain[i].index;
   if (needAlias.empty()) {
     listing.order = std::move(winners);
     return listing;
   }
 
+  // Each name's key, for the aliases' contest and their place among the plain names.
+  std::vector<NameKey> keys(hostNames.size());
+  for (const Plain& winner : plain) keys[winner.index] = winner.key;
   // Aliases come after all plain names, so a plain name never loses its name to an alias, and
   // they are handed out in byte order of the host names.
   std::vector<std::uint64_t> leadingBytes(hostNames.size());

@@ -186,16 +186,19 @@ bool PosixFolderTree::read_directory(const std::string& hostDirectory, bool with
   while (const dirent* item = ::readdir(dir)) {
     // Dot-files (with "." and "..") are not part of the view at all: not listed, not opened.
     if (item->d_name[0] == '.') continue;
-    struct stat status {};
+    // Filled in only where it is read (a link, or details), so a plain listing of a big folder
+    // clears no status a name.
+    struct stat status;
     const EntryKind kind =
         entry_kind(rootFd_, reader.fd(), hostDirectory, *item, withDetails, status);
     if (kind != EntryKind::regular && kind != EntryKind::directory) continue;
-    HostEntry entry;
-    entry.name = item->d_name;
+    HostEntry& entry = entries.emplace_back();
+    entry.name.assign(item->d_name);
     entry.isDirectory = kind == EntryKind::directory;
-    entry.size = static_cast<std::int64_t>(status.st_size);
-    entry.modified = static_cast<std::int64_t>(status.st_mtime);
-    entries.push_back(std::move(entry));
+    if (withDetails) {
+      entry.size = static_cast<std::int64_t>(status.st_size);
+      entry.modified = static_cast<std::int64_t>(status.st_mtime);
+    }
   }
   return true;
 }
