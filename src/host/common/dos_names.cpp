@@ -37,8 +37,17 @@ constexpr bool is_dos_name_char(unsigned char c) {
 
 // Aliases use a narrower set than DOS allows: they are made up by this program and end up in
 // listings and argument lists, so they hold nothing that looks like an option or a shell word.
+constexpr std::array<bool, 256> alias_chars = [] {
+  std::array<bool, 256> allowed{};
+  for (unsigned c = 0; c < 256; ++c) {
+    const auto byte = static_cast<unsigned char>(c);
+    allowed[c] = is_letter(byte) || is_digit(byte) || byte == '_';
+  }
+  return allowed;
+}();
+
 constexpr bool is_alias_char(unsigned char c) {
-  return is_letter(c) || is_digit(c) || c == '_';
+  return alias_chars[c];
 }
 
 // Up to `limit` characters of a part of the name that an alias may hold, in upper case, put at
@@ -251,16 +260,24 @@ std::string short_alias(std::string_view hostName, unsigned attempt) {
 }
 
 bool can_have_extension(std::string_view hostName, std::string_view extension) {
-  const auto same_upper = [](std::string_view part, std::string_view upper) {
-    return std::equal(part.begin(), part.end(), upper.begin(), upper.end(),
-                      [](char c, char u) { return ascii_upper(c) == u; });
-  };
-  // The alias's extension first, the cheaper test: the first three characters of the name's
-  // that an alias may hold.
-  const AliasParts parts = alias_parts(hostName);
+  // What follows the last dot, leading dots belonging to no part: the alias's extension comes
+  // from it, and a valid short name, which has one dot at most and none in front, has it as
+  // its own. Every name of a folder comes through here, most to be turned away at once.
+  const std::size_t size = hostName.size();
+  std::size_t start = 0;
+  while (start < size && hostName[start] == '.') ++start;
+  std::size_t tailStart = size;
+  for (std::size_t at = size; at > start;) {
+    if (hostName[--at] == '.') {
+      tailStart = at + 1;
+      break;
+    }
+  }
+  const std::string_view tail = hostName.substr(tailStart);
+  // The alias's: the first three characters of it that an alias may hold.
   std::size_t matched = 0;
   bool aliasHasIt = true;
-  for (const char c : parts.extension) {
+  for (const char c : tail) {
     if (matched == 3) break;
     if (!is_alias_char(static_cast<unsigned char>(c))) continue;
     if (matched == extension.size() || ascii_upper(c) != extension[matched]) {
@@ -270,7 +287,9 @@ bool can_have_extension(std::string_view hostName, std::string_view extension) {
     ++matched;
   }
   if (aliasHasIt && matched == extension.size()) return true;
-  return is_short_name(hostName) && same_upper(extension_of(hostName), extension);
+  return std::equal(tail.begin(), tail.end(), extension.begin(), extension.end(),
+                    [](char c, char upper) { return ascii_upper(c) == upper; }) &&
+         is_short_name(hostName);
 }
 
 std::string_view extension_of(std::string_view shortName) {
