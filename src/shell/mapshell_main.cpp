@@ -4,7 +4,6 @@
 // 9009 when the program it named could not be started, 2 when a redirection could not be opened
 // (nothing was written), 3 when output could not be written in full (what was written is cut
 // short), and 1 on any other failure.
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,9 @@ int exit_status(const mapbrowser::Shell& shell, bool worked) {
 int main(int argc, char** argv) {
   mapbrowser::finish_folder_work_whatever_comes();
   const std::vector<std::string> arguments = mapbrowser::program_arguments(argc, argv);
-  const std::unique_ptr<mapbrowser::DosView> folder = mapbrowser::open_folder_view(".");
+  // The view, with the listings it keeps, lives until the process ends: handing a big folder's
+  // names back one by one on the way out would cost about a tenth of listing them.
+  static mapbrowser::DosView* const folder = mapbrowser::open_folder_view(".").release();
   // The browser's note on the map it launches saves a read of the folder; nothing that this
   // interpreter starts gets it.
   if (const auto note = mapbrowser::environment_value(mapbrowser::folder_note_entry)) {
