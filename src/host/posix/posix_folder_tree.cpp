@@ -204,9 +204,8 @@ bool PosixFolderTree::read_directory(const std::string& hostDirectory, bool with
 }
 
 bool PosixFolderTree::directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) {
-  const DirectoryReader reader(rootFd_, hostDirectory);
   struct stat status {};
-  if (reader.fd() < 0 || ::fstat(reader.fd(), &status) != 0) return false;
+  if (!directory_status(hostDirectory, status)) return false;
   stamp.parts = {static_cast<std::uint64_t>(status.st_dev),
                  static_cast<std::uint64_t>(status.st_ino),
                  seconds_and_nanoseconds(status.st_mtim),
@@ -248,11 +247,17 @@ std::size_t PosixFolderTree::lookups_cheaper_than_a_read(const std::string& host
   // directory's size and 0.35 us of a read, a lookup of a missing name 1 to 7 us.
   constexpr std::size_t directory_bytes_a_lookup = 240;
   constexpr std::size_t most_lookups = 512;
-  const DirectoryReader reader(rootFd_, hostDirectory);
   struct stat status {};
-  if (reader.fd() < 0 || ::fstat(reader.fd(), &status) != 0 || status.st_size <= 0) return 0;
+  if (!directory_status(hostDirectory, status) || status.st_size <= 0) return 0;
   return std::min(static_cast<std::size_t>(status.st_size) / directory_bytes_a_lookup,
                   most_lookups);
+}
+
+bool PosixFolderTree::directory_status(const std::string& hostDirectory, struct stat& status) {
+  // The root is open already: asked about at every listing, it needs no opening of its own.
+  if (hostDirectory.empty()) return rootFd_ >= 0 && ::fstat(rootFd_, &status) == 0;
+  const DirectoryReader reader(rootFd_, hostDirectory);
+  return reader.fd() >= 0 && ::fstat(reader.fd(), &status) == 0;
 }
 
 int PosixFolderTree::open_host(const std::string& hostPath, int flags, mode_t mode) const {

@@ -38,6 +38,9 @@ class PosixFolderTree : public HostTree {
   int root_fd() const { return rootFd_; }
 
  private:
+  // The status of a directory of the folder; false when it cannot be opened.
+  bool directory_status(const std::string& hostDirectory, struct stat& status);
+
   int rootFd_ = -1;
   std::string rootPath_;
 };
