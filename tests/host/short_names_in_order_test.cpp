@@ -53,12 +53,18 @@ std::vector<std::string> names_by_walk(const std::vector<std::string>& hosts) {
 }
 
 // Host names of every kind that decides a name: short ones in mixed case (case twins among
-// them), long ones sharing stems, ones that look like aliases, odd extensions and dots.
+// them), long ones sharing stems, ones that look like aliases, odd extensions and dots, and
+// UTF-8, whose bytes order after every ASCII one.
 std::vector<std::string> random_folder(std::mt19937& random, int count) {
-  static const std::vector<std::string> stems = {
-      "e1l1",           "E1L1",  "e1L1", "my_big_remake", "mybi",     "ab~1",
-      "castle_of_doom", "x",     "a_b",  "aab",           "NEWBOARD", "newboard",
-      ".hidden",        "-dash", "{x}",  "a`b",           "Z~",       "e1l1e1l1"};
+  static const std::vector<std::string> stems = [] {
+    std::vector<std::string> names = {
+        "e1l1",           "E1L1",  "e1L1", "my_big_remake", "mybi",     "ab~1",
+        "castle_of_doom", "x",     "a_b",  "aab",           "NEWBOARD", "newboard",
+        ".hidden",        "-dash", "{x}",  "a`b",           "Z~",       "e1l1e1l1"};
+    names.push_back("caf\xc3\xa9");
+    names.push_back("\xc3\x84rger_und_mehr");
+    return names;
+  }();
   static const std::vector<std::string> extensions = {
       ".map", ".MAP", ".Map", ".mapx", ".m$p", ".txt", "", ".", ".tar.gz", ".qzv", ".m-a-p", ".ma"};
   auto pick = [&random](std::size_t size) {
