@@ -214,6 +214,8 @@ bool Shell::do_dir(const std::string& rest) {
   }
   std::int64_t bytes = 0;
   std::size_t files = 0;
+  // A bare line is an 8.3 name and a line end.
+  if (bare) expect_output(entries.size() * 14);
   for (const DosEntry* entry : entries) {
     if (bare) {
       write_line(entry->shortName);

@@ -3,6 +3,7 @@
 // (ECHO, REM, CLS, PAUSE, EXIT).
 #include "shell/shell.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -69,7 +70,12 @@ Shell::Shell(DosView& folder, ShellStreams streams)
 // one write, not thousands), and before anything else reaches the user or another program.
 void Shell::write_text(std::string_view text) {
   pendingOutput_ += text;
-  if (pendingOutput_.size() >= 65536) flush_output();
+  if (pendingOutput_.size() >= output_gathered) flush_output();
+}
+
+void Shell::expect_output(std::size_t bytes) {
+  // Past the amount gathered it is written out anyway: room for that and a line more.
+  pendingOutput_.reserve(std::min(pendingOutput_.size() + bytes, output_gathered + 256));
 }
 
 void Shell::write_line(std::string_view text) {

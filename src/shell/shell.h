@@ -102,6 +102,9 @@ class Shell {
 
   void write_text(std::string_view text);
   void write_line(std::string_view text);
+  // Room for about this much output to come, so that a long listing is gathered without copies.
+  void expect_output(std::size_t bytes);
+  static constexpr std::size_t output_gathered = 65536;  // written out once this much is there
   void flush_output();
   void output_failed(int failure);
   void complain(std::string_view message);
