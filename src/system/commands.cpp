@@ -40,7 +40,9 @@ CommandRun start_interpreter(const BrowserRun& run, std::string_view commandText
   if (run.starter == nullptr || interpreter.empty()) return {StartOutcome::cannot_start};
   std::vector<std::string> arguments;
   if (!commandText.empty()) arguments = {"/C", std::string(commandText)};
-  if (kind == CommandKind::launch && run.folder != nullptr) {
+  // The note is our own interpreter's; another would hand it on to the game.
+  if (kind == CommandKind::launch && run.folder != nullptr &&
+      interpreter == run.defaultInterpreter) {
     run.starter->pass_folder_note(run.folder->note_for_interpreter());
   }
   return run.starter->run_and_wait(interpreter, arguments, kind);

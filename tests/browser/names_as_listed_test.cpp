@@ -86,6 +86,19 @@ TEST(NamesAsListed, TheGameGetsTheHostNamesAndNoNote) {
   session.keys({"p", keys::right, "p", keys::esc});
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(session.read_file("played.log"), "Castle Of Doom.map none\ne1l1.map none\n");
+
+  // Another interpreter is not told: it could hand the entry on.
+  BrowserSession other;
+  other.write_file("e1l1.map");
+  make_executable(other, "sw", "echo \"$2\" >> played.log");
+  make_executable(other, "interpreter",
+                  "echo \"${MAPSHELL_FOLDER_NOTE-none}\" >> note.log; exec \"" +
+                      testing::session_interpreter() + "\" \"$@\"");
+  other.set_comspec((other.folder() / "interpreter").string());
+  other.keys({"p", keys::esc});
+  EXPECT_EQ(other.run(), 0);
+  EXPECT_EQ(other.read_file("played.log"), "e1l1.map\n");
+  EXPECT_EQ(other.read_file("note.log"), "none\nnone\nnone\nnone\nnone\n");
 }
 #endif
 
