@@ -216,5 +216,41 @@ TEST_F(ViewListingTest, OneExtensionIsTheWholeListingFilteredAndACreatedFileJoin
   }
 }
 
+// A file the view renamed stays in its kept listing under the new name: the listings, whole or
+// of one extension, are what a fresh read gives, case twins and aliases settled anew.
+TEST_F(ViewListingTest, ARenamedFileStaysInTheKeptListingUnderItsNewName) {
+  std::mt19937 random(71);
+  for (const std::string& name : random_folder(random, 200)) root_.write(name, "x");
+  // Names the random folder never holds, so that every rename below finds its target free.
+  for (const char* name : {"q1q1.map", "Q1Q1.MAP", "zzboard.map", "a_very_long_name_v2.map"}) {
+    root_.write(name, "x");
+  }
+  DosFolder folder(root_.string());
+  std::vector<DosEntry> entries;
+  const struct {
+    const char* from;
+    const char* to;
+  } renames[] = {
+      {"zzboard.map", "zzboard.qzv"},
+      {"zzboard.qzv", "zzboard.map"},
+      {"Q1Q1.MAP", "Q1Q1.QZV"},
+      {"q1q1.map", "Q1q1.map"},
+      {"a_very_long_name_v2.map", "AVER.MAP"},
+      {"Q1Q1.QZV", "q1q1.map"},
+      {"AVER.MAP", "a_very_long_name_v3.map"},
+  };
+  for (const auto& rename : renames) {
+    SCOPED_TRACE(rename.from);
+    ASSERT_EQ(folder.list("C:\\", entries, false, std::string("MAP")), 0);
+    ASSERT_EQ(folder.rename_entry("", rename.from, rename.to, false), FolderChange::done);
+    for (const std::optional<std::string>& extension :
+         {std::optional<std::string>(), std::optional<std::string>("MAP"),
+          std::optional<std::string>("QZV")}) {
+      ASSERT_EQ(folder.list("C:\\", entries, false, extension), 0);
+      EXPECT_EQ(shown(entries), fresh_listing(extension));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mapbrowser

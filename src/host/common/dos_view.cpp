@@ -392,6 +392,13 @@ std::string DosView::note_for_interpreter() {
   return lastOpened_ ? write_folder_note(*lastOpened_) : std::string();
 }
 
+void DosView::keep_after_own_change(KeptListing& listing, const DirectoryStamp& stamp) {
+  listing.stamp = stamp;
+  listing.namesAssigned = false;
+  listing.entries.clear();
+  listing.byExtension.clear();
+}
+
 int DosView::create_file(const std::string& hostDirectory, const std::string& hostName) {
   const int stream = tree_->create_file(hostDirectory + hostName);
   // The new file joins the kept listing of its directory, with the directory's new stamp,
@@ -403,12 +410,8 @@ int DosView::create_file(const std::string& hostDirectory, const std::string& ho
     forget_listings();
     return stream;
   }
-  KeptListing& listing = kept->second;
-  listing.stamp = stamp;
-  listing.hostEntries.push_back({hostName, false, 0, 0});
-  listing.namesAssigned = false;
-  listing.entries.clear();
-  listing.byExtension.clear();
+  kept->second.hostEntries.push_back({hostName, false, 0, 0});
+  keep_after_own_change(kept->second, stamp);
   return stream;
 }
 
@@ -425,7 +428,30 @@ FolderChange DosView::remove_file(const std::string& hostDirectory, const std::s
 FolderChange DosView::rename_entry(const std::string& hostDirectory, const std::string& oldName,
                                    const std::string& newName, bool isDirectory) {
   const FolderChange change = tree_->rename_entry(hostDirectory, oldName, newName, isDirectory);
-  forget_listings();
+  // A renamed file keeps its place in the kept listing of its directory under its new name,
+  // with the directory's new stamp, rather than the directory being read again. A directory
+  // takes the paths beneath it along: that forgets every listing.
+  const auto kept = listings_.find(hostDirectory);
+  HostEntry* renamed = nullptr;
+  if (change == FolderChange::done && !isDirectory && kept != listings_.end() && !newName.empty() &&
+      newName[0] != '.') {
+    for (HostEntry& entry : kept->second.hostEntries) {
+      if (entry.name == oldName) {
+        renamed = &entry;
+        break;
+      }
+    }
+  }
+  DirectoryStamp stamp;
+  if (renamed == nullptr || !tree_->directory_stamp(hostDirectory, stamp)) {
+    forget_listings();
+    return change;
+  }
+  renamed->name = newName;
+  keep_after_own_change(kept->second, stamp);
+  // What a name stood for before may have changed.
+  lastOpened_.reset();
+  note_.reset();
   return change;
 }
 

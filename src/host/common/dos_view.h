@@ -100,7 +100,8 @@ class DosView : public FolderFiles {
 
   // The changes that mapshell makes to the folder (host_tree.h), at host paths from the root or
   // within a host directory ("" or "sub/dir/"); each forgets the kept listings, but for a new
-  // file, which joins the kept listing of its directory.
+  // file, which joins the kept listing of its directory, and a renamed file, which stays in it
+  // under its new name.
   int create_file(const std::string& hostDirectory, const std::string& hostName);
   int open_existing_file(const std::string& hostPath, bool forOutput, bool append);
   FolderChange remove_file(const std::string& hostDirectory, const std::string& hostName);
@@ -145,6 +146,9 @@ class DosView : public FolderFiles {
   // The kept listing of a host directory, read again when the directory has changed.
   KeptListing* kept_directory(const std::string& hostDirectory);
   static void assign_names(KeptListing& kept);
+  // A kept listing that this view has just changed itself, taken as of the directory's new
+  // stamp, its 8.3 names to be worked out again.
+  static void keep_after_own_change(KeptListing& listing, const DirectoryStamp& stamp);
   // The entries whose 8.3 names have this extension, in their order.
   static const std::vector<DosEntry>& entries_with_extension(KeptListing& kept,
                                                              const std::string& extension);
