@@ -1,6 +1,10 @@
 // Measuring one run: start to the first complete frame, the key presses, idling, memory, quit.
 #include "measurement.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <exception>
 
 namespace mapbrowser::bench {
@@ -73,11 +77,25 @@ void measure_idle(PtySession& session, const RunPlan& plan, RunFigures& figures)
   figures.peakResidentKb = after->peakResidentKb;
 }
 
+// Reads the folder and the status of each entry, so that every program starts with the folder
+// in the kernel's caches: what is measured is the program's work, not the disk's, and the
+// program that runs after another's big folder is not the one that pays for it.
+void warm_caches(const std::string& folder) {
+  DIR* const directory = ::opendir(folder.c_str());
+  if (directory == nullptr) return;
+  struct stat status {};
+  while (const dirent* entry = ::readdir(directory)) {
+    ::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW);
+  }
+  ::closedir(directory);
+}
+
 }  // namespace
 
 RunFigures measure_run(const ProgramProfile& profile, const MapFolder& folder,
                        const std::string& home, const RunPlan& plan) {
   RunFigures figures;
+  warm_caches(folder.path);
   try {
     PtyOptions options = session_options(profile, folder, home);
     options.answerDelay = plan.answerDelay;
