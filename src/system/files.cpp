@@ -149,6 +149,23 @@ bool special_in_plain_field(char byte) {
 }
 
 TextValue read_plain(int number, Channel& channel) {
+  {
+    // The usual field, a name on a line of its own: wholly in the buffer, shorter than a
+    // piece, ended by a comma or by a line end whose next byte is there too, nothing to trim.
+    // It is what the gathering below makes of it.
+    const char* const begin = channel.buffer.data() + channel.position;
+    const char* const filled = channel.buffer.data() + channel.fill;
+    const char* const end = std::find_if(begin, filled, special_in_plain_field);
+    const auto length = static_cast<std::size_t>(end - begin);
+    const bool ended = end != filled && (*end == ',' || (*end == '\r' && end + 1 != filled));
+    if (ended && length > 0 && length < field_piece && *begin != ' ' && *begin != '\t' &&
+        end[-1] != ' ') {
+      TextValue field = TextValue::intermediate(std::string_view(begin, length));
+      channel.position += length + 1;
+      if (*end == '\r' && end[1] == '\n') ++channel.position;
+      return field;
+    }
+  }
   FieldGatherer gatherer;
   while (const std::optional<char> byte = peek(number, channel)) {
     // The ordinary bytes that the buffer holds, taken at once.
@@ -171,8 +188,6 @@ TextValue read_plain(int number, Channel& channel) {
       if (peek(number, channel) == '\r') take(channel);
       continue;
     }
-    if (*byte == '\0') continue;
-    gatherer.add(*byte);
   }
   TextValue field = gatherer.finish();
   const std::string_view bytes = field.view();
