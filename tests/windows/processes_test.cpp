@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/folder_note.h"
 #include "host/windows/windows_processes.h"
 #include "host/windows/windows_wide_names.h"
 #include "windows/temporary_folder.h"
@@ -146,6 +147,34 @@ TEST_F(ProcessesTest, FolderWorkAloneIsMarkedAsSuch) {
   EXPECT_NE(text.find(marker + " unset\n"), std::string::npos) << text;
   // The browser keeps no mark of its own.
   EXPECT_EQ(::GetEnvironmentVariableW(folder_work_marker, nullptr, 0), 0u);
+}
+
+TEST_F(ProcessesTest, TheFolderNoteGoesToTheNextLaunchAlone) {
+  const std::wstring entry = widen(folder_note_entry);
+  ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_SHOW", entry.c_str());
+  const HANDLE saved = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  const fs::path log = folder / L"notes.txt";
+  SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+  const HANDLE output = ::CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &security,
+                                      CREATE_ALWAYS, 0, nullptr);
+  ::SetStdHandle(STD_OUTPUT_HANDLE, output);
+  WindowsProcessStarter starter;
+  starter.pass_folder_note("1:2:3:4:5:6:E1L1.MAP:e1l1.map");
+  starter.run_and_wait(logger(), {}, CommandKind::launch);
+  starter.run_and_wait(logger(), {}, CommandKind::launch);  // told once, for one launch
+  starter.pass_folder_note("1:2:3:4:5:6:E1L1.MAP:e1l1.map");
+  starter.run_and_wait(logger(), {}, CommandKind::folder_work);
+  ::SetStdHandle(STD_OUTPUT_HANDLE, saved);
+  ::CloseHandle(output);
+  const std::string text = testing_support::file_text(log);
+  const std::string name = narrow(entry);
+  const std::size_t told = text.find(name + "=1:2:3:4:5:6:E1L1.MAP:e1l1.map\n");
+  ASSERT_NE(told, std::string::npos) << text;
+  const std::size_t second = text.find(name + " unset\n", told);
+  ASSERT_NE(second, std::string::npos) << text;
+  EXPECT_NE(text.find(name + " unset\n", second + 1), std::string::npos) << text;
+  EXPECT_EQ(text.find(name + "=", told + 1), std::string::npos) << text;
+  EXPECT_EQ(::GetEnvironmentVariableW(entry.c_str(), nullptr, 0), 0u);
 }
 
 }  // namespace

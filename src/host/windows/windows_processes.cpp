@@ -4,7 +4,10 @@
 #include "host/windows/windows_processes.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
+#include "host/common/folder_note.h"
 #include "host/windows/windows_command_line_quoting.h"
 #include "host/windows/windows_scoped_handle.h"
 #include "host/windows/windows_wide_names.h"
@@ -92,8 +95,8 @@ HANDLE open_null_input() {
 // child, which takes a copy, has it and the caller keeps none.
 class EnvironmentMark {
  public:
-  explicit EnvironmentMark(const wchar_t* name) : name_(name) {
-    if (name_ != nullptr) ::SetEnvironmentVariableW(name_, L"1");
+  explicit EnvironmentMark(const wchar_t* name, const std::wstring& value = L"1") : name_(name) {
+    if (name_ != nullptr) ::SetEnvironmentVariableW(name_, value.c_str());
   }
   ~EnvironmentMark() {
     if (name_ != nullptr) ::SetEnvironmentVariableW(name_, nullptr);
@@ -164,6 +167,10 @@ CommandRun WindowsProcessStarter::run_and_wait(const std::string& program,
     options.ownProcessGroup = true;
   }
   const EnvironmentMark mark(folderWork ? folder_work_marker : nullptr);
+  const std::string note = std::exchange(folderNote_, {});
+  const std::wstring noteEntry = widen(folder_note_entry);
+  const EnvironmentMark noted(folderWork || note.empty() ? nullptr : noteEntry.c_str(),
+                              widen(note));
   const WindowsProgramRun run = start_and_wait(program, arguments, options);
   if (run.startError == 0) return {StartOutcome::started, static_cast<int>(run.exitCode)};
   return {is_out_of_memory(run.startError) ? StartOutcome::out_of_memory

@@ -44,6 +44,10 @@ class WindowsProcessStarter : public CommandStarter {
  public:
   CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
                           CommandKind kind) override;
+  void pass_folder_note(std::string note) override { folderNote_ = std::move(note); }
+
+ private:
+  std::string folderNote_;  // for the next launch's interpreter alone
 };
 
 }  // namespace mapbrowser
