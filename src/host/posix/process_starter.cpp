@@ -122,9 +122,9 @@ int become_detached(void* argument) {
 // Starts the detached child: a session of its own, the terminal's signals ignored, every other
 // signal blocked, standard input from /dev/null. A child of our own rather than posix_spawn,
 // because only such a child can ignore signals before it leaves the process group; made as
-// vfork makes one (no copy of the browser's memory, the parent waiting until the exec), since
-// copying the address space was most of what a start cost. Returns its pid, or -1 with the
-// errno of the failed start in `startError`.
+// vfork makes one (no copy of the browser's memory, the parent waiting until the exec): the
+// copy was about a third of what a start and wait cost. Returns its pid, or -1 with the errno
+// of the failed start in `startError`.
 pid_t start_detached(const char* path, char* const argv[], int& startError) {
   const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (input < 0) {
