@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,24 @@ class ProcessesTest : public ::testing::Test {
                                         CREATE_ALWAYS, 0, nullptr);
     options.output = output;
     lastRun = start_and_wait(logger(), arguments, options);
+    ::CloseHandle(output);
+    return testing_support::file_text(log);
+  }
+
+  // What the logger wrote of the environment entry `shown` in the runs that `runs` starts with
+  // the browser's starter, whose children write to this process's standard output.
+  std::string entries_shown(const wchar_t* shown,
+                            const std::function<void(WindowsProcessStarter&)>& runs) {
+    ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_SHOW", shown);
+    const HANDLE saved = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    const fs::path log = folder / L"shown.txt";
+    SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+    const HANDLE output = ::CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &security,
+                                        CREATE_ALWAYS, 0, nullptr);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, output);
+    WindowsProcessStarter starter;
+    runs(starter);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, saved);
     ::CloseHandle(output);
     return testing_support::file_text(log);
   }
@@ -129,19 +148,10 @@ TEST_F(ProcessesTest, FolderWorkReadsNothing) {
 }
 
 TEST_F(ProcessesTest, FolderWorkAloneIsMarkedAsSuch) {
-  ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_SHOW", folder_work_marker);
-  const HANDLE saved = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  const fs::path log = folder / L"marks.txt";
-  SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
-  const HANDLE output = ::CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &security,
-                                      CREATE_ALWAYS, 0, nullptr);
-  ::SetStdHandle(STD_OUTPUT_HANDLE, output);
-  WindowsProcessStarter starter;
-  starter.run_and_wait(logger(), {}, CommandKind::folder_work);
-  starter.run_and_wait(logger(), {}, CommandKind::launch);
-  ::SetStdHandle(STD_OUTPUT_HANDLE, saved);
-  ::CloseHandle(output);
-  const std::string text = testing_support::file_text(log);
+  const std::string text = entries_shown(folder_work_marker, [](WindowsProcessStarter& starter) {
+    starter.run_and_wait(logger(), {}, CommandKind::folder_work);
+    starter.run_and_wait(logger(), {}, CommandKind::launch);
+  });
   const std::string marker = narrow(folder_work_marker);
   EXPECT_NE(text.find(marker + "=1\n"), std::string::npos) << text;
   EXPECT_NE(text.find(marker + " unset\n"), std::string::npos) << text;
@@ -151,22 +161,13 @@ TEST_F(ProcessesTest, FolderWorkAloneIsMarkedAsSuch) {
 
 TEST_F(ProcessesTest, TheFolderNoteGoesToTheNextLaunchAlone) {
   const std::wstring entry = widen(folder_note_entry);
-  ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_SHOW", entry.c_str());
-  const HANDLE saved = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  const fs::path log = folder / L"notes.txt";
-  SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
-  const HANDLE output = ::CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &security,
-                                      CREATE_ALWAYS, 0, nullptr);
-  ::SetStdHandle(STD_OUTPUT_HANDLE, output);
-  WindowsProcessStarter starter;
-  starter.pass_folder_note("1:2:3:4:5:6:E1L1.MAP:e1l1.map");
-  starter.run_and_wait(logger(), {}, CommandKind::launch);
-  starter.run_and_wait(logger(), {}, CommandKind::launch);  // told once, for one launch
-  starter.pass_folder_note("1:2:3:4:5:6:E1L1.MAP:e1l1.map");
-  starter.run_and_wait(logger(), {}, CommandKind::folder_work);
-  ::SetStdHandle(STD_OUTPUT_HANDLE, saved);
-  ::CloseHandle(output);
-  const std::string text = testing_support::file_text(log);
+  const std::string text = entries_shown(entry.c_str(), [](WindowsProcessStarter& starter) {
+    starter.pass_folder_note("1:2:3:4:5:6:E1L1.MAP:e1l1.map");
+    starter.run_and_wait(logger(), {}, CommandKind::launch);
+    starter.run_and_wait(logger(), {}, CommandKind::launch);  // told once, for one launch
+    starter.pass_folder_note("1:2:3:4:5:6:E1L1.MAP:e1l1.map");
+    starter.run_and_wait(logger(), {}, CommandKind::folder_work);
+  });
   const std::string name = narrow(entry);
   const std::size_t told = text.find(name + "=1:2:3:4:5:6:E1L1.MAP:e1l1.map\n");
   ASSERT_NE(told, std::string::npos) << text;
