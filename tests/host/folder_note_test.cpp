@@ -30,7 +30,8 @@ TEST(FolderNoteTest, ReadsWhatWasWrittenAndNothingElse) {
   EXPECT_EQ(read->hostName, note.hostName);
   for (const char* bad :
        {"", "1:2:3:4:5:E1L1.MAP:e1l1.map", "1:2:3:4:5:6:E1L1.MAP", "1:2:3:4:5:6::e1l1.map",
-        "1:2:3:4:5:6:E1L1.MAP:", "1:2:3:4:5:x:A:a", "1:2:3:4:5:6:E1L1.MAP:../e1l1.map"}) {
+        "1:2:3:4:5:6:E1L1.MAP:", "1:2:3:4:5:x:A:a", "1:2:3:4:5:6:E1L1.MAP:../e1l1.map",
+        "1:2:3:4:5:6:E1L1.MAP:..", "1:2:3:4:5:6:E1L1.MAP:."}) {
     EXPECT_FALSE(read_folder_note(bad)) << bad;
   }
 }

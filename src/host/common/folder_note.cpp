@@ -35,7 +35,11 @@ std::optional<FolderNote> read_folder_note(std::string_view text) {
   }
   note.shortName = text.substr(0, colon);
   note.hostName = text.substr(colon + 1);
-  if (note.hostName.find('/') != std::string::npos) return std::nullopt;
+  // A name of the folder itself, never a way out of it.
+  if (note.hostName.find('/') != std::string::npos || note.hostName == "." ||
+      note.hostName == "..") {
+    return std::nullopt;
+  }
   return note;
 }
 
