@@ -28,6 +28,16 @@ void TextStore::uncount_intermediate() {
   --intermediates_;
 }
 
+void TextStore::take_intermediate(std::size_t length) {
+  count_intermediate();
+  try {
+    take_value(length);
+  } catch (...) {
+    uncount_intermediate();
+    throw;
+  }
+}
+
 bool TextStore::take_file() {
   const std::size_t room = file_buffer_size + file_record_size;
   if (inUse_ + room > size_) return false;

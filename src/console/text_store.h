@@ -31,6 +31,8 @@ class TextStore {
 
   void count_intermediate();  // error 16 for the 21st
   void uncount_intermediate();
+  // Counts an intermediate result and takes its room; neither when either fails.
+  void take_intermediate(std::size_t length);
 
   // Takes room for an open file's buffer and record; returns false when there is none.
   bool take_file();

@@ -7,14 +7,7 @@
 namespace mapbrowser {
 
 TextValue TextValue::intermediate(std::string_view bytes) {
-  TextStore& store = text_store();
-  store.count_intermediate();
-  try {
-    store.take_value(bytes.size());
-  } catch (...) {
-    store.uncount_intermediate();
-    throw;
-  }
+  text_store().take_intermediate(bytes.size());
   TextValue value;
   value.bytes_.assign(bytes);
   value.intermediate_ = true;
@@ -116,13 +109,7 @@ namespace {
 class IntermediateRoom {
  public:
   IntermediateRoom(TextStore& store, std::size_t length) : store_(store), length_(length) {
-    store_.count_intermediate();
-    try {
-      store_.take_value(length_);
-    } catch (...) {
-      store_.uncount_intermediate();
-      throw;
-    }
+    store_.take_intermediate(length_);
   }
   ~IntermediateRoom() {
     store_.give_back_value(length_);
@@ -148,13 +135,7 @@ void append_text(TextValue& variable, std::string_view first, std::string_view s
   if (joined > text_value_limit) raise_error(error::illegal_function_call);
   // The outer join, an intermediate until it is stored into the variable: its room then stays
   // taken as the variable's, and the old text's is given back.
-  store.count_intermediate();
-  try {
-    store.take_value(joined);
-  } catch (...) {
-    store.uncount_intermediate();
-    throw;
-  }
+  store.take_intermediate(joined);
   store.uncount_intermediate();
   variable.bytes_.reserve(joined);
   variable.bytes_.append(first).append(second);
