@@ -30,13 +30,7 @@ TEST(CommandLineNames, EachReachesTheGameAsItsRealName) {
   BrowserSession session;
   for (const std::string& name : names) session.write_file(name);
   session.add_stand_in("sw");
-  std::vector<std::string> script;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    script.push_back("p");
-    script.push_back(keys::right);
-  }
-  script.push_back(keys::esc);
-  session.keys(script);
+  session.keys(keys::play_each_then_quit(names.size()));
   const std::set<std::filesystem::path> before = session.file_names();
 
   ASSERT_EQ(session.run(), 0) << session.report;

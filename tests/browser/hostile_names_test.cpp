@@ -43,13 +43,7 @@ TEST(HostileNames, EachIsListedSelectableAndPassedToTheGameAsItsRealName) {
   session.write_program("sw",
                         "for a in \"$@\"; do printf '%s\\0' \"$a\"; done >> args\n"
                         "printf '\\001' >> args\n");
-  std::vector<std::string> script;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    script.push_back("p");
-    script.push_back(keys::right);
-  }
-  script.push_back(keys::esc);
-  session.keys(script);
+  session.keys(keys::play_each_then_quit(names.size()));
   const std::set<std::filesystem::path> before = session.file_names();
 
   ASSERT_EQ(session.run(), 0) << session.report;

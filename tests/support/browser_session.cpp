@@ -17,6 +17,16 @@ const std::string left = scan::extended_key(scan::left);
 const std::string right = scan::extended_key(scan::right);
 const std::string esc = "\x1b";
 const std::string enter = "\r";
+
+std::vector<std::string> play_each_then_quit(std::size_t maps) {
+  std::vector<std::string> script;
+  for (std::size_t i = 0; i < maps; ++i) {
+    script.push_back("p");
+    script.push_back(right);
+  }
+  script.push_back(esc);
+  return script;
+}
 }  // namespace keys
 
 void BrowserSession::write_file(const std::string& name, const std::string& content) {

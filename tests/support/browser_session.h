@@ -89,6 +89,8 @@ unsigned screen_attribute(const std::string& screen, int row, int column);
 // The keyStrings of the keys the browser knows.
 namespace keys {
 extern const std::string page_up, page_down, home, end, f1, up, down, left, right, esc, enter;
+// P on each of the first `maps` names of a page in turn, then Esc.
+std::vector<std::string> play_each_then_quit(std::size_t maps);
 }  // namespace keys
 
 }  // namespace mapbrowser::testing
