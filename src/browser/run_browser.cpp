@@ -6,13 +6,17 @@
 namespace mapbrowser {
 
 int run_browser(BrowserRun& run) {
+  int status = 0;
   try {
     run.screen->open_screen();
     Browser browser(run);
     browser.run();
   } catch (const ProgramStop& stop) {
-    return stop.exitStatus;
+    status = stop.exitStatus;
   }
+  // The clean-up that the scan left belongs to the browser, which is gone now.
+  run.errorStopCleanup = nullptr;
+  return status;
 }
 
 }  // namespace mapbrowser
