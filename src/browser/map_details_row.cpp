@@ -5,14 +5,18 @@
 
 #include "browser/browser.h"
 #include "browser/map_details.h"
+#include "console/pc_colors.h"
 #include "console/screen_memory.h"
 #include "system/files.h"
 
 namespace mapbrowser {
 namespace {
 
-constexpr std::uint8_t status_blank = 16;       // black on blue, as draw_header paints
-constexpr std::uint8_t details_attribute = 23;  // light grey on blue, as the size field
+// Black on blue, as draw_header paints; light grey on blue, as the size field.
+constexpr auto status_blank =
+    static_cast<std::uint8_t>(pc_color::attribute(pc_color::black, pc_color::blue));
+constexpr auto details_attribute =
+    static_cast<std::uint8_t>(pc_color::attribute(pc_color::light_grey, pc_color::blue));
 
 }  // namespace
 
