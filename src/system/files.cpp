@@ -143,6 +143,12 @@ TextValue read_quoted(int number, Channel& channel) {
   return gatherer.finish();
 }
 
+// Whether a plain field loses blanks at its ends: tabs, spaces and line feeds before it, spaces
+// after it.
+bool has_blank_ends(std::string_view bytes) {
+  return !bytes.empty() && (bytes.find_first_not_of(" \t\n") != 0 || bytes.back() == ' ');
+}
+
 // Whether a byte ends or is left out of a plain field.
 bool special_in_plain_field(char byte) {
   return byte == ',' || byte == '\r' || byte == '\n' || byte == '\0';
@@ -158,9 +164,9 @@ TextValue read_plain(int number, Channel& channel) {
     const char* const end = std::find_if(begin, filled, special_in_plain_field);
     const auto length = static_cast<std::size_t>(end - begin);
     const bool ended = end != filled && (*end == ',' || (*end == '\r' && end + 1 != filled));
-    if (ended && length > 0 && length < field_piece && *begin != ' ' && *begin != '\t' &&
-        end[-1] != ' ') {
-      TextValue field = TextValue::intermediate(std::string_view(begin, length));
+    const std::string_view bytes(begin, length);
+    if (ended && length > 0 && length < field_piece && !has_blank_ends(bytes)) {
+      TextValue field = TextValue::intermediate(bytes);
       channel.position += length + 1;
       if (*end == '\r' && end[1] == '\n') ++channel.position;
       return field;
@@ -193,8 +199,8 @@ TextValue read_plain(int number, Channel& channel) {
   const std::string_view bytes = field.view();
   const std::size_t first = bytes.find_first_not_of(" \t\n");
   if (first == std::string_view::npos) return TextValue::intermediate({});
+  if (!has_blank_ends(bytes)) return field;
   const std::size_t last = bytes.find_last_not_of(' ');
-  if (first == 0 && last + 1 == bytes.size()) return field;
   return TextValue::intermediate(bytes.substr(first, last + 1 - first));
 }
 
