@@ -39,7 +39,6 @@ unsigned slot_attribute(const std::string& screen, int column, int row) {
 
 class BrowserTest : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_EQ(session.textStoreLeftInUse, 0u); }
   BrowserSession session;
 };
 

@@ -19,7 +19,6 @@ namespace keys = testing::keys;
 
 class MapDetailsScreen : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_EQ(session.textStoreLeftInUse, 0u); }
   BrowserSession session;
 };
 

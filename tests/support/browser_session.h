@@ -67,9 +67,6 @@ class BrowserSession {
   ScriptedKeyboard keyboard;
   std::string report;
   std::string commandOutput;
-  // The room of the text store still taken once the browser had ended: none, when every value
-  // gave its room back.
-  std::size_t textStoreLeftInUse = 0;
   std::uint8_t character_at(int row, int column) const;
   std::uint8_t attribute_at(int row, int column) const;
   std::string row_text(int row) const;

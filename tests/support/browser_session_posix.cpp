@@ -1,6 +1,7 @@
 // The POSIX side of a whole browser run in the test process: shell-script stand-ins, the
 // interpreter from the build tree, and the run with its output taken from the descriptors.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,7 +102,8 @@ int BrowserSession::run() {
     run.standardOutput = [this](std::string_view bytes) { report += bytes; };
     run.promptPause = std::chrono::milliseconds(0);
     status = run_browser(run);
-    textStoreLeftInUse = run.text_store().in_use();
+    // Every value gave its room back once the browser had ended, in every session.
+    EXPECT_EQ(run.text_store().in_use(), 0u) << "text store room was not given back";
   }
   ::fflush(stdout);
   ::dup2(savedOutput, STDOUT_FILENO);

@@ -35,11 +35,13 @@ MapshellRun run_mapshell(const MapshellStart& start) {
 
   const pid_t child = ::fork();
   if (child == 0) {
-    const int inputFd = ::open(input.c_str(), O_RDONLY);
-    const int outputFd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int errorFd = start.messagesWithOutput
-                            ? outputFd
-                            : ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // Close-on-exec: mapshell gets them as 0, 1 and 2 only, as a real start gives them.
+    const int inputFd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    const int outputFd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int errorFd =
+        start.messagesWithOutput
+            ? outputFd
+            : ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (inputFd < 0 || outputFd < 0 || errorFd < 0 || ::chdir(start.folder.c_str()) != 0) {
       ::_exit(120);
     }

@@ -2,6 +2,7 @@
 // (built beside the tests) in place of shell scripts, mapshell.exe beside the tests, the
 // Windows view of the folder and process starter, and the run with the interpreter's output
 // taken from the standard handles that its processes inherit.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
@@ -106,7 +107,8 @@ int BrowserSession::run() {
     run.standardOutput = [this](std::string_view bytes) { report += bytes; };
     run.promptPause = std::chrono::milliseconds(0);
     status = run_browser(run);
-    textStoreLeftInUse = run.text_store().in_use();
+    // Every value gave its room back once the browser had ended, in every session.
+    EXPECT_EQ(run.text_store().in_use(), 0u) << "text store room was not given back";
   }
   set_entry(widen(windows_interpreter_entry).c_str(), "");
   set_entry(stand_in_interpreter_entry, "");
