@@ -23,10 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Room for every lookup a name can need.
-class CountingTree : public testing::CountingTree {
- public:
-  CountingTree(const std::string& root, int& reads) : testing::CountingTree(root, reads, 4096) {}
-};
+constexpr std::size_t all_lookups = 4096;
 
 // What a listing of the whole root says the name stands for.
 std::optional<DosEntry> listed(const testing::TempFolder& root, const std::string& shortName) {
@@ -45,27 +42,25 @@ TEST(PlainNameLookupTest, GivesTheListingsAnswerWithoutReadingTheFolder) {
     std::vector<const char*> files;
     const char* wanted;
     const char* expected;  // the host name, or null for none
-    bool folderRead;       // whether the lookups leave it to a read
   };
   const Case cases[] = {
-      {"upper case", {"E1L1.MAP", "other.map"}, "E1L1.MAP", "E1L1.MAP", false},
-      {"lower case, asked in any case", {"e1l1.map"}, "e1L1.Map", "e1l1.map", false},
+      {"upper case", {"E1L1.MAP", "other.map"}, "E1L1.MAP", "E1L1.MAP"},
+      {"lower case, asked in any case", {"e1l1.map"}, "e1L1.Map", "e1l1.map"},
       {"twins: the first in byte order",
        {"e1l1.map", "e1L1.MAP", "E1l1.map"},
        "E1L1.MAP",
-       "E1l1.map",
-       false},
-      {"twins with the upper case", {"e1l1.map", "E1L1.MAP"}, "E1L1.MAP", "E1L1.MAP", false},
-      {"no such name", {"e1l1.mapx", "e1l.map"}, "E1L1.MAP", nullptr, false},
-      {"no letters", {"1234.567"}, "1234.567", "1234.567", false},
-      {"not a short name", {"a b.map"}, "A B.MAP", nullptr, false},
+       "E1l1.map"},
+      {"twins with the upper case", {"e1l1.map", "E1L1.MAP"}, "E1L1.MAP", "E1L1.MAP"},
+      {"no such name", {"e1l1.mapx", "e1l.map"}, "E1L1.MAP", nullptr},
+      {"no letters", {"1234.567"}, "1234.567", "1234.567"},
+      {"not a short name", {"a b.map"}, "A B.MAP", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing::TempFolder root{"plainname"};
     for (const char* file : c.files) root.write(file);
     int reads = 0;
-    DosView view(std::make_unique<CountingTree>(root.string(), reads));
+    DosView view(std::make_unique<testing::CountingTree>(root.string(), reads, all_lookups));
     const std::optional<DosEntry> found = view.entry_named("", c.wanted);
     const std::optional<DosEntry> expected = listed(root, c.wanted);
     EXPECT_EQ(found.has_value(), expected.has_value());
@@ -75,7 +70,7 @@ TEST(PlainNameLookupTest, GivesTheListingsAnswerWithoutReadingTheFolder) {
       EXPECT_EQ(found->hostName, c.expected);
       EXPECT_EQ(found->shortName, expected->shortName);
     }
-    EXPECT_EQ(reads, c.folderRead ? 1 : 0);
+    EXPECT_EQ(reads, 0);
   }
 }
 
@@ -90,7 +85,7 @@ TEST(PlainNameLookupTest, EntriesOutsideTheViewPassTheNameOn) {
   fs::create_symlink("e1l1.map", root / "E1L1.mAP");
   fs::create_directory(root / "Maps");
   int reads = 0;
-  DosView view(std::make_unique<CountingTree>(root.string(), reads));
+  DosView view(std::make_unique<testing::CountingTree>(root.string(), reads, all_lookups));
   const std::optional<DosEntry> map = view.entry_named("", "E1L1.MAP");
   ASSERT_TRUE(map);
   EXPECT_EQ(map->hostName, "E1L1.mAP");
@@ -111,7 +106,7 @@ TEST(PlainNameLookupTest, OneFileUnderTwoCasesIsLeftToARead) {
   root.write("e1L1.MAP", "file");
   fs::create_hard_link(root / "e1L1.MAP", root / "E1l1.map");
   int reads = 0;
-  DosView view(std::make_unique<CountingTree>(root.string(), reads));
+  DosView view(std::make_unique<testing::CountingTree>(root.string(), reads, all_lookups));
   const std::optional<DosEntry> found = view.entry_named("", "E1L1.MAP");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->hostName, "E1l1.map");
@@ -126,14 +121,16 @@ TEST(PlainNameLookupTest, AliasesAndSmallFoldersAreRead) {
   const std::string alias = testing::listed_short_name(lister, "my_big_remake_v2.map");
   ASSERT_NE(alias.find('~'), std::string::npos);
   int reads = 0;
-  DosView view(std::make_unique<CountingTree>(root.string(), reads));
+  DosView view(std::make_unique<testing::CountingTree>(root.string(), reads, all_lookups));
   const std::optional<DosEntry> found = view.entry_named("", alias);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->hostName, "my_big_remake_v2.map");
   EXPECT_EQ(reads, 1);
   // In a folder this small a read costs less than the 64 lookups of E1L1.MAP.
-  DosFolder folder(root.string());
-  EXPECT_EQ(folder.entry_named("", "E1L1.MAP")->hostName, "e1l1.map");
+  reads = 0;
+  DosView small(std::make_unique<testing::CountingTree>(root.string(), reads));
+  EXPECT_EQ(small.entry_named("", "E1L1.MAP")->hostName, "e1l1.map");
+  EXPECT_EQ(reads, 1);
 }
 
 }  // namespace
