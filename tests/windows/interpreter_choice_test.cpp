@@ -99,7 +99,7 @@ class InterpreterChoiceTest : public ::testing::Test {
   HANDLE savedOutput_ = INVALID_HANDLE_VALUE;
   WindowsProcessStarter starter_;
   FixedEnvironment environment_;
-  WindowsFolder view_{"."};
+  WindowsFolder view_{narrow(folder_.wstring())};  // the test's folder, not the start's
   BrowserRun run_;
 };
 
