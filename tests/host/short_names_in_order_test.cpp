@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -249,6 +250,32 @@ TEST_F(ViewListingTest, ARenamedFileStaysInTheKeptListingUnderItsNewName) {
       ASSERT_EQ(folder.list("C:\\", entries, false, extension), 0);
       EXPECT_EQ(shown(entries), fresh_listing(extension));
     }
+  }
+}
+
+// Another program's change between the view's read and its own change is not lost: the kept
+// listing takes in the view's change only while it still holds what the directory held.
+TEST_F(ViewListingTest, AChangeFromOutsideBeforeTheViewsOwnIsRead) {
+  root_.write("e1l1.map", "x");
+  root_.write("old.map", "x");
+  DosFolder folder(root_.string());
+  std::vector<DosEntry> entries;
+  for (const bool rename : {false, true}) {
+    SCOPED_TRACE(rename ? "rename" : "create");
+    ASSERT_EQ(folder.list("C:\\", entries), 0);
+    const std::string outsider = rename ? "outside2.map" : "outside1.map";
+    root_.write(outsider, "x");
+    // A new stamp, whatever the clock's tick.
+    fs::last_write_time(root_.path(), fs::file_time_type{} + std::chrono::hours(rename ? 2 : 1));
+    if (rename) {
+      ASSERT_EQ(folder.rename_entry("", "old.map", "new.map", false), FolderChange::done);
+    } else {
+      const int made = folder.create_file("", "dirlist.qzv");
+      ASSERT_GE(made, 0);
+      ::close(made);
+    }
+    ASSERT_EQ(folder.list("C:\\", entries), 0);
+    EXPECT_EQ(shown(entries), fresh_listing(std::nullopt));
   }
 }
 

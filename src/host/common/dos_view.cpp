@@ -399,13 +399,23 @@ void DosView::keep_after_own_change(KeptListing& listing, const DirectoryStamp& 
   listing.byExtension.clear();
 }
 
+bool DosView::kept_listing_current(const std::string& hostDirectory) {
+  const auto kept = listings_.find(hostDirectory);
+  DirectoryStamp now;
+  return kept != listings_.end() && tree_->directory_stamp(hostDirectory, now) &&
+         now == kept->second.stamp;
+}
+
 int DosView::create_file(const std::string& hostDirectory, const std::string& hostName) {
+  // Only a listing that still holds what the directory held can take in the change; one that
+  // another program's change has overtaken is read again.
+  const bool current = kept_listing_current(hostDirectory);
   const int stream = tree_->create_file(hostDirectory + hostName);
   // The new file joins the kept listing of its directory, with the directory's new stamp,
   // rather than the directory being read again.
   const auto kept = listings_.find(hostDirectory);
   DirectoryStamp stamp;
-  if (stream < 0 || kept == listings_.end() || hostName.empty() || hostName[0] == '.' ||
+  if (stream < 0 || !current || hostName.empty() || hostName[0] == '.' ||
       !tree_->directory_stamp(hostDirectory, stamp)) {
     forget_listings();
     return stream;
@@ -427,13 +437,14 @@ FolderChange DosView::remove_file(const std::string& hostDirectory, const std::s
 
 FolderChange DosView::rename_entry(const std::string& hostDirectory, const std::string& oldName,
                                    const std::string& newName, bool isDirectory) {
+  const bool current = kept_listing_current(hostDirectory);
   const FolderChange change = tree_->rename_entry(hostDirectory, oldName, newName, isDirectory);
   // A renamed file keeps its place in the kept listing of its directory under its new name,
   // with the directory's new stamp, rather than the directory being read again. A directory
   // takes the paths beneath it along: that forgets every listing.
   const auto kept = listings_.find(hostDirectory);
   HostEntry* renamed = nullptr;
-  if (change == FolderChange::done && !isDirectory && kept != listings_.end() && !newName.empty() &&
+  if (change == FolderChange::done && !isDirectory && current && !newName.empty() &&
       newName[0] != '.') {
     for (HostEntry& entry : kept->second.hostEntries) {
       if (entry.name == oldName) {

@@ -149,6 +149,9 @@ class DosView : public FolderFiles {
   // A kept listing that this view has just changed itself, taken as of the directory's new
   // stamp, its 8.3 names to be worked out again.
   static void keep_after_own_change(KeptListing& listing, const DirectoryStamp& stamp);
+  // Whether the directory still has the stamp of its kept listing: asked before a change of
+  // our own, which the listing can then take in.
+  bool kept_listing_current(const std::string& hostDirectory);
   // The entries whose 8.3 names have this extension, in their order.
   static const std::vector<DosEntry>& entries_with_extension(KeptListing& kept,
                                                              const std::string& extension);
