@@ -178,8 +178,9 @@ void ScreenRenderer::render(const ScreenMemory& memory, const DisplayCursor& cur
         // in that colour; the erase stops at column 80, whatever the terminal's width.
         const int run = blank_run(memory, row, column);
         const bool toRowEnd = column + run > screen_columns;
-        const std::string erase =
-            toRowEnd && fillsTerminal_ ? "\x1b[K" : "\x1b[" + number(run) + "X";
+        const std::string erase = run < 2                      ? std::string()
+                                  : toRowEnd && fillsTerminal_ ? "\x1b[K"
+                                                               : "\x1b[" + number(run) + "X";
         const int saving = run - static_cast<int>(erase.size()) - (toRowEnd ? 0 : max_forward_move);
         if (run > 1 && saving > 0) {
           move_to(row, column, cells);
