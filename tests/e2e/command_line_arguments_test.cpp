@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "support/browser_in_terminal.h"
 #include "support/temp_folder.h"
 
 namespace mapbrowser {
@@ -24,7 +25,7 @@ struct Answer {
 // standard error is what comes back.
 Answer ask(const std::string& arguments, const std::string& output) {
   const std::string command =
-      std::string("'") + MAPBROWSER_BINARY + "' " + arguments + " 2>&1 >" + output;
+      "'" + testing::browser_program() + "' " + arguments + " 2>&1 >" + output;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
   Answer answer;
   if (!pipe) return answer;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "pty_driver/pty_session.h"
+#include "support/browser_in_terminal.h"
 #include "support/temp_folder.h"
 
 namespace mapbrowser {
@@ -25,7 +26,7 @@ class KeysDuringFolderWorkTest : public ::testing::Test {
     folder.write("e1l1.map", "map");
     folder.write("newboard.map", "board");
     // An interpreter that takes its time, as on a slow disk: the keys land while it works.
-    folder.program("slowshell", "sleep 0.4\nexec " MAPSHELL_BINARY " \"$@\"\n");
+    folder.program("slowshell", "sleep 0.4\nexec " + testing::interpreter_program() + " \"$@\"\n");
   }
   // The file that the shell writes once the browser has ended, with its content written too.
   bool wait_for_file(const std::string& name) const {
@@ -48,7 +49,7 @@ TEST_F(KeysDuringFolderWorkTest, TypedStopAndBreakKeysNeitherStopNorEndTheBrowse
     o.workingDirectory = folder.string();
     PtySession session(o);
     ASSERT_TRUE(session.wait_for_text("shell>"));
-    session.send(std::string(MAPBROWSER_BINARY) + "; echo $? > status\r");
+    session.send(testing::browser_program() + "; echo $? > status\r");
     ASSERT_TRUE(session.wait_for_text("Searching for map files"));
     session.send(key);
     ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();

@@ -81,8 +81,8 @@ TEST_F(MessagesTest, ReportInAReadOnlyFolderKeepsTheRefusals) {
     if (nobody == nullptr) GTEST_SKIP() << "no user nobody";
     const fs::path bin = base / "bin";
     fs::create_directory(bin);
-    fs::copy_file(MAPBROWSER_BINARY, bin / "mapbrowser");
-    fs::copy_file(MAPSHELL_BINARY, bin / "mapshell");
+    fs::copy_file(testing::browser_program(), bin / "mapbrowser");
+    fs::copy_file(testing::interpreter_program(), bin / "mapshell");
     for (const fs::path& path : {base.path(), bin, folder}) ::chmod(path.c_str(), 0755);
     for (const fs::path& path : {folder / "e1l1.map", folder / "newboard.map"}) {
       ::chmod(path.c_str(), 0644);

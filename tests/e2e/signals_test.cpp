@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "pty_driver/pty_session.h"
+#include "support/browser_in_terminal.h"
 #include "support/temp_folder.h"
 
 namespace mapbrowser {
@@ -24,7 +25,7 @@ using testing::PtyOptions;
 using testing::PtySession;
 namespace fs = std::filesystem;
 
-const std::string browser = MAPBROWSER_BINARY;
+const std::string browser = testing::browser_program();
 
 class SignalsTest : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "pty_driver/pty_session.h"
+#include "support/browser_in_terminal.h"
 #include "support/temp_folder.h"
 
 namespace mapbrowser {
@@ -36,7 +37,7 @@ TEST_F(SlowLinkTest, LateCursorAnswersAtTheEndStayWithTheBrowser) {
   o.arguments = {"-c",
                  "\"$0\"; echo \"status $?\" > status.txt; "
                  "stty -icanon -echo min 0 time 5; cat -v > left-over.txt",
-                 MAPBROWSER_BINARY};
+                 testing::browser_program()};
   o.workingDirectory = folder.string();
   PtySession session(o);
   ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();

@@ -135,25 +135,51 @@ TEST_F(TerminalSetupTest, CtrlLRedrawsAndNoControlKeyStopsTheRun) {
 }
 
 // Under a locale without UTF-8 every byte sent is ASCII: the exit screen's bands are drawn with
-// `_`. With a UTF-8 locale they are the half blocks.
+// `_`. With a UTF-8 locale they are the half blocks, whether or not the locale is installed (or
+// can be loaded at all, by a program linked static), as LC_ALL, LC_CTYPE and LANG name it.
 TEST_F(TerminalSetupTest, FollowsTheLocalesCharacterSet) {
   struct Case {
-    const char* locale;
-    std::string band;
+    const char* lcAll;
+    const char* lcCtype;
+    const char* lang;
     bool asciiOnly;
   };
   std::string halfBlocks;
   for (int i = 0; i < 80; ++i) halfBlocks += "\u2584";
-  const Case cases[] = {{"C", std::string(80, '_'), true}, {"C.UTF-8", halfBlocks, false}};
+  const Case cases[] = {
+      {"C", nullptr, nullptr, true},
+      {"C.UTF-8", nullptr, nullptr, false},
+      {nullptr, nullptr, "en_US.UTF-8", false},
+      {nullptr, "POSIX", "en_US.UTF-8", true},
+      {"", "de_DE.utf8", "C", false},
+      {"xx_YY.UTF-8", "C", "C", false},
+      {nullptr, nullptr, "en_US", true},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.locale);
-    PtySession session(options({{"LC_ALL", c.locale}}));
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<std::string> unset;
+    const std::pair<const char*, const char*> variables[] = {
+        {"LC_ALL", c.lcAll}, {"LC_CTYPE", c.lcCtype}, {"LANG", c.lang}};
+    std::string trace;
+    for (const auto& [name, value] : variables) {
+      if (value != nullptr) {
+        environment.emplace_back(name, value);
+        trace += std::string(name) + "=" + value + " ";
+      } else {
+        unset.emplace_back(name);
+      }
+    }
+    SCOPED_TRACE(trace);
+    PtyOptions o = options(environment);
+    o.unset = unset;
+    PtySession session(o);
     ASSERT_TRUE(session.wait_until(shows_page));
     session.send(esc);
     ASSERT_NE(session.wait_exit(), -1);
     EXPECT_EQ(session.exit_code(), 0);
-    EXPECT_EQ(session.row_text(1), c.band);
-    EXPECT_EQ(session.row_text(3), c.band);
+    const std::string band = c.asciiOnly ? std::string(80, '_') : halfBlocks;
+    EXPECT_EQ(session.row_text(1), band);
+    EXPECT_EQ(session.row_text(3), band);
     const std::string& sent = session.output();
     const bool ascii = std::all_of(sent.begin(), sent.end(), [](char byte) {
       return static_cast<unsigned char>(byte) < 0x80;
@@ -191,7 +217,7 @@ TEST_F(TerminalSetupTest, ADumbTerminalOrNoTermIsRefused) {
   folder.write("keys", esc);
   PtyOptions scripted = options({{"TERM", "dumb"}});
   scripted.program = "/bin/sh";
-  scripted.arguments = {"-c", std::string("exec '") + MAPBROWSER_BINARY + "' < keys"};
+  scripted.arguments = {"-c", "exec '" + testing::browser_program() + "' < keys"};
   PtySession session(scripted);
   ASSERT_NE(session.wait_exit(), -1);
   EXPECT_EQ(session.exit_code(), 0);

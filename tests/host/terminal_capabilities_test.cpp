@@ -77,6 +77,35 @@ TEST(TerminalCapabilities, BackColourEraseByTerm) {
   }
 }
 
+// The locale's character set as its name gives it, in the C library's order: LC_ALL, LC_CTYPE,
+// LANG, the first that is set and not empty.
+TEST(TerminalCapabilities, CharacterSetFromTheLocalesName) {
+  struct Case {
+    const char* lcAll;
+    const char* lcCtype;
+    const char* lang;
+    const char* name;
+    const char* codeset;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "en_US.UTF-8", "en_US.UTF-8", "UTF-8"},
+      {nullptr, "POSIX", "en_US.UTF-8", "POSIX", ""},
+      {"C.UTF-8", "C", "C", "C.UTF-8", "UTF-8"},
+      {"", "de_DE.utf8", nullptr, "de_DE.utf8", "utf8"},
+      {"", "", "", "C", ""},
+      {nullptr, nullptr, nullptr, "C", ""},
+      {nullptr, nullptr, "fr_FR.ISO-8859-15@euro", "fr_FR.ISO-8859-15@euro", "ISO-8859-15"},
+      {nullptr, nullptr, "sr_RS@latin", "sr_RS@latin", ""},
+      {"en_US", nullptr, nullptr, "en_US", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string_view name = ctype_locale_name(c.lcAll, c.lcCtype, c.lang);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(codeset_in_locale_name(name), c.codeset);
+  }
+}
+
 TEST(AsciiStandIns, EveryByteIsPrintableAsciiAndAsciiStaysItself) {
   for (int code = 0; code < 256; ++code) {
     const char standIn = cp437::ascii_stand_in(static_cast<std::uint8_t>(code));

@@ -2,6 +2,7 @@
 // and the keys they type at it.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -11,10 +12,23 @@
 
 namespace mapbrowser::testing {
 
+// The programs the end-to-end tests run: this build's, or the build that MAPBROWSER_UNDER_TEST
+// names the browser of (the release build as users get it, which ctest runs them on too), with
+// the interpreter beside it.
+inline std::string browser_program() {
+  const char* other = std::getenv("MAPBROWSER_UNDER_TEST");
+  return other != nullptr && *other != '\0' ? other : MAPBROWSER_BINARY;
+}
+inline std::string interpreter_program() {
+  const char* other = std::getenv("MAPBROWSER_UNDER_TEST");
+  if (other == nullptr || *other == '\0') return MAPSHELL_BINARY;
+  return (std::filesystem::path(other).parent_path() / "mapshell").string();
+}
+
 inline PtyOptions browser_in(const std::filesystem::path& folder,
                              std::vector<std::string> arguments = {}) {
   PtyOptions options;
-  options.program = MAPBROWSER_BINARY;
+  options.program = browser_program();
   options.arguments = std::move(arguments);
   options.workingDirectory = folder.string();
   return options;

@@ -56,13 +56,32 @@ TerminalCapabilities capabilities_for(const char* term, const char* colorTerm,
   return capabilities;
 }
 
+std::string_view ctype_locale_name(const char* lcAll, const char* lcCtype, const char* lang) {
+  for (const char* value : {lcAll, lcCtype, lang}) {
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
+std::string_view codeset_in_locale_name(std::string_view localeName) {
+  const std::size_t dot = localeName.find('.');
+  if (dot == std::string_view::npos) return {};
+  const std::string_view codeset = localeName.substr(dot + 1);
+  return codeset.substr(0, codeset.find('@'));
+}
+
 TerminalCapabilities capabilities_from_environment() {
-  // The user's locale is looked at in a locale object of its own: the program's own locale stays
-  // "C", so that no conversion of case or class of a byte depends on it.
-  std::string codeset = "ANSI_X3.4-1968";
-  if (const locale_t user = ::newlocale(LC_CTYPE_MASK, "", locale_t{}); user != locale_t{}) {
-    codeset = ::nl_langinfo_l(CODESET, user);
-    ::freelocale(user);
+  const std::string_view name =
+      ctype_locale_name(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  std::string codeset(codeset_in_locale_name(name));
+  if (codeset.empty()) {
+    // The user's locale is looked at in a locale object of its own: the program's own locale
+    // stays "C", so that no conversion of case or class of a byte depends on it.
+    codeset = "ANSI_X3.4-1968";
+    if (const locale_t user = ::newlocale(LC_CTYPE_MASK, "", locale_t{}); user != locale_t{}) {
+      codeset = ::nl_langinfo_l(CODESET, user);
+      ::freelocale(user);
+    }
   }
   return capabilities_for(std::getenv("TERM"), std::getenv("COLORTERM"), codeset);
 }

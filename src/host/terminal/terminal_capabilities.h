@@ -34,7 +34,18 @@ struct TerminalCapabilities {
 TerminalCapabilities capabilities_for(const char* term, const char* colorTerm,
                                       std::string_view codeset);
 
-// The same from this process's environment and locale (LC_ALL, LC_CTYPE, LANG).
+// The name of the locale whose character set applies, as the C library picks it: the first of
+// LC_ALL, LC_CTYPE and LANG that is set and not empty, else "C".
+std::string_view ctype_locale_name(const char* lcAll, const char* lcCtype, const char* lang);
+
+// The character set that a locale's name gives after its dot ("UTF-8" of "en_US.UTF-8@euro");
+// empty when the name gives none.
+std::string_view codeset_in_locale_name(std::string_view localeName);
+
+// The same from this process's environment and locale (LC_ALL, LC_CTYPE, LANG). The character
+// set is the one the locale's name gives, so that a program linked static (whose C library
+// loads no locale) draws as one linked against the shared C library does; the locale itself is
+// asked only for a name without one ("en_US").
 TerminalCapabilities capabilities_from_environment();
 
 }  // namespace mapbrowser
