@@ -249,12 +249,25 @@ TEST_F(TerminalSetupTest, XtermModesOnlyWhereTheyAreTaken) {
 TEST_F(TerminalSetupTest, ExactShadesWhereTheTerminalHasThem) {
   struct Case {
     const char* colorTerm;
+    std::vector<std::pair<std::string, std::string>> environment;
     bool exact;
   };
-  const Case cases[] = {{"truecolor", true}, {"24bit", true}, {nullptr, false}};
+  // GNU screen drops 24-bit colours, whatever COLORTERM the terminal it was started from set.
+  const std::pair<std::string, std::string> inScreen{"STY", "4242.pts-3.host"};
+  const std::pair<std::string, std::string> screenTerm{"TERM", "screen.xterm-256color"};
+  const std::pair<std::string, std::string> inTmux{"TMUX", "/tmp/tmux-1000/default,4242,0"};
+  const Case cases[] = {{"truecolor", {}, true},
+                        {"24bit", {}, true},
+                        {nullptr, {}, false},
+                        {"truecolor", {inScreen}, false},
+                        {"truecolor", {screenTerm}, false},
+                        {"truecolor", {screenTerm, inTmux}, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.colorTerm != nullptr ? c.colorTerm : "unset");
-    PtyOptions o = options();
+    std::string trace = c.colorTerm != nullptr ? c.colorTerm : "unset";
+    for (const auto& [name, value] : c.environment) trace += " " + name + "=" + value;
+    SCOPED_TRACE(trace);
+    PtyOptions o = options(c.environment);
+    o.unset = {"STY", "TMUX"};
     if (c.colorTerm != nullptr) o.environment.emplace_back("COLORTERM", c.colorTerm);
     PtySession session(o);
     ASSERT_TRUE(session.wait_until(shows_page));

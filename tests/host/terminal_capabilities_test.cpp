@@ -40,11 +40,41 @@ TEST(TerminalCapabilities, FromTermColortermAndCodeset) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term != nullptr ? c.term : "(unset)");
-    const TerminalCapabilities got = capabilities_for(c.term, c.colorTerm, c.codeset);
+    const TerminalCapabilities got = capabilities_for({c.term, c.colorTerm, c.codeset});
     EXPECT_EQ(got.fullScreen, c.fullScreen);
     EXPECT_EQ(got.xtermModes, c.xtermModes);
     EXPECT_EQ(got.glyphs, c.glyphs);
     EXPECT_EQ(got.colours, c.colours);
+  }
+}
+
+// GNU screen drops 24-bit colours: inside it (STY set, or a TERM of its family outside tmux)
+// the named colours are drawn, whatever COLORTERM the terminal outside handed on. tmux takes
+// them, under either TERM.
+TEST(TerminalCapabilities, NamedColoursInsideGnuScreen) {
+  struct Case {
+    const char* term;
+    const char* sty;
+    const char* tmux;
+    ColourMode colours;
+  };
+  constexpr auto named = ColourMode::named;
+  constexpr auto rgb = ColourMode::rgb;
+  const Case cases[] = {
+      {"screen", "1234.pts-0.host", nullptr, named},
+      {"screen.xterm-256color", nullptr, nullptr, named},
+      {"screen-256color-bce", nullptr, nullptr, named},
+      {"xterm-256color", "1234.pts-0.host", nullptr, named},
+      {"screen-256color", nullptr, "/tmp/tmux-1000/default,99,0", rgb},
+      {"tmux-256color", nullptr, "/tmp/tmux-1000/default,99,0", rgb},
+      {"screen", "1234.pts-0.host", "/tmp/tmux-1000/default,99,0", named},
+      {"screen", "", nullptr, named},
+      {"xterm-256color", "", nullptr, rgb},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + (c.sty != nullptr ? " STY" : "") +
+                 (c.tmux != nullptr ? " TMUX" : ""));
+    EXPECT_EQ(capabilities_for({c.term, "truecolor", "UTF-8", c.sty, c.tmux}).colours, c.colours);
   }
 }
 
@@ -73,7 +103,7 @@ TEST(TerminalCapabilities, BackColourEraseByTerm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term != nullptr ? c.term : "(unset)");
-    EXPECT_EQ(capabilities_for(c.term, nullptr, "UTF-8").backColourErase, c.backColourErase);
+    EXPECT_EQ(capabilities_for({c.term, nullptr, "UTF-8"}).backColourErase, c.backColourErase);
   }
 }
 

@@ -40,17 +40,30 @@ bool is_utf8(std::string_view codeset) {
   return name == "utf8";
 }
 
+bool is_set(const char* value) {
+  return value != nullptr && *value != '\0';
+}
+
+// GNU screen drops 24-bit colour codes, whatever the terminal outside it takes, and passes on
+// the COLORTERM of the terminal it was started from. It says so in STY; a TERM of its family
+// outside tmux (which sets TMUX, and may use that TERM too) is screen as well.
+bool inside_gnu_screen(const TerminalEnvironment& environment, std::string_view term) {
+  return is_set(environment.screenSession) ||
+         (term.starts_with("screen") && !is_set(environment.tmux));
+}
+
 }  // namespace
 
-TerminalCapabilities capabilities_for(const char* term, const char* colorTerm,
-                                      std::string_view codeset) {
+TerminalCapabilities capabilities_for(const TerminalEnvironment& environment) {
   TerminalCapabilities capabilities;
-  const std::string_view termName = term != nullptr ? term : "";
-  const std::string_view colourName = colorTerm != nullptr ? colorTerm : "";
+  const std::string_view termName = environment.term != nullptr ? environment.term : "";
+  const std::string_view colourName = environment.colorTerm != nullptr ? environment.colorTerm : "";
   capabilities.fullScreen = !termName.empty() && termName != "dumb";
-  capabilities.glyphs = is_utf8(codeset) ? GlyphSet::utf8 : GlyphSet::ascii;
-  capabilities.colours =
-      colourName == "truecolor" || colourName == "24bit" ? ColourMode::rgb : ColourMode::named;
+  capabilities.glyphs = is_utf8(environment.codeset) ? GlyphSet::utf8 : GlyphSet::ascii;
+  const bool exactShades = colourName == "truecolor" || colourName == "24bit";
+  capabilities.colours = exactShades && !inside_gnu_screen(environment, termName)
+                             ? ColourMode::rgb
+                             : ColourMode::named;
   capabilities.xtermModes = takes_xterm_modes(termName);
   capabilities.backColourErase = erases_in_back_colour(termName);
   return capabilities;
@@ -83,7 +96,8 @@ TerminalCapabilities capabilities_from_environment() {
       ::freelocale(user);
     }
   }
-  return capabilities_for(std::getenv("TERM"), std::getenv("COLORTERM"), codeset);
+  return capabilities_for({std::getenv("TERM"), std::getenv("COLORTERM"), codeset,
+                           std::getenv("STY"), std::getenv("TMUX")});
 }
 
 }  // namespace mapbrowser

@@ -29,10 +29,18 @@ struct TerminalCapabilities {
   bool backColourErase = false;
 };
 
-// `term` and `colorTerm` are the values of TERM and COLORTERM (null when unset); `codeset` is the
-// locale's character set as nl_langinfo(CODESET) names it.
-TerminalCapabilities capabilities_for(const char* term, const char* colorTerm,
-                                      std::string_view codeset);
+// What the capabilities are decided from: the values of TERM, COLORTERM, STY (GNU screen's
+// session) and TMUX (null when unset), and the locale's character set as nl_langinfo(CODESET)
+// names it.
+struct TerminalEnvironment {
+  const char* term = nullptr;
+  const char* colorTerm = nullptr;
+  std::string_view codeset;
+  const char* screenSession = nullptr;
+  const char* tmux = nullptr;
+};
+
+TerminalCapabilities capabilities_for(const TerminalEnvironment& environment);
 
 // The name of the locale whose character set applies, as the C library picks it: the first of
 // LC_ALL, LC_CTYPE and LANG that is set and not empty, else "C".
