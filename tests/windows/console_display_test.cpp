@@ -63,11 +63,68 @@ TEST_F(ConsoleDisplayTest, DrawsScreenMemoryInABufferOfItsOwn) {
   EXPECT_EQ(cell_at(active, 0, 0).Attributes, 79);
   EXPECT_EQ(cell_at(active, 24, 79).Char.UnicodeChar, L'\u2592');
   EXPECT_EQ(cell_at(active, 24, 79).Attributes, 0x9E);  // the attribute byte as it is
-  DWORD mode = 0;
-  GetConsoleMode(input_, &mode);
-  EXPECT_EQ(mode, static_cast<DWORD>(ENABLE_WINDOW_INPUT)) << "keys as events, Ctrl-C a key";
   display.restore(CursorAtEnd::at_output);
   CloseHandle(active);
+}
+
+DWORD input_mode(HANDLE input) {
+  DWORD mode = 0;
+  GetConsoleMode(input, &mode);
+  return mode;
+}
+
+// Keys as events and Ctrl-C a key while the browser reads them; QuickEdit off, where the
+// user's mode tells what to give back; the user's mode again for a command and at every end.
+TEST_F(ConsoleDisplayTest, TheBrowserTurnsQuickEditOffWhileItReadsKeysAndGivesTheModeBack) {
+  constexpr DWORD line_editing = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT;
+  constexpr DWORD extended = ENABLE_EXTENDED_FLAGS | ENABLE_INSERT_MODE | ENABLE_AUTO_POSITION;
+  const struct {
+    DWORD user;
+    DWORD browser;
+  } cases[] = {
+      // The usual console: the extended settings reported, QuickEdit and insert mode on.
+      {line_editing | ENABLE_MOUSE_INPUT | extended | ENABLE_QUICK_EDIT_MODE,
+       ENABLE_WINDOW_INPUT | extended},
+      {line_editing | ENABLE_EXTENDED_FLAGS | ENABLE_QUICK_EDIT_MODE,
+       ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS},
+      // QuickEdit already off stays off, and is given back off.
+      {line_editing | extended, ENABLE_WINDOW_INPUT | extended},
+      // Not reported (the last program to set the mode left ENABLE_EXTENDED_FLAGS out): the
+      // extended settings are left as they are, since nothing says what to give back.
+      {line_editing, ENABLE_WINDOW_INPUT},
+  };
+  for (const auto& mode : cases) {
+    SCOPED_TRACE(mode.user);
+    for (const CursorAtEnd where : {CursorAtEnd::at_output, CursorAtEnd::below_screen}) {
+      ASSERT_TRUE(SetConsoleMode(input_, mode.user));
+      {
+        ConsoleDisplay display(user_, input_);
+        display.open();
+        EXPECT_EQ(input_mode(input_), mode.browser);
+        display.flush(memory_, {1, 1, false, 0});
+        display.release(Borrower::user_program);
+        EXPECT_EQ(input_mode(input_), mode.user) << "a command gets the user's console";
+        display.reclaim();
+        EXPECT_EQ(input_mode(input_), mode.browser);
+        display.restore(where);
+        EXPECT_EQ(input_mode(input_), mode.user);
+      }
+      // An end during a command, and the display going away without an end (an exception).
+      {
+        ConsoleDisplay display(user_, input_);
+        display.open();
+        display.release(Borrower::user_program);
+        display.restore(where);
+        EXPECT_EQ(input_mode(input_), mode.user);
+      }
+      {
+        ConsoleDisplay display(user_, input_);
+        display.open();
+        EXPECT_EQ(input_mode(input_), mode.browser);
+      }
+      EXPECT_EQ(input_mode(input_), mode.user);
+    }
+  }
 }
 
 TEST_F(ConsoleDisplayTest, WritesOnlyTheRowsThatChanged) {

@@ -14,8 +14,16 @@ constexpr SHORT columns = screen_columns;
 constexpr WORD grey_on_black = 7;
 
 // Keys as key events with their scan codes, no line editing, no echo, Ctrl-C as a key; size
-// changes of the buffer as events too.
-constexpr DWORD browser_input_mode = ENABLE_WINDOW_INPUT;
+// changes of the buffer as events too. QuickEdit off: with it a click starts a selection that
+// holds the browser's output until a key, and that key ends the selection instead of reaching
+// the browser. The console sets QuickEdit, insert mode and auto-position only from a mode with
+// ENABLE_EXTENDED_FLAGS, and reports them only while the last mode set had that flag: without
+// it in the user's mode, what to give back at the end is unknown, and they are left alone.
+DWORD browser_input_mode(DWORD userMode) {
+  if ((userMode & ENABLE_EXTENDED_FLAGS) == 0) return ENABLE_WINDOW_INPUT;
+  return ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS |
+         (userMode & (ENABLE_INSERT_MODE | ENABLE_AUTO_POSITION));
+}
 
 CHAR_INFO cell(std::uint8_t character, std::uint8_t attribute) {
   CHAR_INFO info{};
@@ -84,7 +92,7 @@ DisplayCursor ConsoleDisplay::open() {
 }
 
 void ConsoleDisplay::take_keyboard() {
-  SetConsoleMode(input_, browser_input_mode);
+  SetConsoleMode(input_, browser_input_mode(userInputMode_));
 }
 
 void ConsoleDisplay::fit_buffer() {
