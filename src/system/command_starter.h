@@ -38,6 +38,11 @@ class CommandStarter {
   virtual CommandRun run_and_wait(const std::string& program,
                                   const std::vector<std::string>& arguments, CommandKind kind) = 0;
 
+  // The program file that an interpreter's entry names: a path (a name with a directory in it)
+  // as it is, a bare name from the folders that the host's search path lists, as exec finds it,
+  // but never from the current one (the map folder). Empty when there is none.
+  virtual std::string find_program(const std::string& name) { return name; }
+
   // The folder view's note (FolderFiles::note_for_interpreter) for the launch started next; a
   // host without a use for it leaves it.
   virtual void pass_folder_note(std::string /*note*/) {}

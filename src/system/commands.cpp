@@ -2,12 +2,12 @@
 // command text.
 #include "system/commands.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/error_codes.h"
 #include "system/command_starter.h"
+#include "system/interpreter_choice.h"
 #include "system/program_end.h"
 #include "system/run.h"
 
@@ -24,28 +24,17 @@ bool is_program_not_started(int exitStatus) {
   return exitStatus == program_not_started || exitStatus == (program_not_started & 0xFF);
 }
 
-// The exact entry only, in the case given.
-std::string interpreter_path(const BrowserRun& run) {
-  if (run.environment != nullptr) {
-    if (std::optional<std::string> named = run.environment->entry(run.interpreterEntry)) {
-      return *named;
-    }
-  }
-  return run.defaultInterpreter;
-}
-
 CommandRun start_interpreter(const BrowserRun& run, std::string_view commandText,
                              CommandKind kind) {
-  const std::string interpreter = interpreter_path(run);
-  if (run.starter == nullptr || interpreter.empty()) return {StartOutcome::cannot_start};
+  const InterpreterChoice interpreter = choose_interpreter(run);
+  if (run.starter == nullptr || interpreter.program.empty()) return {StartOutcome::cannot_start};
   std::vector<std::string> arguments;
   if (!commandText.empty()) arguments = {"/C", std::string(commandText)};
   // The note is our own interpreter's; another would hand it on to the game.
-  if (kind == CommandKind::launch && run.folder != nullptr &&
-      interpreter == run.defaultInterpreter) {
+  if (kind == CommandKind::launch && run.folder != nullptr && interpreter.own) {
     run.starter->pass_folder_note(run.folder->note_for_interpreter());
   }
-  return run.starter->run_and_wait(interpreter, arguments, kind);
+  return run.starter->run_and_wait(interpreter.program, arguments, kind);
 }
 
 CommandRun run_interpreter(std::string_view commandText, CommandKind kind) {

@@ -138,6 +138,49 @@ TEST_F(CommandsTest, TheRunNamesTheEntryThatNamesTheInterpreter) {
   EXPECT_EQ(recorded(), "");
 }
 
+TEST_F(CommandsTest, ABareInterpreterNameComesFromThePathAndNeverFromTheMapFolder) {
+  // A map pack may bring a program of the interpreter's name; the map folder is the current one.
+  const testing::KeptVariable keptPath("PATH");
+  const fs::path maps = folder / "maps";
+  const fs::path bin = folder / "bin";
+  fs::create_directories(maps);
+  fs::create_directories(bin);
+  testing::write_file(maps / "COMMAND.COM",
+                      "#!/bin/sh\n: > '" + (folder / "decoy").string() + "'\n");
+  fs::permissions(maps / "COMMAND.COM", fs::perms::owner_all);
+  fs::rename(write_recorder("COMMAND.COM", "record"), bin / "COMMAND.COM");
+  const fs::path before = fs::current_path();
+  fs::current_path(maps);
+  browserRun.defaultInterpreter = write_recorder("mapshell", "default-record");
+  struct Case {
+    const char* comspec;
+    std::string path;
+    const char* ran;  // what the interpreter that ran wrote; null: none could start
+  };
+  const Case cases[] = {
+      {"COMMAND.COM", bin.string(), "record"},
+      {"COMMAND.COM", ":.:maps:" + bin.string(), "record"},
+      {"COMMAND.COM", ":.", nullptr},
+      {"COMMAND.COM", "", nullptr},
+      {"./COMMAND.COM", bin.string(), "decoy"},  // a path is taken as it is given
+      {"", bin.string(), "default-record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.comspec) + " on PATH=" + c.path);
+    const char* outputs[] = {"record", "default-record", "decoy"};
+    for (const char* output : outputs) fs::remove(folder / output);
+    setenv("COMSPEC", c.comspec, 1);
+    setenv("PATH", c.path.c_str(), 1);
+    EXPECT_EQ(stop_status([] { run_command("dir /b *.map>dirlist.qzv"); }),
+              c.ran != nullptr ? testing::went_on : 5);
+    for (const char* output : outputs) {
+      EXPECT_EQ(fs::exists(folder / output), c.ran != nullptr && std::string_view(c.ran) == output)
+          << output;
+    }
+  }
+  fs::current_path(before);
+}
+
 TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
   struct FixedStarter : CommandStarter {
     StartOutcome outcome;

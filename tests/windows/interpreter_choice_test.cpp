@@ -13,6 +13,7 @@
 #include "host/windows/windows_install_layout.h"
 #include "host/windows/windows_processes.h"
 #include "host/windows/windows_wide_names.h"
+#include "support/program_stop.h"
 #include "system/commands.h"
 #include "system/environment.h"
 #include "system/run.h"
@@ -125,6 +126,44 @@ TEST_F(InterpreterChoiceTest, CmdDoesTheBrowsersWorkOnEightThreeNamesWhenChosen)
                           {"MAPBROWSER_COMSPEC", system_interpreter()}};
   run_.defaultInterpreter = "missing.exe";
   run_the_browsers_commands();
+}
+
+TEST_F(InterpreterChoiceTest, ABareNameComesFromThePathAndNeverFromTheMapFolder) {
+  // A map pack may bring a program of the interpreter's name; the map folder is the current one.
+  // Here the folder's chosen.exe is mapshell.exe, which would write the list.
+  fs::copy_file(run_.defaultInterpreter, folder_ / L"chosen.exe");
+  fs::create_directory(folder_ / L"bin");
+  fs::copy_file(beside_tests(L"argument_logger.exe"), folder_ / L"bin" / L"chosen.exe");
+  const DWORD size = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);
+  std::wstring savedPath(size, L'\0');
+  savedPath.resize(::GetEnvironmentVariableW(L"PATH", savedPath.data(), size));
+  const std::wstring bin = (folder_ / L"bin").wstring();
+  struct Case {
+    const char* entry;
+    std::wstring path;
+    int status;
+    bool loggerRan;
+  };
+  const Case cases[] = {
+      {"chosen", L".;bin;;" + bin, testing::went_on, true},
+      {"chosen.exe", L"\"" + bin + L"\"", testing::went_on, true},
+      {"chosen", L".;bin", 5, false},
+      {"", bin, testing::went_on, false},  // the browser's own interpreter
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " on PATH=" + narrow(c.path));
+    environment_.entries = {{"MAPBROWSER_COMSPEC", c.entry}};
+    ::SetEnvironmentVariableW(L"PATH", c.path.c_str());
+    const std::size_t before = output().size();
+    EXPECT_EQ(testing::stop_status([] { run_command("dir /b *.map>dirlist.qzv"); }), c.status);
+    EXPECT_EQ(output().find("argument: dir /b *.map>dirlist.qzv", before) != std::string::npos,
+              c.loggerRan)
+        << output();
+    // Only the browser's own interpreter, chosen by the empty entry, wrote the list.
+    EXPECT_EQ(fs::exists(folder_ / L"dirlist.qzv"), *c.entry == '\0');
+    fs::remove(folder_ / L"dirlist.qzv");
+  }
+  ::SetEnvironmentVariableW(L"PATH", savedPath.c_str());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "host/common/folder_note.h"
@@ -226,6 +228,29 @@ CommandRun command_run(const ProgramRun& run) {
 }
 
 }  // namespace
+
+std::string ProcessStarter::find_program(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  // What execvp searches when PATH is unset.
+  constexpr std::string_view default_path = "/bin:/usr/bin";
+  const char* const path = ::getenv("PATH");
+  std::string_view folders = path != nullptr ? std::string_view(path) : default_path;
+  while (!folders.empty()) {
+    const std::size_t colon = folders.find(':');
+    const std::string_view folder = folders.substr(0, colon);
+    folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+    if (!folder.starts_with('/')) continue;
+    std::string candidate(folder);
+    candidate += '/';
+    candidate += name;
+    struct stat status {};
+    if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+  }
+  return {};
+}
 
 CommandRun ProcessStarter::run_and_wait(const std::string& program,
                                         const std::vector<std::string>& arguments,

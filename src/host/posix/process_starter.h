@@ -19,6 +19,9 @@ class ProcessStarter : public CommandStarter {
  public:
   CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
                           CommandKind kind) override;
+  // A bare name from the absolute folders of PATH (the C library's default path without one):
+  // an empty entry or ".", which exec takes for the current directory, is left out.
+  std::string find_program(const std::string& name) override;
   void pass_folder_note(std::string note) override { folderNote_ = std::move(note); }
 
  private:

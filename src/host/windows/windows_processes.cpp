@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "host/common/folder_note.h"
@@ -113,6 +114,17 @@ bool is_out_of_memory(DWORD error) {
          error == ERROR_COMMITMENT_LIMIT;
 }
 
+// "C:\\games" or "\\\\server\\share": a folder that the current directory does not complete.
+bool is_absolute_folder(std::wstring_view folder) {
+  if (folder.starts_with(L"\\\\")) return true;
+  return folder.size() >= 3 && folder[1] == L':' && (folder[2] == L'\\' || folder[2] == L'/');
+}
+
+bool is_program_file(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 }  // namespace
 
 WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std::string>& arguments,
@@ -153,6 +165,33 @@ WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std:
   const FileHandle child(process.hProcess);
   run.exitCode = wait_for_exit(child.get());
   return run;
+}
+
+std::string WindowsProcessStarter::find_program(const std::string& name) {
+  if (name.find_first_of("\\/:") != std::string::npos) return name;
+  const DWORD size = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);
+  std::wstring path(size, L'\0');
+  path.resize(size == 0 ? 0 : ::GetEnvironmentVariableW(L"PATH", path.data(), size));
+  std::vector<std::wstring> names{widen(name)};
+  if (name.find('.') == std::string::npos) names.push_back(names.front() + L".exe");
+  std::wstring_view folders = path;
+  while (!folders.empty()) {
+    const std::size_t semicolon = folders.find(L';');
+    std::wstring_view folder = folders.substr(0, semicolon);
+    folders =
+        semicolon == std::wstring_view::npos ? std::wstring_view() : folders.substr(semicolon + 1);
+    if (folder.size() >= 2 && folder.front() == L'"' && folder.back() == L'"') {
+      folder = folder.substr(1, folder.size() - 2);
+    }
+    if (!is_absolute_folder(folder)) continue;
+    for (const std::wstring& program : names) {
+      std::wstring candidate(folder);
+      if (candidate.back() != L'\\' && candidate.back() != L'/') candidate += L'\\';
+      candidate += program;
+      if (is_program_file(candidate)) return narrow(candidate);
+    }
+  }
+  return {};
 }
 
 CommandRun WindowsProcessStarter::run_and_wait(const std::string& program,

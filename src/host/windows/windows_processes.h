@@ -44,6 +44,10 @@ class WindowsProcessStarter : public CommandStarter {
  public:
   CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
                           CommandKind kind) override;
+  // A bare name (no "\\", "/" or ":") from the absolute folders of PATH, as given and with
+  // ".exe" when it has no extension. CreateProcessW would take it from the current directory,
+  // the map folder, which is left out.
+  std::string find_program(const std::string& name) override;
   void pass_folder_note(std::string note) override { folderNote_ = std::move(note); }
 
  private:

@@ -1,0 +1,18 @@
+#include "system/interpreter_choice.h"
+
+#include <optional>
+
+#include "system/run.h"
+
+namespace mapbrowser {
+
+InterpreterChoice choose_interpreter(const BrowserRun& run) {
+  std::optional<std::string> named;
+  if (run.environment != nullptr) named = run.environment->entry(run.interpreterEntry);
+  if (!named || named->empty()) return {run.defaultInterpreter, true};
+  std::string program = run.starter != nullptr ? run.starter->find_program(*named) : *named;
+  const bool own = !program.empty() && program == run.defaultInterpreter;
+  return {std::move(program), own};
+}
+
+}  // namespace mapbrowser
