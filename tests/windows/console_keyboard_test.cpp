@@ -57,6 +57,14 @@ TEST_F(ConsoleKeyboardTest, TypedEventsBecomeKeyStringsInTheirOrder) {
                                                       down, "\x1b"}));
 }
 
+TEST_F(ConsoleKeyboardTest, AnEventWithoutAScanCodeIsKnownByItsVirtualKeyCode) {
+  ConsoleKeyboard keyboard(input_, nullptr, wakeUp_);
+  INPUT_RECORD pageDown = key_event(0, 0);
+  pageDown.Event.KeyEvent.wVirtualKeyCode = VK_NEXT;
+  type(input_, pageDown);
+  EXPECT_EQ(keys(keyboard), (std::vector<std::string>{scan::extended_key(scan::page_down)}));
+}
+
 TEST_F(ConsoleKeyboardTest, DiscardDropsWhatWasTyped) {
   ConsoleKeyboard keyboard(input_, nullptr, wakeUp_);
   type(input_, key_event(0x1E, L'a'));

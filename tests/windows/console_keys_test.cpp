@@ -74,6 +74,33 @@ TEST(ConsoleKeys, GiveThePcKeyStrings) {
   }
 }
 
+// Input sources that type with SendInput or WriteConsoleInput, remote and on-screen keyboards
+// may give the virtual-key code alone.
+TEST(ConsoleKeys, KeysWithoutAScanCodeAreKnownByTheirVirtualKeyCode) {
+  const KeyCase cases[] = {
+      {"Up", press(0, 0, 0, VK_UP), ext(scan::up)},
+      {"Down", press(0, 0, ENHANCED_KEY, VK_DOWN), ext(scan::down)},
+      {"Page Down", press(0, 0, 0, VK_NEXT), ext(scan::page_down)},
+      {"End", press(0, 0, 0, VK_END), ext(scan::end)},
+      {"F1", press(0, 0, 0, VK_F1), ext(scan::f1)},
+      {"F12", press(0, 0, 0, VK_F12), ext(134)},
+      {"Ctrl-Left", press(0, 0, LEFT_CTRL_PRESSED, VK_LEFT), ext(115)},
+      {"Shift-F1", press(0, 0, SHIFT_PRESSED, VK_F1), ext(84)},
+      {"Alt-P", press(0, L'p', LEFT_ALT_PRESSED, 'P'), ext(25)},
+      {"Alt-M", press(0, L'm', LEFT_ALT_PRESSED, 'M'), ext(50)},
+      {"Alt-1", press(0, L'1', LEFT_ALT_PRESSED, '1'), ext(120)},
+      {"Alt-=", press(0, L'=', LEFT_ALT_PRESSED, VK_OEM_PLUS), ext(131)},
+      {"Ctrl-2", press(0, 0, LEFT_CTRL_PRESSED, '2'), ext(3)},
+      {"a letter is its character", press(0, L'e', 0, 'E'), "e"},
+      {"Esc", press(0, 0, 0, VK_ESCAPE), "\x1b"},
+      {"a modifier alone", press(0, 0, SHIFT_PRESSED, VK_SHIFT), ""},
+      {"no code at all", press(0, 0), ""},
+  };
+  for (const KeyCase& item : cases) {
+    EXPECT_EQ(pc_key(item.event), item.expected) << item.what;
+  }
+}
+
 TEST(ConsoleKeys, ReleasesGiveNothing) {
   for (const KEY_EVENT_RECORD& pressed : {press(0x1E, L'a'), press(0x48, 0)}) {
     KEY_EVENT_RECORD released = pressed;

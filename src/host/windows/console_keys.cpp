@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "console/key_codes.h"
 #include "host/common/cp437.h"
@@ -41,6 +42,46 @@ constexpr std::array<ExtendedKey, 23> extended_keys = {{
     {0x57, 133, 135, 137, 139},  // F11
     {0x58, 134, 136, 138, 140},  // F12
 }};
+
+// Some input sources (programs that type with SendInput or WriteConsoleInput, remote and
+// on-screen keyboards) give a key's virtual-key code and no scan code: the scan code of the
+// PC key that the code names.
+struct VirtualKeyScanCode {
+  WORD virtualKey;
+  int scanCode;
+};
+constexpr std::array<VirtualKeyScanCode, 26> virtual_key_scan_codes = {{
+    {VK_HOME, 0x47},     {VK_UP, 0x48},  {VK_PRIOR, 0x49}, {VK_LEFT, 0x4B}, {VK_CLEAR, 0x4C},
+    {VK_RIGHT, 0x4D},    {VK_END, 0x4F}, {VK_DOWN, 0x50},  {VK_NEXT, 0x51}, {VK_INSERT, 0x52},
+    {VK_DELETE, 0x53},   {VK_F1, 0x3B},  {VK_F2, 0x3C},    {VK_F3, 0x3D},   {VK_F4, 0x3E},
+    {VK_F5, 0x3F},       {VK_F6, 0x40},  {VK_F7, 0x41},    {VK_F8, 0x42},   {VK_F9, 0x43},
+    {VK_F10, 0x44},      {VK_F11, 0x57}, {VK_F12, 0x58},   {VK_TAB, 0x0F},  {VK_OEM_MINUS, 0x0C},
+    {VK_OEM_PLUS, 0x0D},  // the equals key
+}};
+// A letter's or a digit's virtual-key code is its character: the rows of the PC keyboard.
+struct KeyRow {
+  int firstScanCode;
+  std::string_view keys;
+};
+constexpr std::array<KeyRow, 4> key_rows = {{
+    {0x02, "1234567890"},
+    {0x10, "QWERTYUIOP"},
+    {0x1E, "ASDFGHJKL"},
+    {0x2C, "ZXCVBNM"},
+}};
+
+int scan_code_of(WORD virtualKey) {
+  for (const VirtualKeyScanCode& key : virtual_key_scan_codes) {
+    if (key.virtualKey == virtualKey) return key.scanCode;
+  }
+  for (const KeyRow& row : key_rows) {
+    const std::size_t at = row.keys.find(static_cast<char>(virtualKey));
+    if (virtualKey < 0x80 && at != std::string_view::npos) {
+      return row.firstScanCode + static_cast<int>(at);
+    }
+  }
+  return 0;
+}
 
 constexpr int tab_scan_code = 0x0F;
 constexpr int key_2_scan_code = 0x03;
@@ -91,7 +132,8 @@ std::string alt_key(int scanCode) {
 
 std::string pc_key(const KEY_EVENT_RECORD& event) {
   if (!event.bKeyDown) return {};
-  const int scanCode = event.wVirtualScanCode;
+  const int scanCode =
+      event.wVirtualScanCode != 0 ? event.wVirtualScanCode : scan_code_of(event.wVirtualKeyCode);
   const Modifiers held = modifiers_of(event.dwControlKeyState);
   const char32_t character = event.uChar.UnicodeChar;
   // Right Alt with Ctrl is AltGr on many keyboards: what it types is a character.
