@@ -22,6 +22,43 @@ void put_records(std::string& bytes, std::size_t count, std::size_t size) {
 
 }  // namespace
 
+void add_loop(std::vector<DrawnWall>& walls, const std::vector<DrawnPoint>& corners) {
+  const auto first = static_cast<std::int16_t>(walls.size());
+  const auto count = static_cast<std::int16_t>(corners.size());
+  for (std::int16_t i = 0; i < count; ++i) {
+    walls.push_back(
+        {corners[i].x, corners[i].y, static_cast<std::int16_t>(first + (i + 1) % count)});
+  }
+}
+
+std::string drawn_map_file(const MapDrawing& drawing) {
+  std::string bytes;
+  put32(bytes, drawing.version);
+  put32(bytes, static_cast<std::uint32_t>(drawing.start.x));
+  put32(bytes, static_cast<std::uint32_t>(drawing.start.y));
+  put32(bytes, 0x2000);  // z
+  put16(bytes, drawing.angle);
+  put16(bytes, 0);  // the start sector
+  put16(bytes, drawing.sectors);
+  put_records(bytes, drawing.sectors, 40);
+  put16(bytes, static_cast<std::uint16_t>(drawing.walls.size()));
+  for (const DrawnWall& wall : drawing.walls) {
+    put32(bytes, static_cast<std::uint32_t>(wall.x));
+    put32(bytes, static_cast<std::uint32_t>(wall.y));
+    put16(bytes, static_cast<std::uint16_t>(wall.point2));
+    put16(bytes, static_cast<std::uint16_t>(wall.nextWall));
+    put16(bytes, 0xFFFF);  // the sector on the other side
+    put_records(bytes, 1, 32 - 14);
+  }
+  put16(bytes, static_cast<std::uint16_t>(drawing.sprites.size()));
+  for (const DrawnPoint& sprite : drawing.sprites) {
+    put32(bytes, static_cast<std::uint32_t>(sprite.x));
+    put32(bytes, static_cast<std::uint32_t>(sprite.y));
+    put_records(bytes, 1, 44 - 8);
+  }
+  return bytes;
+}
+
 std::size_t wall_count_offset(const MapLayout& layout) {
   return header_size + 40 * std::size_t{layout.sectors};
 }

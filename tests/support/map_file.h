@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mapbrowser::testing {
 
@@ -18,6 +19,32 @@ struct MapLayout {
 // A whole map file: the header, then the records (filled with bytes that are no counts of
 // any use, so a reader that looks in the wrong place finds nonsense).
 std::string map_file(const MapLayout& layout);
+
+// A map with walls and sprites to draw, and the start where the header says.
+struct DrawnWall {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int16_t point2 = 0;
+  std::int16_t nextWall = -1;
+};
+struct DrawnPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+struct MapDrawing {
+  std::uint32_t version = 7;
+  DrawnPoint start;
+  std::uint16_t angle = 0;
+  std::uint16_t sectors = 1;
+  std::vector<DrawnWall> walls;
+  std::vector<DrawnPoint> sprites;
+};
+
+// Appends a closed loop of walls through these corners, each wall's point2 the next corner's
+// wall; all solid.
+void add_loop(std::vector<DrawnWall>& walls, const std::vector<DrawnPoint>& corners);
+
+std::string drawn_map_file(const MapDrawing& drawing);
 
 // Where the counts stand in a map of this layout, and its whole size.
 std::size_t wall_count_offset(const MapLayout& layout);

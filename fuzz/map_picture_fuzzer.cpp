@@ -1,0 +1,82 @@
+// Fuzzes the map picture reader and the rasteriser, with the input as the map file's bytes.
+//
+// Reader, for any file and any counts (the header's when it is a map, else whatever its count
+// fields hold): at most three reads, none past the end nor larger than the largest table; walls
+// of wall inks only, between points of the file.
+//
+// Rasteriser, on the map view's canvas and on one of a size made from the input: every wall
+// leaves some pixel of at least its ink, since the fit puts every wall point inside.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "browser/map_header.h"
+#include "browser/map_picture_reader.h"
+#include "console/picture_raster.h"
+#include "printable.h"
+
+namespace mapbrowser {
+namespace {
+
+[[noreturn]] void fail(const char* what, std::string_view file) {
+  std::fprintf(stderr, "map picture property broken: %s\n  file: \"%s\"\n", what,
+               printable(file.substr(0, 512)).c_str());
+  std::abort();
+}
+
+std::uint16_t le16(std::string_view bytes, std::size_t at) {
+  if (at + 2 > bytes.size()) return 0;
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+MapPicture check_reader(std::string_view file) {
+  const ReadBytesAt read_at = [file](std::uint64_t offset, std::span<char> into) {
+    if (offset + into.size() > file.size()) fail("a read past the end", file);
+    if (into.size() > largest_sprite_read) fail("a read larger than any table", file);
+    std::copy_n(file.data() + offset, into.size(), into.data());
+    return into.size();
+  };
+  const std::optional<MapCounts> header = read_map_counts(file.size(), read_at);
+  const MapCounts counts =
+      header.value_or(MapCounts{le16(file, 20), le16(file, 22), le16(file, 24)});
+  int reads = 0;
+  const MapPicture picture =
+      read_map_picture(file.size(), counts, [&](std::uint64_t offset, std::span<char> into) {
+        if (++reads > 3) fail("more than three reads", file);
+        return read_at(offset, into);
+      });
+  if (picture.walls.size() > counts.walls) fail("more walls than the count", file);
+  if (picture.sprites.size() > counts.sprites) fail("more sprites than the count", file);
+  for (const PictureLine& wall : picture.walls) {
+    if (wall.ink != Ink::solid_wall && wall.ink != Ink::two_sided_wall) fail("a wall's ink", file);
+  }
+  return picture;
+}
+
+void check_raster(const MapPicture& picture, int width, int height, std::string_view file) {
+  PixelCanvas canvas(width, height);
+  rasterise(picture, canvas);
+  Ink strongest = Ink::none;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) strongest = std::max(strongest, canvas.at(x, y));
+  }
+  for (const PictureLine& wall : picture.walls) {
+    if (strongest < wall.ink) fail("a wall that left no pixel", file);
+  }
+}
+
+}  // namespace
+}  // namespace mapbrowser
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const mapbrowser::MapPicture picture = mapbrowser::check_reader(bytes);
+  mapbrowser::check_raster(picture, 80, 42, bytes);
+  mapbrowser::check_raster(picture, 1 + static_cast<int>(size % 193),
+                           1 + static_cast<int>(size / 193 % 97), bytes);
+  return 0;
+}

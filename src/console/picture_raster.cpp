@@ -1,0 +1,174 @@
+// The rasteriser: one fit from map coordinates to pixel centres, lines clipped to the canvas in
+// those coordinates (Liang-Barsky) and then stepped pixel by pixel between whole pixels.
+#include "console/picture_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+
+namespace mapbrowser {
+namespace {
+
+struct Bounds {
+  std::int64_t minX = std::numeric_limits<std::int64_t>::max();
+  std::int64_t minY = std::numeric_limits<std::int64_t>::max();
+  std::int64_t maxX = std::numeric_limits<std::int64_t>::min();
+  std::int64_t maxY = std::numeric_limits<std::int64_t>::min();
+  bool empty() const { return minX > maxX; }
+  void take(MapPoint point) {
+    minX = std::min<std::int64_t>(minX, point.x);
+    minY = std::min<std::int64_t>(minY, point.y);
+    maxX = std::max<std::int64_t>(maxX, point.x);
+    maxY = std::max<std::int64_t>(maxY, point.y);
+  }
+};
+
+struct PixelPoint {
+  double x = 0;
+  double y = 0;
+};
+
+// From map coordinates to pixel centres: 0 to width - 1 across, 0 to height - 1 down.
+class Fit {
+ public:
+  Fit(const Bounds& bounds, int width, int height) : minX_(bounds.minX), minY_(bounds.minY) {
+    const auto spanX = static_cast<double>(bounds.maxX - bounds.minX);
+    const auto spanY = static_cast<double>(bounds.maxY - bounds.minY);
+    const double room = std::numeric_limits<double>::infinity();
+    const double across = spanX > 0 ? (width - 1) / spanX : room;
+    const double down = spanY > 0 ? (height - 1) / spanY : room;
+    scale_ = std::min(across, down);
+    if (scale_ == room) scale_ = 0;  // one point: it goes to the middle
+    offsetX_ = ((width - 1) - spanX * scale_) / 2;
+    offsetY_ = ((height - 1) - spanY * scale_) / 2;
+  }
+  PixelPoint operator()(MapPoint point) const {
+    return {offsetX_ + static_cast<double>(point.x - minX_) * scale_,
+            offsetY_ + static_cast<double>(point.y - minY_) * scale_};
+  }
+
+ private:
+  std::int64_t minX_;
+  std::int64_t minY_;
+  double scale_ = 0;
+  double offsetX_ = 0;
+  double offsetY_ = 0;
+};
+
+// Cuts the line from `a` to `b` to the canvas's pixel centres; false when nothing is left.
+bool clip(PixelPoint& a, PixelPoint& b, int width, int height) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  double enter = 0;
+  double leave = 1;
+  // Each edge as p * t <= q for the part of the line inside it.
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x, (width - 1) - a.x, a.y, (height - 1) - a.y};
+  for (int edge = 0; edge < 4; ++edge) {
+    if (p[edge] == 0) {
+      if (q[edge] < 0) return false;
+      continue;
+    }
+    const double t = q[edge] / p[edge];
+    if (p[edge] < 0) {
+      enter = std::max(enter, t);
+    } else {
+      leave = std::min(leave, t);
+    }
+  }
+  if (enter > leave) return false;
+  b = {a.x + leave * dx, a.y + leave * dy};
+  a = {a.x + enter * dx, a.y + enter * dy};
+  return true;
+}
+
+int pixel_of(double coordinate, int size) {
+  return std::clamp(static_cast<int>(std::lround(coordinate)), 0, size - 1);
+}
+
+void draw_line(PixelCanvas& canvas, PixelPoint a, PixelPoint b, Ink ink) {
+  if (!clip(a, b, canvas.width(), canvas.height())) return;
+  int x = pixel_of(a.x, canvas.width());
+  int y = pixel_of(a.y, canvas.height());
+  const int endX = pixel_of(b.x, canvas.width());
+  const int endY = pixel_of(b.y, canvas.height());
+  const int dx = std::abs(endX - x);
+  const int dy = -std::abs(endY - y);
+  const int stepX = x < endX ? 1 : -1;
+  const int stepY = y < endY ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    canvas.put(x, y, ink);
+    if (x == endX && y == endY) return;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += stepY;
+    }
+  }
+}
+
+// A square of pixels around a point, when its centre lies on the canvas.
+void draw_dot(PixelCanvas& canvas, PixelPoint centre, int radius, Ink ink) {
+  const double x = std::round(centre.x);
+  const double y = std::round(centre.y);
+  if (x < 0 || y < 0 || x > canvas.width() - 1 || y > canvas.height() - 1) return;
+  for (int dy = -radius; dy <= radius; ++dy) {
+    for (int dx = -radius; dx <= radius; ++dx) {
+      canvas.put(static_cast<int>(x) + dx, static_cast<int>(y) + dy, ink);
+    }
+  }
+}
+
+void draw_start(PixelCanvas& canvas, const Fit& fit, const PictureStart& start) {
+  const PixelPoint at = fit(start.at);
+  const double x = std::round(at.x);
+  const double y = std::round(at.y);
+  if (x < 0 || y < 0 || x > canvas.width() - 1 || y > canvas.height() - 1) return;
+  const int shorter = std::min(canvas.width(), canvas.height());
+  const double arm = std::max(1, shorter / 42);
+  const double length = std::max(3, shorter / 10);
+  draw_line(canvas, {x - arm, y}, {x + arm, y}, Ink::start);
+  draw_line(canvas, {x, y - arm}, {x, y + arm}, Ink::start);
+  const double turn = (start.angle & 2047) * (2 * std::numbers::pi / 2048);
+  draw_line(canvas, {x, y}, {x + length * std::cos(turn), y + length * std::sin(turn)}, Ink::start);
+}
+
+}  // namespace
+
+void PixelCanvas::put(int x, int y, Ink ink) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Ink& pixel = pixels_[static_cast<std::size_t>(y) * width_ + x];
+  pixel = std::max(pixel, ink);
+}
+
+void rasterise(const MapPicture& picture, PixelCanvas& canvas) {
+  if (canvas.width() <= 0 || canvas.height() <= 0) return;
+  Bounds bounds;
+  for (const PictureLine& wall : picture.walls) {
+    bounds.take(wall.from);
+    bounds.take(wall.to);
+  }
+  if (bounds.empty()) {
+    if (picture.start) bounds.take(picture.start->at);
+    for (const MapPoint& sprite : picture.sprites) bounds.take(sprite);
+  }
+  if (bounds.empty()) return;
+  const Fit fit(bounds, canvas.width(), canvas.height());
+  const int dotRadius = std::min(canvas.width(), canvas.height()) / 160;
+  for (const MapPoint& sprite : picture.sprites) {
+    draw_dot(canvas, fit(sprite), dotRadius, Ink::sprite);
+  }
+  for (const PictureLine& wall : picture.walls) {
+    draw_line(canvas, fit(wall.from), fit(wall.to), wall.ink);
+  }
+  if (picture.start) draw_start(canvas, fit, *picture.start);
+}
+
+}  // namespace mapbrowser

@@ -1,0 +1,157 @@
+// The map picture reader over map files made by the tests: what it takes from the header and
+// the tables, which walls it draws, and that a hostile file is read in three bounded reads and
+// gives only what is valid.
+#include "browser/map_picture_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/map_file.h"
+
+namespace mapbrowser {
+namespace {
+
+using testing::add_loop;
+using testing::drawn_map_file;
+using testing::DrawnWall;
+using testing::MapDrawing;
+
+struct Read {
+  std::uint64_t offset;
+  std::size_t size;
+};
+
+struct Outcome {
+  MapPicture picture;
+  std::vector<Read> reads;
+};
+
+// Reads the picture of `bytes` with `counts`, or the counts the header gives; the file may
+// claim a length the bytes do not reach.
+Outcome read_picture(const std::string& bytes, std::optional<MapCounts> counts = std::nullopt,
+                     std::uint64_t length = std::numeric_limits<std::uint64_t>::max()) {
+  if (length == std::numeric_limits<std::uint64_t>::max()) length = bytes.size();
+  Outcome outcome;
+  const ReadBytesAt read_at = [&](std::uint64_t offset, std::span<char> into) {
+    outcome.reads.push_back({offset, into.size()});
+    if (offset >= bytes.size()) return std::size_t{0};
+    const std::size_t n = std::min<std::size_t>(into.size(), bytes.size() - offset);
+    std::copy_n(bytes.data() + offset, n, into.data());
+    return n;
+  };
+  if (!counts) counts = read_map_counts(length, read_at);
+  EXPECT_TRUE(counts.has_value());
+  outcome.reads.clear();
+  if (counts) outcome.picture = read_map_picture(length, *counts, read_at);
+  return outcome;
+}
+
+TEST(MapPictureReader, RoomStartAndSprites) {
+  MapDrawing drawing;
+  drawing.start = {-512, 256};
+  drawing.angle = 1536;
+  drawing.sectors = 3;
+  add_loop(drawing.walls, {{-1024, -1024}, {1024, -1024}, {1024, 1024}, {-1024, 1024}});
+  drawing.sprites = {{10, 20}, {-30, 40}};
+  const Outcome outcome = read_picture(drawn_map_file(drawing));
+  const MapPicture& picture = outcome.picture;
+  ASSERT_TRUE(picture.start.has_value());
+  EXPECT_EQ(*picture.start, (PictureStart{{-512, 256}, 1536}));
+  const std::vector<PictureLine> walls = {
+      {{-1024, -1024}, {1024, -1024}, Ink::solid_wall},
+      {{1024, -1024}, {1024, 1024}, Ink::solid_wall},
+      {{1024, 1024}, {-1024, 1024}, Ink::solid_wall},
+      {{-1024, 1024}, {-1024, -1024}, Ink::solid_wall},
+  };
+  EXPECT_EQ(picture.walls, walls);
+  EXPECT_EQ(picture.sprites, (std::vector<MapPoint>{{10, 20}, {-30, 40}}));
+  // The header, then each table in one read.
+  ASSERT_EQ(outcome.reads.size(), 3u);
+  EXPECT_EQ(outcome.reads[1].offset, 22u + 3 * 40 + 2);
+  EXPECT_EQ(outcome.reads[1].size, 4u * 32);
+  EXPECT_EQ(outcome.reads[2].size, 2u * 44);
+}
+
+// Two rooms side by side: the wall between them is a pair of two-sided walls, drawn once.
+TEST(MapPictureReader, TwoSidedWallsOnceAPair) {
+  MapDrawing drawing;
+  add_loop(drawing.walls, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+  add_loop(drawing.walls, {{100, 0}, {200, 0}, {200, 100}, {100, 100}});
+  drawing.walls[1].nextWall = 7;  // (100,0)-(100,100) and (100,100)-(100,0)
+  drawing.walls[7].nextWall = 1;
+  const MapPicture picture = read_picture(drawn_map_file(drawing)).picture;
+  ASSERT_EQ(picture.walls.size(), 7u);
+  const auto twoSided =
+      std::count_if(picture.walls.begin(), picture.walls.end(),
+                    [](const PictureLine& w) { return w.ink == Ink::two_sided_wall; });
+  EXPECT_EQ(twoSided, 1);
+  EXPECT_EQ(picture.walls[1], (PictureLine{{100, 0}, {100, 100}, Ink::two_sided_wall}));
+}
+
+TEST(MapPictureReader, HostileWallsGiveWhatIsValid) {
+  constexpr std::int32_t low = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t high = std::numeric_limits<std::int32_t>::max();
+  MapDrawing drawing;
+  drawing.walls = {
+      {low, low, 1},     // to the next wall: drawn, across the whole 32-bit range
+      {high, high, 0},   // and back
+      {5, 5, 2},         // to itself
+      {6, 6, 40},        // beyond the table
+      {7, 7, -3},        // negative
+      {8, 8, 0, 30000},  // its other side beyond the table: still two-sided
+      {9, 9, 0, 6},      // the other side points at a wall that does not point back
+      {10, 10, 0, 5},
+  };
+  const MapPicture picture = read_picture(drawn_map_file(drawing)).picture;
+  const std::vector<PictureLine> walls = {
+      {{low, low}, {high, high}, Ink::solid_wall}, {{high, high}, {low, low}, Ink::solid_wall},
+      {{8, 8}, {low, low}, Ink::two_sided_wall},   {{9, 9}, {low, low}, Ink::two_sided_wall},
+      {{10, 10}, {low, low}, Ink::two_sided_wall},
+  };
+  EXPECT_EQ(picture.walls, walls);
+}
+
+// Counts that claim more records than the file holds: the reads stop at its end and only whole
+// records count; a sector table that lies moves the walls' read, never past the end.
+TEST(MapPictureReader, TablesCutShortOrMisplaced) {
+  MapDrawing drawing;
+  add_loop(drawing.walls, {{0, 0}, {64, 0}, {64, 64}});
+  drawing.sprites = {{1, 1}, {2, 2}, {3, 3}};
+  const std::string bytes = drawn_map_file(drawing);
+  struct Case {
+    const char* name;
+    MapCounts counts;
+    std::size_t cut;  // bytes of the file
+    std::size_t walls;
+    std::size_t sprites;
+  };
+  const std::size_t whole = bytes.size();
+  const Case cases[] = {
+      {"as written", {1, 3, 3}, whole, 3, 3},
+      {"the last sprite cut in half", {1, 3, 3}, whole - 22, 3, 2},
+      {"65,535 sprites claimed", {1, 3, 65535}, whole, 3, 3},
+      {"the walls cut after two", {1, 3, 3}, 22 + 40 + 2 + 2 * 32 + 5, 1, 0},
+      {"a sector table far past the end", {65535, 3, 3}, whole, 0, 0},
+      {"the header alone", {1, 3, 3}, 22, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = bytes.substr(0, c.cut);
+    const Outcome outcome = read_picture(file, c.counts);
+    // Wall 1 of the two that came draws to wall 2, which did not come: only wall 0 is drawn.
+    EXPECT_EQ(outcome.picture.walls.size(), c.walls);
+    EXPECT_EQ(outcome.picture.sprites.size(), c.sprites);
+    EXPECT_LE(outcome.reads.size(), 3u);
+    for (const Read& read : outcome.reads) {
+      EXPECT_LE(read.offset + read.size, file.size());
+      EXPECT_LE(read.size, largest_sprite_read);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mapbrowser

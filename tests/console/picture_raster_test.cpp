@@ -1,0 +1,127 @@
+// The rasteriser on canvases of the map view's size and others: the fit with the aspect kept
+// and centred, clipping at the 32-bit limits, which ink covers which, the start's mark.
+#include "console/picture_raster.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace mapbrowser {
+namespace {
+
+// The canvas as rows of characters: '.' nothing, 's' sprite, 'r' two-sided, 'W' solid, 'Y' start.
+std::string picture_of(const PixelCanvas& canvas) {
+  constexpr char marks[] = {'.', 's', 'r', 'W', 'Y'};
+  std::string text;
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) text += marks[static_cast<int>(canvas.at(x, y))];
+    text += '\n';
+  }
+  return text;
+}
+
+std::string drawn(const MapPicture& picture, int width, int height) {
+  PixelCanvas canvas(width, height);
+  rasterise(picture, canvas);
+  return picture_of(canvas);
+}
+
+MapPicture square(std::int32_t low, std::int32_t high) {
+  MapPicture picture;
+  const MapPoint corners[] = {{low, low}, {high, low}, {high, high}, {low, high}};
+  for (int i = 0; i < 4; ++i) picture.walls.push_back({corners[i], corners[(i + 1) % 4]});
+  return picture;
+}
+
+TEST(PictureRaster, SquareFittedAndCentred) {
+  // 13 x 5 pixels: the square takes the full height, 5 pixels across, in the middle.
+  EXPECT_EQ(drawn(square(-100, 100), 13, 5),
+            "....WWWWW....\n"
+            "....W...W....\n"
+            "....W...W....\n"
+            "....W...W....\n"
+            "....WWWWW....\n");
+  // Upright: a tall rectangle keeps its aspect too.
+  MapPicture tall;
+  tall.walls = {{{0, 0}, {0, 400}}, {{200, 0}, {200, 400}}};
+  EXPECT_EQ(drawn(tall, 6, 5),
+            "..W.W.\n"
+            "..W.W.\n"
+            "..W.W.\n"
+            "..W.W.\n"
+            "..W.W.\n");
+}
+
+// Points at the 32-bit limits, lines far outside: the work is bounded by the canvas, and what
+// lies inside is drawn.
+TEST(PictureRaster, ExtremeCoordinatesAreClipped) {
+  constexpr std::int32_t low = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t high = std::numeric_limits<std::int32_t>::max();
+  MapPicture picture = square(low, high);
+  picture.walls.push_back({{low, low}, {high, high}, Ink::two_sided_wall});
+  EXPECT_EQ(drawn(picture, 5, 5),
+            "WWWWW\n"
+            "Wr..W\n"
+            "W.r.W\n"
+            "W..rW\n"
+            "WWWWW\n");
+  // A start and sprites beyond the walls are left out, not fitted in.
+  picture = square(0, 4);
+  picture.start = PictureStart{{high, low}, 0};
+  picture.sprites = {{low, 2}, {2, 2}};
+  EXPECT_EQ(drawn(picture, 5, 5),
+            "WWWWW\n"
+            "W...W\n"
+            "W.s.W\n"
+            "W...W\n"
+            "WWWWW\n");
+}
+
+TEST(PictureRaster, InksCoverInOrder) {
+  MapPicture picture;
+  picture.walls = {{{0, 2}, {4, 2}, Ink::solid_wall}, {{2, 0}, {2, 4}, Ink::two_sided_wall}};
+  picture.sprites = {{0, 2}, {2, 0}};
+  EXPECT_EQ(drawn(picture, 5, 5),
+            "..r..\n"
+            "..r..\n"
+            "WWWWW\n"
+            "..r..\n"
+            "..r..\n");
+}
+
+// The start: a cross and a line in its direction, 0 along +x, 512 along +y (down).
+TEST(PictureRaster, StartMarkAndDirection) {
+  MapPicture picture = square(0, 40);
+  picture.start = PictureStart{{20, 20}, 512};
+  PixelCanvas canvas(41, 41);
+  rasterise(picture, canvas);
+  EXPECT_EQ(canvas.at(20, 24), Ink::start);  // below: looking down
+  EXPECT_EQ(canvas.at(20, 16), Ink::none);
+  EXPECT_EQ(canvas.at(21, 20), Ink::start);  // the cross
+  EXPECT_EQ(canvas.at(19, 20), Ink::start);
+  picture.start->angle = 0;
+  PixelCanvas right(41, 41);
+  rasterise(picture, right);
+  EXPECT_EQ(right.at(24, 20), Ink::start);
+  EXPECT_EQ(right.at(20, 24), Ink::none);
+  // 2,048 units are a whole turn.
+  picture.start->angle = 2048 + 512;
+  PixelCanvas wrapped(41, 41);
+  rasterise(picture, wrapped);
+  EXPECT_EQ(wrapped.at(20, 24), Ink::start);
+}
+
+TEST(PictureRaster, NothingToDrawAndDegenerateSizes) {
+  EXPECT_EQ(drawn(MapPicture{}, 3, 2), "...\n...\n");
+  // One point: the middle.
+  MapPicture dot;
+  dot.walls = {{{7, 7}, {7, 7}}};
+  EXPECT_EQ(drawn(dot, 3, 3), "...\n.W.\n...\n");
+  PixelCanvas none(0, 0);
+  rasterise(square(0, 10), none);
+  EXPECT_EQ(drawn(square(0, 10), 1, 1), "W\n");
+}
+
+}  // namespace
+}  // namespace mapbrowser
