@@ -22,7 +22,8 @@ set(windows_programs "")
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/host/windows/windows_folder.h AND
    EXISTS ${CMAKE_SOURCE_DIR}/src/host/windows/windows_processes.h)
   add_executable(mapbrowser src/windows_main.cpp src/program_questions.cpp)
-  target_link_libraries(mapbrowser PRIVATE mb_browser mb_host_windows mb_system mb_console)
+  target_link_libraries(mapbrowser PRIVATE mb_browser mb_shell mb_host_windows mb_system
+                        mb_console)
   target_compile_definitions(mapbrowser PRIVATE MAPBROWSER_VERSION="${PROJECT_VERSION}")
   list(APPEND windows_programs mapbrowser)
 endif()
@@ -95,8 +96,8 @@ if(MAPBROWSER_TESTS)
     tests/support/windows/browser_session_windows.cpp
     tests/support/windows/temp_folder_windows.cpp)
   target_include_directories(mb_windows_browser_session PUBLIC ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(mb_windows_browser_session PUBLIC mb_browser mb_host_windows mb_system
-                        mb_console gtest)
+  target_link_libraries(mb_windows_browser_session PUBLIC mb_browser mb_shell mb_host_windows
+                        mb_system mb_console gtest)
   add_executable(session_stand_in tests/support/windows/session_stand_in.cpp)
   target_link_libraries(session_stand_in PRIVATE mb_host_windows)
   target_compile_options(session_stand_in PRIVATE -municode)

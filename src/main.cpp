@@ -18,6 +18,7 @@
 #include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_session.h"
 #include "program_questions.h"
+#include "shell/in_process_shell.h"
 #include "system/run.h"
 #include "system/start_checks.h"
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   }
   DosFolder folder(folderPath);
   ProcessStarter starter;
+  ShellInProcess ownInterpreter(folder);
   const ProcessEnvironment environment;
   ConsoleDevices devices = open_console_devices(stdinIsTerminal, capabilities);
   install_terminal_signal_handlers();
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
 
   BrowserRun run({screen, *devices.keyboard, folder, starter, environment});
   run.defaultInterpreter = find_interpreter();
+  run.inProcessInterpreter = &ownInterpreter;
   run.stdinIsTerminal = stdinIsTerminal;
   // Standard output is the terminal the screen is drawn on: the report goes onto the screen.
   run.stdoutIsScreen = stdoutIsTerminal && devices.terminal != nullptr;

@@ -19,6 +19,7 @@
 #include "host/windows/windows_install_layout.h"
 #include "host/windows/windows_processes.h"
 #include "program_questions.h"
+#include "shell/in_process_shell.h"
 #include "system/run.h"
 #include "system/start_checks.h"
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   }
   WindowsFolder folder(folderPath);
   WindowsProcessStarter starter;
+  ShellInProcess ownInterpreter(folder);
   const windows::StartupEnvironment environment;
   windows::ConsoleSession session = windows::open_console_session();
   TextScreen screen(*session.display);
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
   BrowserRun run({screen, *session.keyboard, folder, starter, environment});
   run.defaultInterpreter = find_interpreter();
   run.interpreterEntry = windows_interpreter_entry;
+  run.inProcessInterpreter = &ownInterpreter;
   run.stdinIsTerminal = session.stdinIsConsole;
   // Standard output is the console the screen is drawn on: the report goes onto the screen.
   run.stdoutIsScreen = session.stdoutIsConsole && session.hasConsole;

@@ -3,7 +3,7 @@
 // its input. The folder it starts in is drive C:. It ends with 0 when the (last) command worked,
 // 9009 when the program it named could not be started, 2 when a redirection could not be opened
 // (nothing was written), 3 when output could not be written in full (what was written is cut
-// short), and 1 on any other failure.
+// short), and 1 on any other failure (Shell::exit_status).
 #include <string>
 #include <vector>
 
@@ -12,19 +12,6 @@
 #include "host/common/folder_note.h"
 #include "host/common/shell_environment.h"
 #include "shell/shell.h"
-
-namespace {
-
-// When the program that the command named could not be started, the status is 9009, as
-// cmd.exe's; a parent on Linux sees its low 8 bits (49), one on Windows the whole.
-int exit_status(const mapbrowser::Shell& shell, bool worked) {
-  if (shell.program_not_started()) return 9009;
-  if (shell.output_cut_short()) return 3;
-  if (shell.redirection_refused()) return 2;
-  return worked ? 0 : 1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   mapbrowser::finish_folder_work_whatever_comes();
@@ -42,7 +29,7 @@ int main(int argc, char** argv) {
   if (arguments.size() >= 2) {
     const std::string& first = arguments[1];
     if (first.size() < 2 || !mapbrowser::equal_ignoring_case(first.substr(0, 2), "/C")) {
-      return exit_status(shell, shell.run_interactive());
+      return shell.exit_status(shell.run_interactive());
     }
     // "/C" and the text as separate arguments, as the browser sends them, or "/Ctext".
     std::string text = first.substr(2);
@@ -50,7 +37,7 @@ int main(int argc, char** argv) {
       if (!text.empty() || i > 2) text += ' ';
       text += arguments[i];
     }
-    return exit_status(shell, shell.run_line(text));
+    return shell.exit_status(shell.run_line(text));
   }
-  return exit_status(shell, shell.run_interactive());
+  return shell.exit_status(shell.run_interactive());
 }

@@ -257,6 +257,15 @@ bool Shell::run_program(const CommandWords& words, bool called) {
   return run.exitStatus == 0;
 }
 
+// When the program that the command named could not be started, the status is 9009, as
+// cmd.exe's; a parent on Linux sees its low 8 bits (49), one on Windows the whole.
+int Shell::exit_status(bool worked) const {
+  if (programNotStarted_) return 9009;
+  if (outputCutShort_) return 3;
+  if (redirectionRefused_) return 2;
+  return worked ? 0 : 1;
+}
+
 bool Shell::run_interactive() {
   bool worked = true;
   while (!exitRequested_) {

@@ -31,6 +31,11 @@ class Shell {
   bool run_interactive();
 
   bool exit_requested() const { return exitRequested_; }
+  // The interpreter's exit status after a command that worked or not: 0 when it worked, 9009
+  // when the program it named could not be started, 2 when a redirection could not be opened
+  // (nothing was written), 3 when output could not be written in full (what was written is cut
+  // short), and 1 on any other failure.
+  int exit_status(bool worked) const;
   // The last program that a command named could not be started (not found or not executable).
   bool program_not_started() const { return programNotStarted_; }
 

@@ -1,8 +1,10 @@
-// What run_command needs of the host: a way to start a program file and wait for it. The host
-// implements it; the run holds it, with the interpreter to use when COMSPEC names none.
+// What run_command needs to run a command: a way to start a program file and wait for it, which
+// the host implements, and the browser's own interpreter as a library, which the shell
+// implements. The run holds both, with the interpreter to start when COMSPEC names none.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mapbrowser {
@@ -46,6 +48,19 @@ class CommandStarter {
   // The folder view's note (FolderFiles::note_for_interpreter) for the launch started next; a
   // host without a use for it leaves it.
   virtual void pass_folder_note(std::string /*note*/) {}
+};
+
+// The browser's own interpreter run inside the browser: a command line of the browser's own
+// folder work, through the same code that the interpreter's process runs, over the folder view
+// that the run holds. Each command is a session of its own, as a process of its own would be:
+// nothing it does outlasts it but its changes to the folder.
+class InProcessInterpreter {
+ public:
+  virtual ~InProcessInterpreter() = default;
+
+  // The outcome that the interpreter's process would have had: started, with the exit status it
+  // would have ended with. Out of memory (std::bad_alloc) leaves it as an exception.
+  virtual CommandRun run_folder_work(std::string_view commandText) = 0;
 };
 
 }  // namespace mapbrowser

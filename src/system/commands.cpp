@@ -1,7 +1,9 @@
 // run_command: finds the interpreter, lends it the screen and has the host start it with the
-// command text.
+// command text, or runs the browser's own folder work through the interpreter's library when
+// the interpreter is the browser's own.
 #include "system/commands.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,15 @@ constexpr std::string_view not_started_prompt = "\r\nPress any key to continue..
 
 bool is_program_not_started(int exitStatus) {
   return exitStatus == program_not_started || exitStatus == (program_not_started & 0xFF);
+}
+
+// The browser's own folder work needs no process of its own when the interpreter is the
+// browser's by default: its library runs it over the folder view the browser holds. Launches
+// start programs and the user's batch files, and keep a process; so does everything when an
+// entry names an interpreter, even the browser's own mapshell.
+bool runs_in_process(const BrowserRun& run, CommandKind kind) {
+  return kind == CommandKind::folder_work && run.inProcessInterpreter != nullptr &&
+         choose_interpreter(run).byDefault;
 }
 
 CommandRun start_interpreter(const BrowserRun& run, std::string_view commandText,
@@ -46,9 +57,21 @@ CommandRun run_interpreter(std::string_view commandText, CommandKind kind) {
     screen->release_screen(kind == CommandKind::folder_work ? Borrower::folder_work
                                                             : Borrower::user_program);
   }
-  const CommandRun started = start_interpreter(*run, commandText, kind);
-  // The command may have changed the folder: whatever the view keeps of it is stale.
-  if (run->folder != nullptr) run->folder->forget_listings();
+  bool inProcess = false;
+  CommandRun started;
+  // The boundary of the interpreter's code: out of memory in it ends the run as a process that
+  // could not start would, through the error report, which puts the folder back.
+  try {
+    inProcess = runs_in_process(*run, kind);
+    started = inProcess ? run->inProcessInterpreter->run_folder_work(commandText)
+                        : start_interpreter(*run, commandText, kind);
+  } catch (const std::bad_alloc&) {
+    started = {StartOutcome::out_of_memory};
+  }
+  // Another process may have changed the folder: whatever the view keeps of it is stale. The
+  // view has taken in the changes that it made itself, unless they were cut short.
+  const bool viewCurrent = inProcess && started.outcome == StartOutcome::started;
+  if (!viewCurrent && run->folder != nullptr) run->folder->forget_listings();
   if (screen != nullptr) screen->reclaim_screen();
   if (started.outcome == StartOutcome::out_of_memory) report_error(error::out_of_memory);
   if (started.outcome == StartOutcome::cannot_start) report_error(error::illegal_function_call);

@@ -9,10 +9,10 @@ namespace mapbrowser {
 InterpreterChoice choose_interpreter(const BrowserRun& run) {
   std::optional<std::string> named;
   if (run.environment != nullptr) named = run.environment->entry(run.interpreterEntry);
-  if (!named || named->empty()) return {run.defaultInterpreter, true};
+  if (!named || named->empty()) return {run.defaultInterpreter, true, true};
   std::string program = run.starter != nullptr ? run.starter->find_program(*named) : *named;
   const bool own = !program.empty() && program == run.defaultInterpreter;
-  return {std::move(program), own};
+  return {std::move(program), own, false};
 }
 
 }  // namespace mapbrowser

@@ -13,6 +13,9 @@ struct InterpreterChoice {
   std::string program;
   // The browser's own mapshell: no entry, an empty one, or one that names it.
   bool own = false;
+  // No entry or an empty one: the browser's own by default, whose folder work runs inside the
+  // browser.
+  bool byDefault = false;
 };
 
 // An entry that names a path (one with a directory in it) is taken as it is; a bare name is

@@ -44,6 +44,9 @@ class BrowserRun : public ConsoleRun {
   // What run_command starts the interpreter with, and the interpreter when the environment
   // names none (COMSPEC): our own mapshell.
   CommandStarter* starter = nullptr;
+  // Runs the browser's own folder work inside the browser when no entry names another
+  // interpreter; without it, that work too starts the interpreter.
+  InProcessInterpreter* inProcessInterpreter = nullptr;
   const Environment* environment = nullptr;
   std::string defaultInterpreter;
   // The environment entry that names another interpreter. Windows sets COMSPEC for every

@@ -12,6 +12,7 @@
 #include "host/posix/dos_folder.h"
 #include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"
+#include "shell/in_process_shell.h"
 #include "support/browser_session.h"
 #include "support/recording_keyboard.h"
 #include "system/run.h"
@@ -92,6 +93,7 @@ int BrowserSession::run() {
 
   DosFolder dosFolder(folder_.string());
   ProcessStarter starter;
+  ShellInProcess ownInterpreter(dosFolder);
   const ProcessEnvironment environment;
   RecordingKeyboard recording(keyboard, display, screens);
   TextScreen screen(display);
@@ -99,6 +101,7 @@ int BrowserSession::run() {
   {
     BrowserRun run({screen, recording, dosFolder, starter, environment});
     run.defaultInterpreter = interpreter_;
+    run.inProcessInterpreter = &ownInterpreter;
     run.standardOutput = [this](std::string_view bytes) { report += bytes; };
     run.promptPause = std::chrono::milliseconds(0);
     status = run_browser(run);

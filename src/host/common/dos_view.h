@@ -59,6 +59,7 @@ class DosView : public FolderFiles {
   // The current directory from the root, "\" or "\SUB\", as CD sets it; names that are not
   // given from the root are taken from it.
   void set_current_directory(std::string directory) { currentDirectory_ = std::move(directory); }
+  const std::string& current_directory_from_root() const { return currentDirectory_; }
 
   // A DOS-style name as typed, turned into a path of this drive.
   NormalisedName normalise(std::string_view name);

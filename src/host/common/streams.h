@@ -38,6 +38,11 @@ int close_stream(int stream);
 // A copy of the stream, closed in programs that are started; -1 when there is none.
 int copy_stream(int stream);
 
+// A copy of a standard stream as a program started now would get it: on Windows the current
+// standard handle, which may have been set since the runtime took its own. -1 when there is
+// none.
+int copy_standard_stream(int stream);
+
 // Back to the start of a file.
 void rewind_stream(int stream);
 

@@ -62,6 +62,10 @@ int copy_stream(int stream) {
   return ::fcntl(stream, F_DUPFD_CLOEXEC, 3);
 }
 
+int copy_standard_stream(int stream) {
+  return copy_stream(stream);
+}
+
 void rewind_stream(int stream) {
   ::lseek(stream, 0, SEEK_SET);
 }

@@ -59,6 +59,17 @@ int copy_stream(int stream) {
   return ::_dup(stream);
 }
 
+int copy_standard_stream(int stream) {
+  static constexpr DWORD standard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  if (stream < 0 || stream > 2) return -1;
+  const HANDLE source = ::GetStdHandle(standard[stream]);
+  if (source == nullptr || source == INVALID_HANDLE_VALUE) return -1;
+  const HANDLE self = ::GetCurrentProcess();
+  HANDLE copy = nullptr;
+  if (!::DuplicateHandle(self, source, self, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) return -1;
+  return stream_over_handle(copy, stream == 0 ? _O_RDONLY : _O_WRONLY);
+}
+
 void rewind_stream(int stream) {
   ::_lseeki64(stream, 0, SEEK_SET);
 }

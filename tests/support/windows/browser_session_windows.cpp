@@ -14,6 +14,7 @@
 #include "host/windows/windows_install_layout.h"
 #include "host/windows/windows_processes.h"
 #include "host/windows/windows_wide_names.h"
+#include "shell/in_process_shell.h"
 #include "support/browser_session.h"
 #include "support/recording_keyboard.h"
 #include "system/run.h"
@@ -95,6 +96,7 @@ int BrowserSession::run() {
 
   WindowsFolder windowsFolder(narrow(folder_.path().wstring()));
   WindowsProcessStarter starter;
+  ShellInProcess ownInterpreter(windowsFolder);
   const windows::StartupEnvironment environment;
   RecordingKeyboard recording(keyboard, display, screens);
   TextScreen screen(display);
@@ -103,6 +105,7 @@ int BrowserSession::run() {
     const CapturedOutput captured(folder_ / ".output");
     BrowserRun run({screen, recording, windowsFolder, starter, environment});
     run.defaultInterpreter = interpreter_;
+    run.inProcessInterpreter = &ownInterpreter;
     run.interpreterEntry = std::string(windows_interpreter_entry);
     run.standardOutput = [this](std::string_view bytes) { report += bytes; };
     run.promptPause = std::chrono::milliseconds(0);
