@@ -6,13 +6,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "console/memory_display.h"
+#include "host/common/host_tree.h"
+#include "support/recording_keyboard.h"
 #include "support/scripted_keyboard.h"
 #include "support/temp_folder.h"
+#include "system/command_starter.h"
 
 namespace mapbrowser::testing {
 
@@ -62,6 +67,18 @@ class BrowserSession {
   // Runs the browser in the folder until it ends; returns the exit status.
   int run();
 
+  // What a run may be given in place of its own parts, for tests of the folder work done
+  // inside the browser: the host tree that the folder view works on (the platform's own tree
+  // of the folder, wrapped), what stands around each command that the interpreter's library
+  // runs, and (POSIX) a terminal that has gone as the standard output and error of the run's
+  // commands, on which every write fails.
+  std::function<std::unique_ptr<HostTree>(const std::string& root)> folderTree;
+  std::function<CommandRun(InProcessInterpreter& library, std::string_view commandText)>
+      aroundFolderWork;
+  bool commandOutputToClosedTerminal = false;
+  // Called at every poll that finds a key, before the browser gets it.
+  std::function<void()> atEachKey;
+
   // What the run left: the screen, the error report, the interpreter's output and messages.
   MemoryDisplay display;
   ScriptedKeyboard keyboard;
@@ -77,6 +94,21 @@ class BrowserSession {
   TempFolder folder_{"mapbrowser"};
   std::string comspec_;
   std::string interpreter_ = session_interpreter();
+};
+
+// The interpreter's library with what a session puts around each of its commands.
+class FolderWorkAround : public InProcessInterpreter {
+ public:
+  FolderWorkAround(InProcessInterpreter& library,
+                   const std::function<CommandRun(InProcessInterpreter&, std::string_view)>& around)
+      : library_(library), around_(around) {}
+  CommandRun run_folder_work(std::string_view commandText) override {
+    return around_ ? around_(library_, commandText) : library_.run_folder_work(commandText);
+  }
+
+ private:
+  InProcessInterpreter& library_;
+  const std::function<CommandRun(InProcessInterpreter&, std::string_view)>& around_;
 };
 
 // A row's characters, and a cell's attribute, of a screen that `screens` kept.

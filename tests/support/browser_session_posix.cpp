@@ -2,6 +2,7 @@
 // interpreter from the build tree, and the run with its output taken from the descriptors.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,7 @@
 
 #include "browser/run_browser.h"
 #include "console/text_screen.h"
-#include "host/posix/dos_folder.h"
+#include "host/posix/posix_folder_tree.h"
 #include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"
 #include "shell/in_process_shell.h"
@@ -87,15 +88,28 @@ int BrowserSession::run() {
   const int savedErrors = ::dup(STDERR_FILENO);
   const int outputFile =
       ::open((folder_ / ".output").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  ::dup2(outputFile, STDOUT_FILENO);
-  ::dup2(outputFile, STDERR_FILENO);
+  int commandStreams = outputFile;
+  if (commandOutputToClosedTerminal) {
+    // The terminal's side of a pseudo-terminal whose other side has closed: writes give EIO.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0) {
+      commandStreams = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    }
+    if (master >= 0) ::close(master);
+    EXPECT_GE(commandStreams, 0) << "no pseudo-terminal";
+  }
+  ::dup2(commandStreams, STDOUT_FILENO);
+  ::dup2(commandStreams, STDERR_FILENO);
+  if (commandStreams != outputFile) ::close(commandStreams);
   ::close(outputFile);
 
-  DosFolder dosFolder(folder_.string());
+  DosView dosFolder(folderTree ? folderTree(folder_.string())
+                               : std::make_unique<PosixFolderTree>(folder_.string()));
   ProcessStarter starter;
-  ShellInProcess ownInterpreter(dosFolder);
+  ShellInProcess library(dosFolder);
+  FolderWorkAround ownInterpreter(library, aroundFolderWork);
   const ProcessEnvironment environment;
-  RecordingKeyboard recording(keyboard, display, screens);
+  RecordingKeyboard recording(keyboard, display, screens, atEachKey);
   TextScreen screen(display);
   int status = -1;
   {

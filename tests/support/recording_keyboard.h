@@ -2,6 +2,7 @@
 // test reads each screen the user saw before a key.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,15 @@ namespace mapbrowser::testing {
 
 class RecordingKeyboard : public Keyboard {
  public:
-  RecordingKeyboard(Keyboard& keys, const MemoryDisplay& display, std::vector<std::string>& screens)
-      : keys_(keys), display_(display), screens_(screens) {}
+  RecordingKeyboard(Keyboard& keys, const MemoryDisplay& display, std::vector<std::string>& screens,
+                    std::function<void()> atEachKey = {})
+      : keys_(keys), display_(display), screens_(screens), atEachKey_(std::move(atEachKey)) {}
   PollStatus poll(std::string& key) override {
     const PollStatus status = keys_.poll(key);
     if (status == PollStatus::key) {
       const ScreenMemory& shown = display_.shown();
       screens_.emplace_back(shown.begin(), shown.end());
+      if (atEachKey_) atEachKey_();
     }
     return status;
   }
@@ -29,6 +32,7 @@ class RecordingKeyboard : public Keyboard {
   Keyboard& keys_;
   const MemoryDisplay& display_;
   std::vector<std::string>& screens_;
+  std::function<void()> atEachKey_;
 };
 
 }  // namespace mapbrowser::testing

@@ -10,7 +10,7 @@
 #include "browser/run_browser.h"
 #include "console/text_screen.h"
 #include "host/windows/startup_environment.h"
-#include "host/windows/windows_folder.h"
+#include "host/windows/windows_folder_tree.h"
 #include "host/windows/windows_install_layout.h"
 #include "host/windows/windows_processes.h"
 #include "host/windows/windows_wide_names.h"
@@ -94,11 +94,13 @@ int BrowserSession::run() {
   set_entry(widen(windows_interpreter_entry).c_str(), comspec_);
   set_entry(stand_in_interpreter_entry, interpreter_);
 
-  WindowsFolder windowsFolder(narrow(folder_.path().wstring()));
+  const std::string root = narrow(folder_.path().wstring());
+  DosView windowsFolder(folderTree ? folderTree(root) : std::make_unique<WindowsFolderTree>(root));
   WindowsProcessStarter starter;
-  ShellInProcess ownInterpreter(windowsFolder);
+  ShellInProcess library(windowsFolder);
+  FolderWorkAround ownInterpreter(library, aroundFolderWork);
   const windows::StartupEnvironment environment;
-  RecordingKeyboard recording(keyboard, display, screens);
+  RecordingKeyboard recording(keyboard, display, screens, atEachKey);
   TextScreen screen(display);
   int status = -1;
   {
