@@ -76,7 +76,8 @@ if(MAPBROWSER_TESTS)
   windows_tests(windows_console_tests console)
   windows_tests(windows_system_tests system)
   windows_tests(windows_shell_tests shell)
-  target_link_libraries(windows_shell_tests PRIVATE mb_shell)
+  # The library's own tests make their folders as the browser's session does.
+  target_link_libraries(windows_shell_tests PRIVATE mb_shell mb_windows_browser_session)
   windows_tests(windows_host_tests windows)
   # The interpreter's program search on Windows' rules.
   target_link_libraries(windows_host_tests PRIVATE mb_shell)

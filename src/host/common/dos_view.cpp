@@ -3,6 +3,7 @@
 #include "host/common/dos_view.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 #include "console/error_codes.h"
@@ -412,16 +413,20 @@ int DosView::create_file(const std::string& hostDirectory, const std::string& ho
   const bool current = kept_listing_current(hostDirectory);
   const int stream = tree_->create_file(hostDirectory + hostName);
   // The new file joins the kept listing of its directory, with the directory's new stamp,
-  // rather than the directory being read again.
-  const auto kept = listings_.find(hostDirectory);
-  DirectoryStamp stamp;
-  if (stream < 0 || !current || hostName.empty() || hostName[0] == '.' ||
-      !tree_->directory_stamp(hostDirectory, stamp)) {
-    forget_listings();
-    return stream;
+  // rather than the directory being read again. Out of memory for that, the file is made all
+  // the same and handed back, and the listing forgotten.
+  try {
+    const auto kept = listings_.find(hostDirectory);
+    DirectoryStamp stamp;
+    if (stream >= 0 && current && !hostName.empty() && hostName[0] != '.' &&
+        tree_->directory_stamp(hostDirectory, stamp)) {
+      kept->second.hostEntries.push_back({hostName, false, 0, 0});
+      keep_after_own_change(kept->second, stamp);
+      return stream;
+    }
+  } catch (const std::bad_alloc&) {
   }
-  kept->second.hostEntries.push_back({hostName, false, 0, 0});
-  keep_after_own_change(kept->second, stamp);
+  forget_listings();
   return stream;
 }
 
@@ -453,16 +458,20 @@ FolderChange DosView::rename_entry(const std::string& hostDirectory, const std::
       }
     }
   }
-  DirectoryStamp stamp;
-  if (renamed == nullptr || !tree_->directory_stamp(hostDirectory, stamp)) {
-    forget_listings();
-    return change;
+  // Out of memory for that, the change stands all the same, and the listing is forgotten.
+  try {
+    DirectoryStamp stamp;
+    if (renamed != nullptr && tree_->directory_stamp(hostDirectory, stamp)) {
+      renamed->name = newName;
+      keep_after_own_change(kept->second, stamp);
+      // What a name stood for before may have changed.
+      lastOpened_.reset();
+      note_.reset();
+      return change;
+    }
+  } catch (const std::bad_alloc&) {
   }
-  renamed->name = newName;
-  keep_after_own_change(kept->second, stamp);
-  // What a name stood for before may have changed.
-  lastOpened_.reset();
-  note_.reset();
+  forget_listings();
   return change;
 }
 
