@@ -202,6 +202,57 @@ TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
   }
 }
 
+// The browser's own folder work runs in its library when no entry names an interpreter (none,
+// or an empty one); an entry that names one, even the browser's own mapshell, and every launch
+// start a process. Either way the screen is lent, and the library's status is the command's.
+TEST_F(CommandsTest, FolderWorkRunsInTheLibraryOnlyWhenNoEntryNamesAnInterpreter) {
+  struct Library : InProcessInterpreter {
+    std::vector<std::string> commands;
+    CommandRun run_folder_work(std::string_view text) override {
+      commands.emplace_back(text);
+      return {StartOutcome::started, 3};
+    }
+  } library;
+  browserRun.inProcessInterpreter = &library;
+  browserRun.defaultInterpreter = write_recorder("mapshell", "default-record");
+  struct Case {
+    const char* entry;  // COMSPEC, or null for none
+    CommandKind kind;
+    bool inLibrary;
+  };
+  const Case cases[] = {
+      {nullptr, CommandKind::folder_work, true},     {"", CommandKind::folder_work, true},
+      {"mapshell", CommandKind::folder_work, false}, {"chosen", CommandKind::folder_work, false},
+      {nullptr, CommandKind::launch, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry == nullptr ? "no entry" : c.entry) +
+                 (c.kind == CommandKind::launch ? ", a launch" : ", folder work"));
+    library.commands.clear();
+    fs::remove(folder / "default-record");
+    fs::remove(folder / "chosen-record");
+    if (c.entry == nullptr) {
+      unsetenv("COMSPEC");
+    } else if (std::string(c.entry).empty()) {
+      setenv("COMSPEC", "", 1);
+    } else if (std::string(c.entry) == "mapshell") {
+      setenv("COMSPEC", browserRun.defaultInterpreter.c_str(), 1);
+    } else {
+      setenv("COMSPEC", write_recorder("chosen", "chosen-record").c_str(), 1);
+    }
+    const int before = display.commands();
+    const int status = run_command("del dirlist.qzv", c.kind);
+    EXPECT_EQ(display.commands(), before + 1);
+    EXPECT_EQ(library.commands, c.inLibrary ? std::vector<std::string>{"del dirlist.qzv"}
+                                            : std::vector<std::string>{});
+    if (c.inLibrary) {
+      EXPECT_EQ(status, 3);
+    }
+    EXPECT_EQ(fs::exists(folder / "default-record") || fs::exists(folder / "chosen-record"),
+              !c.inLibrary);
+  }
+}
+
 TEST_F(CommandsTest, RunsWithoutAScreen) {
   browserRun.screen = nullptr;
   run_command("x");
