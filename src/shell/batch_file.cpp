@@ -18,12 +18,15 @@ constexpr std::size_t label_length = 8;
 BatchFile::Outcome BatchFile::read_line_at(int fd, std::string& line) {
   std::string text;
   std::size_t end = std::string::npos;
+  std::size_t searched = 0;  // the text before this holds no line end
   bool atEnd = false;
   // Reads pieces until the text holds a line end whose kind is known (a CR needs the next
-  // byte, which may be the LF of a CR LF) or the file ends.
+  // byte, which may be the LF of a CR LF) or the file ends. Each piece is searched once, so
+  // a line of any length is found in time linear in its length.
   for (;;) {
-    end = text.find_first_of(std::string_view("\r\n\x1a", 3));
+    end = text.find_first_of(std::string_view("\r\n\x1a", 3), searched);
     if (end != std::string::npos && (text[end] != '\r' || end + 1 < text.size())) break;
+    searched = end != std::string::npos ? end : text.size();
     char piece[piece_size];
     const std::size_t got = read_at(fd, piece, sizeof piece, offset_ + text.size());
     if (got == 0) {

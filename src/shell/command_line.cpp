@@ -72,10 +72,16 @@ Redirections take_redirections(std::string& line) {
   return redirections;
 }
 
-CommandWords split_command(std::string_view line) {
+std::string_view command_word(std::string_view line) {
   line = skip_blanks(line);
   std::size_t end = 0;
   while (end < line.size() && word_ends.find(line[end]) == std::string_view::npos) ++end;
+  return line.substr(0, end);
+}
+
+CommandWords split_command(std::string_view line) {
+  line = skip_blanks(line);
+  const std::size_t end = command_word(line).size();
   CommandWords words{std::string(line.substr(0, end)), std::string(line.substr(end))};
   // "ECHO." prints a blank line: the dot is not part of the command word.
   if (words.word.size() > 4 && words.word[4] == '.') {

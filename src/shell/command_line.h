@@ -27,6 +27,9 @@ struct CommandWords {
 // by any of those are ECHO with the rest starting at that character.
 CommandWords split_command(std::string_view line);
 
+// The command word of a line as split_command finds it, without copying the rest.
+std::string_view command_word(std::string_view line);
+
 // The words of a text split on spaces and tabs; runs of blanks give no empty words.
 std::vector<std::string> split_arguments(std::string_view text);
 

@@ -57,49 +57,56 @@ std::string replace_variable(std::string_view command, char variable, std::strin
 
 bool Shell::do_if(const std::string& rest) {
   std::string_view text = rest;
-  const bool negate = take_keyword(text, "NOT");
-  bool condition = false;
-  if (take_keyword(text, "EXIST")) {
-    const std::string_view name = take_word(text);
-    if (name.empty()) {
+  // An IF whose command is another IF goes on in this loop rather than by a call, so that a
+  // line of many IFs takes time in proportion to its length and no depth of stack.
+  for (;;) {
+    const bool negate = take_keyword(text, "NOT");
+    bool condition = false;
+    if (take_keyword(text, "EXIST")) {
+      const std::string_view name = take_word(text);
+      if (name.empty()) {
+        complain(message::syntax_error);
+        return false;
+      }
+      condition = exists(name);
+    } else if (take_keyword(text, "ERRORLEVEL")) {
+      const std::string number(take_word(text));
+      char* end = nullptr;
+      const long level = std::strtol(number.c_str(), &end, 10);
+      if (number.empty() || *end != '\0') {
+        complain(message::syntax_error);
+        return false;
+      }
+      condition = errorLevel_ >= level;
+    } else {
+      // string1==string2, with blanks allowed on either side of "=="; a side left empty (an
+      // unset %1) is a syntax error, not a false condition.
+      text = skip_blanks(text);
+      std::size_t end = 0;
+      while (end < text.size() && !is_blank(text[end]) && text.compare(end, 2, "==") != 0) ++end;
+      const std::string_view left = text.substr(0, end);
+      text = skip_blanks(text.substr(end));
+      if (left.empty() || !text.starts_with("==")) {
+        complain(message::syntax_error);
+        return false;
+      }
+      text.remove_prefix(2);
+      const std::string_view right = take_word(text);
+      if (right.empty()) {
+        complain(message::syntax_error);
+        return false;
+      }
+      condition = left == right;
+    }
+    if (skip_blanks(text).empty()) {
       complain(message::syntax_error);
       return false;
     }
-    condition = exists(name);
-  } else if (take_keyword(text, "ERRORLEVEL")) {
-    const std::string number(take_word(text));
-    char* end = nullptr;
-    const long level = std::strtol(number.c_str(), &end, 10);
-    if (number.empty() || *end != '\0') {
-      complain(message::syntax_error);
-      return false;
-    }
-    condition = errorLevel_ >= level;
-  } else {
-    // string1==string2, with blanks allowed on either side of "=="; a side left empty (an
-    // unset %1) is a syntax error, not a false condition.
-    text = skip_blanks(text);
-    std::size_t end = 0;
-    while (end < text.size() && !is_blank(text[end]) && text.compare(end, 2, "==") != 0) ++end;
-    const std::string_view left = text.substr(0, end);
-    text = skip_blanks(text.substr(end));
-    if (left.empty() || !text.starts_with("==")) {
-      complain(message::syntax_error);
-      return false;
-    }
-    text.remove_prefix(2);
-    const std::string_view right = take_word(text);
-    if (right.empty()) {
-      complain(message::syntax_error);
-      return false;
-    }
-    condition = left == right;
+    if (condition == negate) return true;
+    const std::string_view word = command_word(text);
+    if (!equal_ignoring_case(word, "IF")) return dispatch(text);
+    text = skip_blanks(text).substr(word.size());
   }
-  if (skip_blanks(text).empty()) {
-    complain(message::syntax_error);
-    return false;
-  }
-  return condition != negate ? dispatch(text) : true;
 }
 
 // FOR %V IN (set) DO command: the command once for each member of the set, %V replaced by it.

@@ -141,6 +141,15 @@ const BatchCase cases[] = {
      "",
      "differ\r\nthere\r\ngone\r\n",
      {"e1l1.map", "t.bat"}},
+    {"an IF within an IF",
+     {{"t.bat",
+       "@echo off\r\nif a==a if not a==b echo both\r\nif a==a if a==b echo never\r\n"
+       "if a==b if a==a echo never\r\nif a==a IF exist t.bat echo there\r\nif a==a if\r\n"
+       "if a==a if a==\r\n"}},
+     {"/C", "t.bat"},
+     "",
+     "both\r\nthere\r\nSyntax error\r\nSyntax error\r\n",
+     {"t.bat"}},
     {"the README's batch file for a source port",
      {{"sw.bat", port_batch}},
      {"/C", "SW -monst -map E1L1.MAP"},
@@ -375,6 +384,20 @@ TEST_F(BatchCases, ALongBatchFileRunsToItsEnd) {
   content += "echo %LAST%\r\n";
   write_file(folder / "long.bat", content);
   EXPECT_EQ(run(folder, {"/C", "long"}, ""), "19999\r\n");
+}
+
+// However long a line is, the work on it grows with its length: where it grew with its square,
+// the first line took minutes, and the second, IFs within IFs 32,768 deep, ran out of stack.
+TEST_F(BatchCases, VeryLongLinesRunToTheirEnd) {
+  const fs::path folder = base_ / "maps";
+  fs::create_directory(folder);
+  const std::string text(4 << 20, 'x');
+  std::string content = "@echo off\r\necho " + text + ">long.txt\r\n";
+  for (int i = 0; i < 1 << 15; ++i) content += "if a==a ";
+  content += "echo done\r\n";
+  write_file(folder / "long.bat", content);
+  EXPECT_EQ(run(folder, {"/C", "long"}, ""), "done\r\n");
+  EXPECT_EQ(testing::read_file(folder / "long.txt"), text + "\r\n");
 }
 
 }  // namespace
