@@ -8,7 +8,9 @@
 namespace mapbrowser {
 namespace {
 
-constexpr std::string_view usage = "usage: mapbrowser [-h | --help | -V | --version]\n";
+constexpr std::string_view posix_usage = "usage: mapbrowser [-h | --help | -V | --version]\n";
+constexpr std::string_view windows_usage =
+    "usage: mapbrowser [/? | -h | --help | -V | --version]\n";
 
 constexpr std::string_view summary =
     "Browses the *.map files of the current folder and starts the game or the editor on one.\n"
@@ -18,8 +20,9 @@ constexpr std::string_view summary =
 
 enum class Question { show_help, show_version, none };
 
-Question question_of(std::string_view argument) {
+Question question_of(std::string_view argument, HelpSwitches switches) {
   if (argument == "-h" || argument == "--help") return Question::show_help;
+  if (switches == HelpSwitches::windows && argument == "/?") return Question::show_help;
   if (argument == "-V" || argument == "--version") return Question::show_version;
   return Question::none;
 }
@@ -34,11 +37,13 @@ int close_standard_output() {
 
 }  // namespace
 
-int answer_arguments(int argc, char** argv, std::string_view help, std::string_view version) {
+int answer_arguments(int argc, char** argv, std::string_view help, std::string_view version,
+                     HelpSwitches switches) {
+  const std::string_view usage = switches == HelpSwitches::windows ? windows_usage : posix_usage;
   // One question and nothing after it; the message names the first argument that does not fit.
   for (int index = 1; index < argc; ++index) {
     const std::string_view argument = argv[index];
-    if (question_of(argument) == Question::none) {
+    if (question_of(argument, switches) == Question::none) {
       std::fprintf(stderr, "mapbrowser: unknown argument '%s'; %s", argv[index], usage.data());
       return 2;
     }
@@ -48,7 +53,7 @@ int answer_arguments(int argc, char** argv, std::string_view help, std::string_v
       return 2;
     }
   }
-  if (question_of(argv[1]) == Question::show_help) {
+  if (question_of(argv[1], switches) == Question::show_help) {
     std::fputs(usage.data(), stdout);
     std::fputs(summary.data(), stdout);
     std::fwrite(help.data(), 1, help.size(), stdout);

@@ -6,9 +6,14 @@
 
 namespace mapbrowser {
 
-// Answers the arguments after the program's name: for -h or --help the usage line, what the
-// program does and its keys, then `help` (what differs between the platforms); the version for -V
-// or --version; anything else is refused with status 2. Returns the exit status.
-int answer_arguments(int argc, char** argv, std::string_view help, std::string_view version);
+// How a platform's programs are asked for their help: Windows programs also take `/?`.
+enum class HelpSwitches { posix, windows };
+
+// Answers the arguments after the program's name: for -h or --help (and /? on Windows) the
+// usage line, what the program does and its keys, then `help` (what differs between the
+// platforms); the version for -V or --version; anything else is refused with status 2. Returns
+// the exit status.
+int answer_arguments(int argc, char** argv, std::string_view help, std::string_view version,
+                     HelpSwitches switches = HelpSwitches::posix);
 
 }  // namespace mapbrowser

@@ -42,7 +42,9 @@ constexpr std::string_view help =
 
 int main(int argc, char** argv) {
   using namespace mapbrowser;
-  if (argc > 1) return answer_arguments(argc, argv, help, MAPBROWSER_VERSION);
+  if (argc > 1) {
+    return answer_arguments(argc, argv, help, MAPBROWSER_VERSION, HelpSwitches::windows);
+  }
   if (const int status = run_start_checks(windows::write_standard_output); status != 0) {
     return status;
   }

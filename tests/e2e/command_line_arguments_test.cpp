@@ -57,6 +57,7 @@ TEST(CommandLineArguments, QuestionsRefusalsAndWriteErrors) {
       {"extra --help", false, 2, "", "unknown argument 'extra'"},
       {"-V -h", false, 2, "", "unexpected argument '-h' after '-V'"},
       {"-hV", false, 2, "", "unknown argument '-hV'"},
+      {"'/?'", false, 2, "", "unknown argument '/?'"},  // the Windows build's help switch
       {"--version", true, 1, "", "write error: No space left on device"},
       {"--help", true, 1, "", "write error: No space left on device"},
   };

@@ -4,9 +4,13 @@
 // game, and Esc with the folder put back, as on Linux.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -176,6 +180,41 @@ TEST_F(BrowserUnderWine, ThePageAndTheHelpAreTheScreensOfTheLinuxBuild) {
   const Screens seen = screens_of(underWine);
   EXPECT_EQ(seen.page, expected.page);
   EXPECT_EQ(seen.help, expected.help);
+}
+
+struct Answer {
+  int status = -1;
+  std::string output;  // standard output and standard error
+};
+
+Answer ask_under_wine(const std::string& argument) {
+  const std::string command =
+      std::string("'") + WINE_RUN + "' '" + (windows_build / "wine-prefix").string() + "' '" +
+      (windows_build / "mapbrowser.exe").string() + "' '" + argument + "' 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
+  Answer answer;
+  if (!pipe) return answer;
+  std::array<char, 512> buffer{};
+  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr) {
+    answer.output += buffer.data();
+  }
+  const int status = ::pclose(pipe.release());
+  answer.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return answer;
+}
+
+// Windows programs are asked for their help with /?: the answer is the one --help gives.
+TEST(BrowserArgumentsUnderWine, SlashQuestionMarkAnswersAsHelpDoes) {
+  if (!fs::exists(windows_build / "mapbrowser.exe")) GTEST_SKIP() << "no Windows build";
+  const Answer help = ask_under_wine("--help");
+  ASSERT_EQ(help.status, 0) << help.output;
+  EXPECT_EQ(help.output.rfind("usage: mapbrowser [/? | -h | --help", 0), 0u) << help.output;
+  const Answer slash = ask_under_wine("/?");
+  EXPECT_EQ(slash.status, 0) << slash.output;
+  EXPECT_EQ(slash.output, help.output);
+  const Answer other = ask_under_wine("/x");
+  EXPECT_EQ(other.status, 2);
+  EXPECT_NE(other.output.find("unknown argument '/x'"), std::string::npos) << other.output;
 }
 
 }  // namespace
