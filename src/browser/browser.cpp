@@ -3,6 +3,7 @@
 #include "browser/browser.h"
 
 #include "browser/browser_texts.h"
+#include "console/error_codes.h"
 #include "system/commands.h"
 #include "system/program_end.h"
 
@@ -38,14 +39,24 @@ void Browser::run() {
   }
 }
 
+bool Browser::put_back(std::string_view command) {
+  return run_command(command, CommandKind::folder_work) != interpreter_status::change_refused;
+}
+
+void Browser::stop_unless_put_back(bool putBack) {
+  if (!putBack) report_error(error::path_file_access_error);
+}
+
 void Browser::give_new_board_back() {
   run_.errorStopCleanup = nullptr;
-  run_command(texts::restore_new_board_if_free, CommandKind::folder_work);
+  stop_unless_put_back(put_back(texts::restore_new_board_if_free));
 }
 
 void Browser::put_folder_back() {
-  give_new_board_back();
-  run_command(texts::delete_list_if_there, CommandKind::folder_work);
+  run_.errorStopCleanup = nullptr;
+  const bool boardBack = put_back(texts::restore_new_board_if_free);
+  const bool listRemoved = put_back(texts::delete_list_if_there);
+  stop_unless_put_back(boardBack && listRemoved);
 }
 
 }  // namespace mapbrowser

@@ -56,6 +56,11 @@ class Browser {
   // list is removed unless what holds its name was never this run's.
   void give_new_board_back();
   void put_folder_back();
+  // Runs one of the commands that put the folder back; false when the folder refused the change
+  // (made read-only meanwhile), not when there was nothing to change.
+  bool put_back(std::string_view command);
+  // The end of a clean-up: one that the folder refused ends as an error stop does.
+  void stop_unless_put_back(bool putBack);
 
   BrowserRun& run_;
   TextScreen& screen_;

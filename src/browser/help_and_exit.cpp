@@ -34,10 +34,12 @@ void Browser::quit_browser() {
   screen_.print_line(texts::band);
   screen_.print_line("");
   screen_.set_colors(pc_color::light_grey, pc_color::black);
-  // The folder is put back by the two commands themselves from here on.
+  // The folder is put back by the two commands themselves from here on. What they say stays
+  // under the credits; a refusal of the folder also ends the run with its error's status.
   run_.errorStopCleanup = nullptr;
-  run_command(texts::delete_list, CommandKind::folder_work);
-  run_command(texts::restore_new_board, CommandKind::folder_work);
+  const bool listRemoved = put_back(texts::delete_list);
+  const bool boardBack = put_back(texts::restore_new_board);
+  stop_unless_put_back(listRemoved && boardBack);
   end_program();
 }
 

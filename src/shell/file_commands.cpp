@@ -271,6 +271,7 @@ bool Shell::do_delete(const std::string& rest) {
   for (const DosEntry& entry : entries) {
     if (folder_.remove_file(location.hostDirectory, entry.hostName) != FolderChange::done) {
       complain(message::access_denied);
+      changeRefused_ = true;
       worked = false;
     }
   }
@@ -314,6 +315,7 @@ bool Shell::do_rename(const std::string& rest) {
       from.hostDirectory, from.entry.hostName, styled_host_name(from.entry.hostName, targetName),
       from.entry.isDirectory);
   if (change != FolderChange::done) complain(change_message(change));
+  if (change == FolderChange::refused) changeRefused_ = true;
   return change == FolderChange::done;
 }
 
@@ -346,6 +348,7 @@ bool Shell::rename_matches(const std::string& sourceArgument, const std::string&
     }
     if (change != FolderChange::done) {
       complain(change_message(change));
+      if (change == FolderChange::refused) changeRefused_ = true;
       worked = false;
     }
   }

@@ -3,7 +3,8 @@
 // its input. The folder it starts in is drive C:. It ends with 0 when the (last) command worked,
 // 9009 when the program it named could not be started, 2 when a redirection could not be opened
 // (nothing was written), 3 when output could not be written in full (what was written is cut
-// short), and 1 on any other failure (Shell::exit_status).
+// short), 4 when the folder refused a change that DEL or REN asked for, and 1 on any other
+// failure (Shell::exit_status).
 #include <string>
 #include <vector>
 

@@ -263,6 +263,7 @@ int Shell::exit_status(bool worked) const {
   if (programNotStarted_) return 9009;
   if (outputCutShort_) return 3;
   if (redirectionRefused_) return 2;
+  if (changeRefused_) return 4;
   return worked ? 0 : 1;
 }
 

@@ -34,7 +34,8 @@ class Shell {
   // The interpreter's exit status after a command that worked or not: 0 when it worked, 9009
   // when the program it named could not be started, 2 when a redirection could not be opened
   // (nothing was written), 3 when output could not be written in full (what was written is cut
-  // short), and 1 on any other failure.
+  // short), 4 when the folder refused a change that DEL or REN asked for, and 1 on any other
+  // failure.
   int exit_status(bool worked) const;
   // The last program that a command named could not be started (not found or not executable).
   bool program_not_started() const { return programNotStarted_; }
@@ -45,6 +46,10 @@ class Shell {
   // True once a command's output could not be written in full (a full disk): what it wrote is
   // cut short, whatever the commands said.
   bool output_cut_short() const { return outputCutShort_; }
+  // True once the host refused a change to the folder that DEL or REN asked for (no access,
+  // a folder made read-only): unlike a name that is missing or taken, the folder is not as the
+  // command was meant to leave it.
+  bool change_refused() const { return changeRefused_; }
 
  private:
   struct BatchFrame {
@@ -123,6 +128,7 @@ class Shell {
   bool outputFailed_ = false;  // the current command's output, since it started
   bool redirectionRefused_ = false;
   bool outputCutShort_ = false;
+  bool changeRefused_ = false;
   bool echoOn_ = true;
   std::string currentHostDirectory_;  // of the current directory: "" or "sub/dir/"
   bool exitRequested_ = false;

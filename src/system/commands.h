@@ -14,6 +14,7 @@ inline constexpr int worked = 0;
 inline constexpr int failed = 1;
 inline constexpr int redirection_refused = 2;  // nothing was written
 inline constexpr int output_cut_short = 3;     // a full disk
+inline constexpr int change_refused = 4;       // DEL or REN refused by the folder: no access
 }  // namespace interpreter_status
 
 // Returns the interpreter's exit status, for the one caller that must know whether what the

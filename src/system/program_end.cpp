@@ -53,15 +53,18 @@ bool can_wait_for_a_key(const BrowserRun& run) {
 }
 
 // The browser's clean-up after an end the user did not ask for with Esc. A failure inside it
-// writes its report and ends the clean-up; the run then ends as it was going to.
-void run_cleanup(BrowserRun* run) {
-  if (run == nullptr || !run->errorStopCleanup) return;
+// writes its report and ends the clean-up; returns its error number, 0 when there was none.
+int run_cleanup(BrowserRun* run) {
+  if (run == nullptr || !run->errorStopCleanup) return 0;
   run->reporting = true;
+  int failure = 0;
   try {
     run->errorStopCleanup();
-  } catch (const ProgramStop&) {
+  } catch (const ProgramStop& stop) {
+    failure = stop.exitStatus;
   }
   run->reporting = false;
+  return failure;
 }
 
 }  // namespace
@@ -114,8 +117,8 @@ void wait_under_prompt(std::string_view prompt) {
 }
 
 void end_of_input() {
-  run_cleanup(run_in_progress());
-  end_program(0, CursorAtEnd::below_screen);
+  // Nothing went wrong but a clean-up that failed: its status is the run's.
+  end_program(run_cleanup(run_in_progress()), CursorAtEnd::below_screen);
 }
 
 void stop_on_signal(int signal) {

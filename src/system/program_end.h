@@ -27,8 +27,9 @@ struct ProgramStop {
 // is, so nothing that a command wrote is drawn over. Returns early on a stop request.
 void wait_under_prompt(std::string_view prompt);
 
-// The end of redirected input: the browser's clean-up, then the end with 0 and the cursor
-// below the screen.
+// The end of redirected input: the browser's clean-up, then the end with 0 (or the error of a
+// clean-up that failed) and the cursor below the screen. An error stop and a signal end with
+// their own status whatever the clean-up met.
 [[noreturn]] void end_of_input();
 
 // The end that a signal asked for (a hang-up, a request to terminate): the browser's clean-up,

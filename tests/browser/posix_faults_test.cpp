@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/browser_session.h"
 
@@ -100,6 +101,42 @@ TEST(Faults, AFolderThatCannotBeWrittenHasNoListToRead) {
   if (status == -2) GTEST_SKIP() << "no unprivileged user to run as";
   EXPECT_EQ(status, 57);  // the list could not be written
   expect_folder_put_back(session);
+}
+
+TEST(Faults, AFolderMadeReadOnlyDuringTheRunEndsWithTheErrorOfItsCleanUp) {
+  // The folder refuses what the end asks for: the run ends with the refusal's error, as an error
+  // stop does, never with 0. A new newboard.map that the editor saved is no refusal.
+  struct Case {
+    const char* game;
+    std::vector<std::string> keys;  // then the input ends
+    int status;
+    bool folderReadOnly;
+  };
+  const Case cases[] = {
+      {"chmod a-w .", {"p", keys::esc}, 75, true},
+      {"chmod a-w .", {"p", keys::right}, 75, true},
+      {"echo saved > newboard.map", {"p", keys::esc}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.game) + (c.keys.back() == keys::esc ? ", Esc" : ", end of keys"));
+    BrowserSession session;
+    session.write_file("a.map");
+    session.write_file("newboard.map", "board");
+    stand_in_game(session, c.game);
+    session.keyboard.end_input_when_done(true);
+    session.keys(c.keys);
+    const int status = ::geteuid() == 0 ? run_as_nobody(session, true) : session.run();
+    std::filesystem::permissions(session.folder(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+    if (status == -2) GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(status, c.status);
+    if (::geteuid() != 0 && c.folderReadOnly) {
+      EXPECT_NE(session.report.find("Path/File access error"), std::string::npos) << session.report;
+    }
+    // What could not be put back is still there; nothing was lost.
+    EXPECT_EQ(session.exists("dirlist.qzv"), c.folderReadOnly);
+    EXPECT_EQ(session.read_file("newboard.qzv"), "board");
+  }
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ int BrowserSession::run() {
   std::error_code ignored;
   std::filesystem::current_path(before, ignored);
   commandOutput = folder_.read(".output");
-  std::filesystem::remove(folder_ / ".output");
+  // A folder that the run made read-only keeps it.
+  std::filesystem::remove(folder_ / ".output", ignored);
   return status;
 }
 
