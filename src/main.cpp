@@ -15,6 +15,7 @@
 #include "host/posix/install_layout.h"
 #include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"
+#include "host/posix/signals.h"
 #include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_session.h"
 #include "program_questions.h"
@@ -45,7 +46,12 @@ constexpr std::string_view needs_full_screen =
 
 int main(int argc, char** argv) {
   using namespace mapbrowser;
-  if (argc > 1) return answer_arguments(argc, argv, help, MAPBROWSER_VERSION);
+  // Until the signal policy is in place, an ending signal from outside waits for it.
+  hold_ending_signals();
+  if (argc > 1) {
+    release_ending_signals();
+    return answer_arguments(argc, argv, help, MAPBROWSER_VERSION);
+  }
   if (const int status = run_start_checks(write_standard_output); status != 0) return status;
 
   const bool stdinIsTerminal = ::isatty(STDIN_FILENO) == 1;

@@ -193,6 +193,26 @@ TEST_F(SignalsTest, EveryEndingSignalFromOutsideEndsTheRunInOrder) {
   }
 }
 
+// Started with SIGINT or SIGQUIT ignored (nohup, a script's background job), a signal that came
+// before the handlers were in place is held for them and ends the run as it would later, not
+// lost. Here it is sent before the program starts, held blocked by the starter.
+TEST_F(SignalsTest, AnEndingSignalBeforeTheHandlersEndsTheRunOnceTheyAreInPlace) {
+  for (const int signal : {SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    fresh_folder();
+    const std::string name = signal == SIGINT ? "INT" : "QUIT";
+    PtySession session(program(
+        "perl",
+        {"-e",
+         "use POSIX; $SIG{" + name + "} = 'IGNORE'; sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIG" +
+             name + ")); kill '" + name + "', $$; exec { $ARGV[0] } @ARGV or exit 99",
+         browser}));
+    ASSERT_NE(session.wait_exit(), -1) << session.screen_text();
+    EXPECT_EQ(session.exit_code(), 128 + signal);
+    expect_folder_as_it_began();
+  }
+}
+
 // SIGKILL cannot be caught: it leaves newboard.qzv and dirlist.qzv. The next run lists the
 // maps as usual and puts both right when it ends.
 TEST_F(SignalsTest, AfterSigkillTheNextRunPutsTheFolderRight) {

@@ -142,6 +142,36 @@ void handle(int signal, const struct sigaction& action) {
 
 }  // namespace
 
+namespace {
+
+// The start's mask while the ending signals are held; whether they are.
+sigset_t mask_before_hold;
+bool ending_signals_held = false;
+
+// The ending signals that come from outside; a fault of the program's own cannot wait.
+sigset_t signals_to_hold() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : ending_signals) {
+    if (!is_fault_signal(signal)) sigaddset(&set, signal);
+  }
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
+  return set;
+}
+
+}  // namespace
+
+void hold_ending_signals() {
+  const sigset_t held = signals_to_hold();
+  ending_signals_held = ::sigprocmask(SIG_BLOCK, &held, &mask_before_hold) == 0;
+}
+
+void release_ending_signals() {
+  if (!ending_signals_held) return;
+  ending_signals_held = false;
+  ::sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
+}
+
 void install_signal_policy() {
   if (wake_up_pipe[0] < 0) {
     if (::pipe2(wake_up_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_up_pipe[0] = wake_up_pipe[1] = -1;
@@ -153,6 +183,12 @@ void install_signal_policy() {
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handle(signal, ending);
   handle(SIGTSTP, informed_handler(on_stop_asked));
   handle(SIGCONT, plain_handler(on_continue, 0));
+  // The handlers are in place: what came while the signals were held (or blocked by whoever
+  // started the program) reaches them now.
+  ending_signals_held = false;
+  sigset_t handled = signals_to_hold();
+  for (const int signal : ending_signals) sigaddset(&handled, signal);
+  ::sigprocmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
 int wake_up_fd() {

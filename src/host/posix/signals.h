@@ -13,7 +13,16 @@ namespace mapbrowser {
 // continue), and makes every signal whose default action ends the process a stop request:
 // except SIGINT and SIGQUIT raised by the terminal (typed while a launch had it), a write of
 // the program's own to a pipe that nobody reads, and a fault of the program's own.
+// It also unblocks them: a stop request that came while they were held (hold_ending_signals)
+// is taken at once.
 void install_signal_policy();
+
+// Blocks the ending signals that may come from outside, from the first instruction of main
+// until install_signal_policy: one that comes meanwhile waits for its handler instead of being
+// lost, as it would be when the start inherited it as ignored (nohup, a script's background
+// job). release_ending_signals gives the start's mask back, for an end before the policy.
+void hold_ending_signals();
+void release_ending_signals();
 
 // The read end of the wake-up pipe, or -1 before the policy is installed; and its bytes
 // thrown away.
