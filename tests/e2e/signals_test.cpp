@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -109,7 +110,16 @@ TEST_F(SignalsTest, ClosingTheTerminalOfAnInteractiveShellPutsTheFolderBack) {
       SCOPED_TRACE(std::string(duringLaunch ? "during a launch" : "at the key wait") + ", round " +
                    std::to_string(round));
       fresh_folder();
-      PtySession session(interactive_shell());
+      PtyOptions shell = interactive_shell();
+      // The shell sends its jobs SIGCONT after the hang-up, and the browser puts the folder back
+      // in well under a millisecond: the continue can land in LeakSanitizer's check at the end,
+      // which stops the program's threads with ptrace's SIGSTOP, and a SIGCONT discards a stop
+      // that is pending, so the check would wait for ever. Leaks are checked in the other runs.
+      const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+      shell.environment.emplace_back(
+          "ASAN_OPTIONS",
+          std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") + ":detect_leaks=0");
+      PtySession session(shell);
       ASSERT_TRUE(session.wait_for_text("shell>"));
       session.send("sh -c 'trap \"\" HUP; \"$0\"; echo $? > status' " + browser + "\r");
       ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
