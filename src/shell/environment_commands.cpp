@@ -7,9 +7,30 @@
 #include "shell/shell_messages.h"
 
 namespace mapbrowser {
+namespace {
+
+// The environment may grow by this much over what it held when the session first set an entry:
+// DOS's largest environment, and far more than batch files need, while a batch file that
+// doubles a value in a loop stops at it instead of taking all memory. An entry stays within
+// the 32,767 characters that Windows allows one.
+constexpr std::size_t environment_growth_room = 32768;
+
+// As DOS counts its environment: each entry as NAME=value and the byte that ends it.
+constexpr std::size_t entry_size(std::size_t nameLength, std::size_t valueLength) {
+  return nameLength + 1 + valueLength + 1;
+}
+
+std::size_t environment_size() {
+  std::size_t size = 0;
+  for (const std::string& entry : environment_entries()) size += entry.size() + 1;
+  return size;
+}
+
+}  // namespace
 
 // SET lists the environment; SET NAME=value sets NAME (in capitals, as DOS keeps names) and
-// SET NAME= removes it. The value is kept as written, blanks included.
+// SET NAME= removes it. The value is kept as written, blanks included. A change that would take
+// the environment past its room is refused, and the entry keeps its value.
 bool Shell::do_set(const std::string& rest) {
   const std::string_view text = skip_blanks(rest);
   if (text.empty()) {
@@ -23,8 +44,16 @@ bool Shell::do_set(const std::string& rest) {
   }
   const std::string name = upper_ascii(text.substr(0, equals));
   const std::string value(text.substr(equals + 1));
-  if (!set_environment_entry(name, value)) {
-    complain(message::syntax_error);
+  const std::size_t size = environment_size();
+  if (!environmentRoom_) environmentRoom_ = size + environment_growth_room;
+  const std::optional<std::string> old = environment_value(name);
+  const std::size_t oldSize = old ? entry_size(name.size(), old->size()) : 0;
+  const std::size_t newSize = value.empty() ? 0 : entry_size(name.size(), value.size());
+  const bool grows = newSize > oldSize;
+  // A host that cannot take the entry (too long for it, or out of memory) has no room either.
+  if ((grows && size - oldSize + newSize > *environmentRoom_) ||
+      !set_environment_entry(name, value)) {
+    complain(message::out_of_environment_space);
     return false;
   }
   return true;

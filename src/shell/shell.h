@@ -3,6 +3,7 @@
 // a program, which is found and started directly, never through a host shell.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,6 +136,8 @@ class Shell {
   bool programNotStarted_ = false;
   int errorLevel_ = 0;
   std::vector<BatchFrame> batches_;
+  // The most that the environment may hold, taken at the session's first SET.
+  std::optional<std::size_t> environmentRoom_;
 };
 
 // The message for an error number of the DOS view, as the built-in commands report it.

@@ -11,6 +11,7 @@ inline constexpr std::string_view duplicate_or_missing = "Duplicate file name or
 inline constexpr std::string_view batch_missing = "Batch file missing";
 inline constexpr std::string_view label_not_found = "Label not found";
 inline constexpr std::string_view syntax_error = "Syntax error";
+inline constexpr std::string_view out_of_environment_space = "Out of environment space";
 inline constexpr std::string_view parameter_missing = "Required parameter missing";
 inline constexpr std::string_view parameter_count = "Invalid number of parameters";
 inline constexpr std::string_view invalid_parameter = "Invalid parameter";

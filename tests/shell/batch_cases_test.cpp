@@ -39,6 +39,7 @@ struct BatchCase {
 const File stand_ins[] = {
     {"status", "exit \"$1\"\n"},
     {"showvar", "printf '%s=%s\\r\\n' \"$1\" \"$(printenv \"$1\")\"\n"},
+    {"showlength", "v=$(printenv \"$1\"); printf '%s has %s\\r\\n' \"$1\" \"${#v}\"\n"},
     {"showargs", "for a in \"$@\"; do printf '[%s]' \"$a\"; done; printf '\\r\\n'\n"},
     {"where", "printf '%s\\r\\n' \"${PWD##*/}\"\n"},
     {"brackets", "tr -d '\\r' | sed 's/.*/<&>/'\n"},
@@ -246,6 +247,20 @@ const BatchCase cases[] = {
      {"/C", "t"},
      "",
      "PATH={bin}:/usr/bin:/bin\r\nTMPDIR={tmp}\r\nA=1\r\nSyntax error\r\n",
+     {"t.bat"}},
+
+    // The environment's room: 32,768 bytes more than it held at the first SET. Doubling a
+    // value of 16 bytes stops at 16,384; what is removed makes room again.
+    {"SET past the environment's room is refused and the value kept",
+     {{"t.bat",
+       "@echo off\r\nset X=0123456789abcdef\r\n:double\r\nif \"%1\"==\"\" goto done\r\n"
+       "set X=%X%%X%\r\nshift\r\ngoto double\r\n:done\r\nshowlength X\r\nset Y=y\r\n"
+       "set X=%X%%X%\r\nset X=\r\nset Y=%Y%%Y%\r\nshowlength X\r\n"
+       "showvar Y\r\n"}},
+     {"/C", "t 1 2 3 4 5 6 7 8 9 10 11"},
+     "",
+     "Out of environment space\r\nX has 16384\r\nOut of environment space\r\nX has 0\r\n"
+     "Y=yy\r\n",
      {"t.bat"}},
 
     // SHIFT, also past %9, and IF ERRORLEVEL after a program.
