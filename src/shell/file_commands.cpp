@@ -9,6 +9,7 @@
 #include "host/common/dos_names.h"
 #include "host/common/shell_environment.h"
 #include "host/common/streams.h"
+#include "shell/dos_devices.h"
 #include "shell/rename_case.h"
 #include "shell/shell.h"
 #include "shell/shell_messages.h"
@@ -133,27 +134,33 @@ std::vector<DosEntry> Shell::matching_entries(const Pattern& pattern) {
 }
 
 bool Shell::exists(std::string_view name) {
+  if (const DeviceName device = device_named(folder_, name); device.device != DosDevice::none)
+    return device.error == 0;
   const Pattern pattern = resolve_pattern(name);
   std::vector<DosEntry> detailed;
   return pattern.error == 0 && !pattern.name.empty() && !matches(pattern, false, detailed).empty();
 }
 
 int Shell::open_redirection(const std::string& name, bool forOutput, bool append) {
-  const std::string device = upper_ascii(name.substr(0, name.find('.')));
-  if (device == "NUL") return open_null_device(forOutput);
-  if (device == "CON") return copy_stream(forOutput ? streams_.output : streams_.input);
-
-  const NormalisedName normalised = folder_.normalise(name);
-  DosLocation location;
-  location.error = normalised.error;
-  if (normalised.error == 0) location = folder_.locate(normalised.path);
+  const DeviceName device = device_named(folder_, name);
   int fd = -1;
-  if (location.error == 0 && !location.entry.isDirectory) {
-    fd = folder_.open_existing_file(location.host_path(), forOutput, append);
-  } else if (forOutput && location.error == error::file_not_found) {
-    // A new file gets its 8.3 name in lower case as its host name.
-    fd = folder_.create_file(location.hostDirectory, lower_ascii(location.shortName));
+  if (device.device == DosDevice::nul && device.error == 0) {
+    fd = open_null_device(forOutput);
+  } else if (device.device == DosDevice::con && device.error == 0) {
+    fd = copy_stream(forOutput ? streams_.output : streams_.input);
+  } else if (device.device == DosDevice::none) {
+    const NormalisedName normalised = folder_.normalise(name);
+    DosLocation location;
+    location.error = normalised.error;
+    if (normalised.error == 0) location = folder_.locate(normalised.path);
+    if (location.error == 0 && !location.entry.isDirectory) {
+      fd = folder_.open_existing_file(location.host_path(), forOutput, append);
+    } else if (forOutput && location.error == error::file_not_found) {
+      // A new file gets its 8.3 name in lower case as its host name.
+      fd = folder_.create_file(location.hostDirectory, lower_ascii(location.shortName));
+    }
   }
+  // A device in a directory that is not there fails as a file there would.
   if (fd < 0) {
     complain(forOutput ? message::file_creation : message::file_not_found);
     redirectionRefused_ = true;

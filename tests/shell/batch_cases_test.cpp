@@ -207,6 +207,22 @@ const BatchCase cases[] = {
      "a\r\n",
      {"t.bat"}},
 
+    // NUL and CON are in every directory that is there, under any extension.
+    {"NUL and CON in every directory",
+     {{"t.bat",
+       "@echo off\r\nif exist sub\\nul echo sub is a folder\r\n"
+       "if exist c:\\sub\\nul echo so says its full path\r\nif exist nul echo nul is here\r\n"
+       "if exist sub\\con.txt echo con is there\r\nif not exist nosuch\\nul echo no nosuch\r\n"
+       "if not exist t.bat\\nul echo a file holds none\r\necho x > sub\\nul\r\n"
+       "echo x >c:\\nul\r\necho x >> sub\\NUL.TXT\r\necho to the screen > c:\\con\r\n"
+       "echo also > sub\\con\r\necho lost > nosuch\\nul\r\nbrackets < sub\\nul\r\n"},
+      {"sub/", ""}},
+     {"/C", "t"},
+     "",
+     "sub is a folder\r\nso says its full path\r\nnul is here\r\ncon is there\r\nno nosuch\r\n"
+     "a file holds none\r\nto the screen \r\nalso \r\nFile creation error\r\n",
+     {"sub/", "t.bat"}},
+
     // REN with wildcards.
     {"REN *.MAP *.QZV renames each and skips a taken name",
      {{"e1l1.map", ""}, {"e2l2.map", ""}, {"e2l2.qzv", "kept"}, {"notes.txt", ""}},
