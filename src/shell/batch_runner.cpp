@@ -1,6 +1,8 @@
 // Running batch files: line after line with their parameters replaced and echoed while ECHO is
 // on, each file with an ECHO state of its own, and the built-ins that steer them (CALL, GOTO,
 // SHIFT).
+#include <utility>
+
 #include "host/common/dos_names.h"
 #include "shell/batch_parameters.h"
 #include "shell/shell.h"
@@ -31,6 +33,12 @@ bool Shell::run_batch(const std::string& hostPath, std::vector<std::string> argu
   }
   batches_.push_back(BatchFrame{BatchFile(hostPath), std::move(arguments), echoOn_});
   const std::size_t depth = batches_.size();
+  // As in DOS, the redirections and the pipe of the line that starts a batch file are undone
+  // before its lines run: "t.bat > out.txt" leaves OUT.TXT empty and the lines write where
+  // they would have without it. A line of the file redirects its own command as ever.
+  flush_output();
+  const int redirectedInput = std::exchange(input_, unredirectedInput_);
+  const int redirectedOutput = std::exchange(output_, unredirectedOutput_);
   bool worked = true;
   while (batches_.size() >= depth && !exitRequested_) {
     std::string line;
@@ -50,6 +58,9 @@ bool Shell::run_batch(const std::string& hostPath, std::vector<std::string> argu
     worked = run_line(command);
   }
   if (exitRequested_) batches_.clear();
+  flush_output();
+  input_ = redirectedInput;
+  output_ = redirectedOutput;
   return worked;
 }
 

@@ -1,6 +1,7 @@
 // The built-ins that work on the folder: DIR, DEL, REN, the test of IF EXIST and the files
 // that redirections read and write. All of them name files by their 8.3 names; host names
 // come in only where a host file is opened, created, renamed or removed.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -38,10 +39,6 @@ std::string directory_of(std::string_view path) {
 std::string_view change_message(FolderChange change) {
   return change == FolderChange::name_taken ? message::duplicate_or_missing
                                             : message::access_denied;
-}
-
-bool is_all_wildcards(std::string_view pattern) {
-  return matches_wildcard(pattern, "") && has_wildcards(pattern);
 }
 
 std::string with_commas(std::int64_t value) {
@@ -98,6 +95,15 @@ Shell::Pattern Shell::resolve_pattern(std::string_view argument) {
   return pattern;
 }
 
+void Shell::take_directory_as_its_entries(Pattern& pattern) {
+  if (has_wildcards(pattern.name)) return;
+  const DosLocation location = folder_.locate(pattern.directory + pattern.name);
+  if (location.error == 0 && location.entry.isDirectory) {
+    pattern.directory += pattern.name + "\\";
+    pattern.name = "*.*";
+  }
+}
+
 std::vector<const DosEntry*> Shell::matches(const Pattern& pattern, bool withDetails,
                                             std::vector<DosEntry>& detailed) {
   std::vector<const DosEntry*> found;
@@ -133,12 +139,16 @@ std::vector<DosEntry> Shell::matching_entries(const Pattern& pattern) {
   return copies;
 }
 
+// As in DOS, IF EXIST finds files only: a directory is there by its NUL device ("SUB\NUL").
 bool Shell::exists(std::string_view name) {
   if (const DeviceName device = device_named(folder_, name); device.device != DosDevice::none)
     return device.error == 0;
   const Pattern pattern = resolve_pattern(name);
+  if (pattern.error != 0 || pattern.name.empty()) return false;
   std::vector<DosEntry> detailed;
-  return pattern.error == 0 && !pattern.name.empty() && !matches(pattern, false, detailed).empty();
+  const std::vector<const DosEntry*> found = matches(pattern, false, detailed);
+  return std::any_of(found.begin(), found.end(),
+                     [](const DosEntry* entry) { return !entry->isDirectory; });
 }
 
 int Shell::open_redirection(const std::string& name, bool forOutput, bool append) {
@@ -198,14 +208,7 @@ bool Shell::do_dir(const std::string& rest) {
     complain(location_message(pattern.error));
     return false;
   }
-  if (!has_wildcards(pattern.name)) {
-    // A directory named alone is listed whole.
-    const DosLocation location = folder_.locate(pattern.directory + pattern.name);
-    if (location.error == 0 && location.entry.isDirectory) {
-      pattern.directory += pattern.name + "\\";
-      pattern.name = "*.*";
-    }
-  }
+  take_directory_as_its_entries(pattern);
   std::vector<DosEntry> detailed;
   const std::vector<const DosEntry*> entries = matches(pattern, !bare, detailed);
   if (!bare) {
@@ -253,18 +256,20 @@ bool Shell::do_delete(const std::string& rest) {
     complain(message::parameter_count);
     return false;
   }
-  const Pattern pattern = resolve_pattern(arguments.front());
+  Pattern pattern = resolve_pattern(arguments.front());
   if (pattern.error != 0 || pattern.name.empty()) {
     complain(location_message(pattern.error));
     return false;
   }
+  take_directory_as_its_entries(pattern);
   std::vector<DosEntry> entries = matching_entries(pattern);
   std::erase_if(entries, [](const DosEntry& entry) { return entry.isDirectory; });
   if (entries.empty()) {
     complain(message::file_not_found);
     return false;
   }
-  if (is_all_wildcards(pattern.name)) {
+  // Only a pattern that matches every name asks: "*." deletes the files without an extension.
+  if (WildcardPattern(pattern.name).matches_every_name()) {
     write_line(message::delete_all);
     write_text(message::are_you_sure);
     std::string answer;

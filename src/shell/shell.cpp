@@ -176,11 +176,16 @@ bool Shell::run_segment(std::string_view text, int pipeInput, int pipeOutput) {
       return false;
     }
   }
+  // A batch file that the command starts reads and writes where this line would without them.
+  const int outerUnredirectedInput = std::exchange(unredirectedInput_, input_);
+  const int outerUnredirectedOutput = std::exchange(unredirectedOutput_, output_);
   StreamScope inputScope(input_, inputFd);
   StreamScope outputScope(output_, outputFd);
   const bool outerOutputFailed = std::exchange(outputFailed_, false);
   bool worked = dispatch(command);
   flush_output();
+  unredirectedInput_ = outerUnredirectedInput;
+  unredirectedOutput_ = outerUnredirectedOutput;
   if (const int failure = outputScope.close_owned(); failure != 0 && !outputFailed_) {
     output_failed(failure);
   }

@@ -101,6 +101,9 @@ class Shell {
 
   // Where a file argument leads, split into its directory and its last component.
   Pattern resolve_pattern(std::string_view argument);
+  // A directory named alone stands for all its entries, as "SUB\*.*": DIR lists them, DEL
+  // deletes its files.
+  void take_directory_as_its_entries(Pattern& pattern);
   // The entries that the pattern matches, in the order of a listing. Without details they lie
   // in the view's kept listing, good until the folder is next listed or changed; with details
   // in `detailed`.
@@ -125,6 +128,9 @@ class Shell {
   ShellStreams streams_;
   int input_;
   int output_;
+  // The input and output of the running command line before its redirections and pipe.
+  int unredirectedInput_ = -1;
+  int unredirectedOutput_ = -1;
   std::string pendingOutput_;
   bool outputFailed_ = false;  // the current command's output, since it started
   bool redirectionRefused_ = false;

@@ -49,6 +49,10 @@ WildcardPattern::WildcardPattern(std::string_view pattern) : fields_(layout(patt
                            std::none_of(fields_.begin() + 8, fields_.end(), wild);
 }
 
+bool WildcardPattern::matches_every_name() const {
+  return std::all_of(fields_.begin(), fields_.end(), [](char c) { return c == '?'; });
+}
+
 bool WildcardPattern::matches(std::string_view shortName) const {
   const Fields name = layout(shortName, false);
   for (std::size_t i = 0; i < fields_.size(); ++i) {

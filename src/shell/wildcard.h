@@ -27,6 +27,8 @@ class WildcardPattern {
   // Whether every name with the extension that the pattern fixes matches it ("*.MAP"), so
   // that the names of a listing of that extension need no test one by one.
   bool matches_every_name_of_its_extension() const { return anyNameOfItsExtension_; }
+  // Whether it matches every name whatever its extension ("*.*", "????????.???").
+  bool matches_every_name() const;
 
  private:
   std::array<char, 11> fields_;

@@ -223,6 +223,51 @@ const BatchCase cases[] = {
      "a file holds none\r\nto the screen \r\nalso \r\nFile creation error\r\n",
      {"sub/", "t.bat"}},
 
+    // IF EXIST finds files only; DEL takes a directory for its files, and asks only for a
+    // pattern that matches every name.
+    {"IF EXIST is false for a directory, true for its files",
+     {{"t.bat",
+       "@echo off\r\nif exist sub echo never\r\nif not exist sub echo sub is no file\r\n"
+       "if exist sub\\*.* echo sub holds files\r\nif exist sub\\a.map echo sub holds a.map\r\n"
+       "if exist empty\\*.* echo never\r\nif exist empty\\nul echo empty is a folder\r\n"},
+      {"sub/", ""},
+      {"sub/a.map", ""},
+      {"empty/", ""}},
+     {"/C", "t"},
+     "",
+     "sub is no file\r\nsub holds files\r\nsub holds a.map\r\nempty is a folder\r\n",
+     {"empty/", "sub/", "sub/a.map", "t.bat"}},
+    {"DEL *. deletes the files without an extension and asks nothing",
+     {{"readme", ""}, {"notes", ""}, {"a.map", ""}, {"sub/", ""}, {"sub/inner", ""}},
+     {"/C", "del *."},
+     "",
+     "",
+     {"a.map", "sub/", "sub/inner"}},
+    {"DEL of a directory asks as for its *.* and deletes its files",
+     {{"sub/", ""}, {"sub/a.map", ""}, {"sub/b", ""}, {"sub/deeper/", ""}, {"top.map", ""}},
+     {"/C", "echo y | del sub"},
+     "",
+     "All files in directory will be deleted!\r\nAre you sure (Y/N)?\r\n",
+     {"sub/", "sub/deeper/", "top.map"}},
+
+    // The redirections and pipe of a line that starts a batch file are undone before its
+    // lines run: the file it names is made empty, the lines write to the screen.
+    {"a batch file's output is not redirected by the line that starts it",
+     {{"t.bat", "@echo off\r\necho in t\r\n"},
+      {"out.txt", "old"},
+      {"outer.bat",
+       "@echo off\r\ncall t > out.txt\r\nbrackets < out.txt\r\necho y | t | brackets\r\n"}},
+     {"/C", "outer"},
+     "",
+     "in t\r\nin t\r\n",
+     {"out.txt", "outer.bat", "t.bat"}},
+    {"t.bat > out.txt leaves OUT.TXT empty and shows the output",
+     {{"t.bat", "@echo off\r\necho in t\r\necho kept > kept.txt\r\n"}},
+     {"/C", "t.bat > out.txt"},
+     "",
+     "in t\r\n",
+     {"kept.txt", "out.txt", "t.bat"}},
+
     // REN with wildcards.
     {"REN *.MAP *.QZV renames each and skips a taken name",
      {{"e1l1.map", ""}, {"e2l2.map", ""}, {"e2l2.qzv", "kept"}, {"notes.txt", ""}},
