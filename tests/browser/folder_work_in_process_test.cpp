@@ -22,6 +22,7 @@
 #include "host/posix/posix_folder_tree.h"
 #include "host/posix/signals.h"
 #include "support/browser_session.h"
+#include "support/counting_tree.h"
 
 namespace mapbrowser {
 namespace {
@@ -170,6 +171,31 @@ TEST(FolderWorkInProcess, LeavesTheFolderAsTheInterpreterProcessDoes) {
     EXPECT_EQ(inside.afterStart, process.afterStart);
     EXPECT_EQ(inside.afterEnd, process.afterEnd);
     EXPECT_EQ(inside.commandOutput, process.commandOutput);
+  }
+}
+
+// The folder is read once at the start, however many maps and other files it holds, and at
+// most once more by the clean-up; with the interpreter's process each command read it again.
+TEST(FolderWorkInProcess, TheStartReadsTheFolderOnceAndTheEndAtMostOnce) {
+  for (const int others : {0, 3000}) {
+    SCOPED_TRACE(std::to_string(others) + " other files");
+    BrowserSession session;
+    for (int i = 0; i < 300; ++i) session.write_file("m" + std::to_string(i) + ".map", "map");
+    for (int i = 0; i < others; ++i) session.write_file("data" + std::to_string(i) + ".bin");
+    session.write_file("newboard.map", "board");
+    int reads = 0;
+    int readsAtTheStart = -1;
+    session.folderTree = [&](const std::string& root) {
+      return std::make_unique<testing::CountingTree>(root, reads);
+    };
+    session.atEachKey = [&] {
+      if (readsAtTheStart < 0) readsAtTheStart = reads;
+    };
+    session.keys({keys::down, keys::page_down, keys::esc});
+    EXPECT_EQ(session.run(), 0) << session.report;
+    EXPECT_EQ(readsAtTheStart, 1);
+    EXPECT_LE(reads - readsAtTheStart, 1);
+    EXPECT_EQ(session.read_file("newboard.map"), "board");
   }
 }
 

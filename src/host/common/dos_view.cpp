@@ -92,11 +92,6 @@ std::vector<DosEntry> with_short_names(const std::vector<HostEntry>& found,
   return entries;
 }
 
-bool same_names(const std::vector<HostEntry>& a, const std::vector<HostEntry>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const HostEntry& x, const HostEntry& y) { return x.name == y.name; });
-}
-
 }  // namespace
 
 DosView::DosView(std::unique_ptr<HostTree> tree) : tree_(std::move(tree)) {}
@@ -152,11 +147,53 @@ const DosEntry* DosView::find_in(KeptListing& kept, std::string_view shortName) 
   return find_entry(entries_with_extension(kept, upper_ascii(extension_of(wanted))), wanted);
 }
 
+DosView::FirstListing DosView::first_listing_of(const KeptListing& kept) {
+  FirstListing first;
+  std::size_t room = 0;
+  for (const HostEntry& entry : kept.hostEntries) room += entry.name.size() + 1;
+  first.names.reserve(room);
+  for (const HostEntry& entry : kept.hostEntries) first.names.append(entry.name).push_back('\0');
+  return first;
+}
+
+bool DosView::same_names(const FirstListing& first, const std::vector<HostEntry>& now) {
+  std::string_view rest = first.names;
+  for (const HostEntry& entry : now) {
+    if (!rest.starts_with(entry.name) || rest.size() == entry.name.size() ||
+        rest[entry.name.size()] != '\0') {
+      return false;
+    }
+    rest.remove_prefix(entry.name.size() + 1);
+  }
+  return rest.empty();
+}
+
+const DosEntry* DosView::find_in(FirstListing& first, std::string_view shortName) {
+  const std::string wanted = without_padding(shortName);
+  const std::string extension = upper_ascii(extension_of(wanted));
+  const auto [group, isNew] = first.byExtension.try_emplace(extension);
+  if (isNew) {
+    // The names that can end in the extension contest only among themselves.
+    std::vector<HostEntry> candidates;
+    for (std::string_view rest = first.names; !rest.empty();) {
+      const std::string_view name = rest.substr(0, rest.find('\0'));
+      rest.remove_prefix(name.size() + 1);
+      if (can_have_extension(name, extension)) candidates.push_back({std::string(name)});
+    }
+    group->second = with_short_names(candidates, extension);
+  }
+  return find_entry(group->second, wanted);
+}
+
 bool DosView::stands_for_what_it_did(const DosLocation& location) {
   const KeptListing* current = kept_directory(location.hostDirectory);
   if (current == nullptr) return true;
-  const auto [first, isFirst] = firstListings_.try_emplace(location.hostDirectory, *current);
-  if (isFirst || same_names(first->second.hostEntries, current->hostEntries)) return true;
+  const auto [first, isFirst] = firstListings_.try_emplace(location.hostDirectory);
+  if (isFirst) {
+    first->second = first_listing_of(*current);
+    return true;
+  }
+  if (same_names(first->second, current->hostEntries)) return true;
   const DosEntry* then = find_in(first->second, location.shortName);
   // A name that was not there at first is new: it stands for what it stands for now.
   return then == nullptr || then->hostName == location.entry.hostName;

@@ -159,8 +159,18 @@ class DosView : public FolderFiles {
   // The entry of this 8.3 name (padded or not, any case) in a kept listing.
   static const DosEntry* find_in(KeptListing& kept, std::string_view shortName);
   std::map<std::string, KeptListing> listings_;
-  // Each directory as it was when a file in it was first opened for reading, kept for good.
-  std::map<std::string, KeptListing> firstListings_;
+  // A directory as it was when a file in it was first opened for reading, kept for good: its
+  // host names alone, one after another and each ended by a zero, which takes a third of a kept
+  // listing's room in a big folder; and the 8.3 names of the extensions asked for since.
+  struct FirstListing {
+    std::string names;
+    std::map<std::string, std::vector<DosEntry>> byExtension;
+  };
+  static FirstListing first_listing_of(const KeptListing& kept);
+  static bool same_names(const FirstListing& first, const std::vector<HostEntry>& now);
+  // The entry that this 8.3 name had in the first listing, if it had one.
+  static const DosEntry* find_in(FirstListing& first, std::string_view shortName);
+  std::map<std::string, FirstListing> firstListings_;
   // Whether the located name leads to the host entry that it led to in the first listing.
   bool stands_for_what_it_did(const DosLocation& location);
   // Follows directory components from the root; returns 0 or 76.
