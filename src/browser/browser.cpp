@@ -35,7 +35,11 @@ void Browser::run() {
         break;
     }
     show_page();
-    next = update_cursor() == CursorMove::left_page ? Next::show_page : key_loop();
+    if (update_cursor() == CursorMove::left_page) {
+      next = Next::show_page;
+    } else {
+      next = mapViewOpen ? view_loop() : key_loop();
+    }
   }
 }
 

@@ -1,6 +1,6 @@
 // The map browser: the scan of the map list into pages, the browser screen, the selection
-// cursor, the key loop with its launches, and the help and exit screens. All of its state lives
-// here for the whole run; its flow is one main loop in run().
+// cursor, the key loop with its launches, the map view, and the help and exit screens. All of its
+// state lives here for the whole run; its flow is one main loop in run().
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 
 #include "browser/map_header.h"
 #include "console/keyboard.h"
+#include "console/map_picture.h"
 #include "console/text_screen.h"
 #include "console/text_value.h"
 #include "system/run.h"
@@ -30,6 +31,27 @@ class Browser {
   enum class Next { show_page, show_help, quit, play_map, play_without_monsters, edit_map };
   // Whether update_cursor left the highlight on the page or moved to another page.
   enum class CursorMove { stayed, left_page };
+  // What a key does, in the tables of key_loop and view_loop: which keys it is, and its effect.
+  // A key that does not end the loop leaves the cursor to update_cursor.
+  enum class KeyKind { extended_key, control_key, letter, letter_on_a_name };
+  enum class KeyAction {
+    turn_page,
+    first_page,
+    last_page,
+    cursor_row,
+    cursor_column,
+    redraw,
+    open_view,
+    close_view,
+    next
+  };
+  struct KeyEffect {
+    KeyKind kind;
+    int code;
+    KeyAction effect;
+    int step = 0;                 // pages or slots, for turn_page and the cursor's moves
+    Next next = Next::show_page;  // where the loop goes on, for next and the page keys
+  };
 
   void scan_maps();
   void show_page();
@@ -46,6 +68,12 @@ class Browser {
   void show_map_details(bool onAName);
   void clear_map_details();
   Next key_loop();
+  bool key_matches(const KeyEffect& candidate);
+  // The next step when the key ends the loop.
+  std::optional<Next> apply_key(const KeyEffect& key);
+  // The map view over the page: the highlighted map drawn from above, and its keys.
+  Next view_loop();
+  void draw_map_view();
   void wait_for_key();
   void play_map();
   void play_without_monsters();
@@ -88,6 +116,10 @@ class Browser {
   // counts when it is a map.
   std::string realName;
   std::optional<MapCounts> mapCounts;
+  // The map view: open or not, and the drawing of the selected map while it is, read through
+  // the same open as its counts.
+  bool mapViewOpen = false;
+  MapPicture mapPicture;
 
   TextValue keyString;
 };

@@ -31,11 +31,14 @@ static_assert(eighty_spaces.size() == 80);
 inline constexpr std::string_view page_label = "  Page:";
 inline constexpr std::string_view maps_found_label = "Maps found:";
 inline constexpr std::string_view help_hint = "  Press [F1] for Help";
+// In the map view, in the help hint's place.
+inline constexpr std::string_view view_keys_hint = "  [F3] back [F1] Help";
+static_assert(view_keys_hint.size() == help_hint.size());
 inline constexpr std::string_view size_dashes = "Size: -----       ";
 inline constexpr std::string_view size_label = "Size:";
 inline constexpr std::string_view kilobytes = "KB   ";
 
-inline constexpr std::array<std::string_view, 10> help_lines = {
+inline constexpr std::array<std::string_view, 12> help_lines = {
     "  [PAGE DN/UP] = go to next/prev page",
     "    [HOME/END] = go to first/last page",
     "        [CRSR] = move around screen",
@@ -46,6 +49,8 @@ inline constexpr std::array<std::string_view, 10> help_lines = {
     "",
     "         [ESC] = quit",
     "",
+    "        [F3/V] = view the map from above; again, ESC or ENTER: back",
+    "  [CRSR, PAGE] = in the view: the next map; P, M, E: play or edit it",
 };
 inline constexpr std::string_view any_key = "any key to continue...";
 

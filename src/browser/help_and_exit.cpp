@@ -18,6 +18,9 @@ void Browser::show_help() {
   screen_.print_line("");
   for (const std::string_view line : texts::help_lines) screen_.print_line(line);
   screen_.set_colors(pc_color::light_red, pc_color::blue);
+  // "  Press " of the help hint, which the map view's keys have taken the place of.
+  screen_.move_cursor(24, 1);
+  screen_.print_text(texts::help_hint);
   screen_.move_cursor(24, 9);
   screen_.print_text(texts::any_key);
   wait_for_key();

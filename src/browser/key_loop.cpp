@@ -1,6 +1,6 @@
 // The key loop and the launches: paging keys turn pages, arrows move the cursor, F1 opens the
-// help, Esc quits, Ctrl-L draws the screen again, and P, M and E start the game or the editor on
-// the selected map.
+// help, F3 and V the map view, Esc quits, Ctrl-L draws the screen again, and P, M and E start
+// the game or the editor on the selected map.
 #include <optional>
 #include <string_view>
 
@@ -45,81 +45,81 @@ bool Browser::on_a_name() const {
 }
 
 Browser::Next Browser::key_loop() {
-  // What each key does, in the order the keys are tried. A key that does not end the loop
-  // leaves the cursor to update_cursor.
-  enum class Kind { extended_key, control_key, letter_on_a_name };
-  enum class Effect { turn_page, first_page, last_page, cursor_row, cursor_column, redraw, next };
-  struct KeyEffect {
-    Kind kind;
-    int code;
-    Effect effect;
-    int step = 0;                 // pages or slots, for turn_page and the cursor's moves
-    Next next = Next::show_page;  // where the loop goes on, for next and the page keys
-  };
+  // What each key does, in the order the keys are tried.
   static constexpr KeyEffect effects[] = {
-      {Kind::extended_key, scan::page_up, Effect::turn_page, -1},
-      {Kind::extended_key, scan::page_down, Effect::turn_page, +1},
-      {Kind::extended_key, scan::home, Effect::first_page},
-      {Kind::extended_key, scan::end, Effect::last_page},
-      {Kind::extended_key, scan::f1, Effect::next, 0, Next::show_help},
-      {Kind::extended_key, scan::down, Effect::cursor_row, +1},
-      {Kind::extended_key, scan::up, Effect::cursor_row, -1},
-      {Kind::extended_key, scan::left, Effect::cursor_column, -1},
-      {Kind::extended_key, scan::right, Effect::cursor_column, +1},
-      {Kind::control_key, 27, Effect::next, 0, Next::quit},  // Esc
+      {KeyKind::extended_key, scan::page_up, KeyAction::turn_page, -1},
+      {KeyKind::extended_key, scan::page_down, KeyAction::turn_page, +1},
+      {KeyKind::extended_key, scan::home, KeyAction::first_page},
+      {KeyKind::extended_key, scan::end, KeyAction::last_page},
+      {KeyKind::extended_key, scan::f1, KeyAction::next, 0, Next::show_help},
+      {KeyKind::extended_key, scan::down, KeyAction::cursor_row, +1},
+      {KeyKind::extended_key, scan::up, KeyAction::cursor_row, -1},
+      {KeyKind::extended_key, scan::left, KeyAction::cursor_column, -1},
+      {KeyKind::extended_key, scan::right, KeyAction::cursor_column, +1},
+      {KeyKind::control_key, 27, KeyAction::next, 0, Next::quit},  // Esc
       // Ctrl-L: the screen as it stands, drawn again over whatever spoilt the terminal.
-      {Kind::control_key, 12, Effect::redraw},
-      {Kind::letter_on_a_name, 'p', Effect::next, 0, Next::play_map},
-      {Kind::letter_on_a_name, 'm', Effect::next, 0, Next::play_without_monsters},
-      {Kind::letter_on_a_name, 'e', Effect::next, 0, Next::edit_map},
-  };
-  const auto matches = [this](const KeyEffect& candidate) {
-    switch (candidate.kind) {
-      case Kind::extended_key:
-        return text_equal(keyString, extended_key_text(candidate.code));
-      case Kind::control_key:
-        return text_equal(keyString, char_from_code(candidate.code));
-      case Kind::letter_on_a_name:
-        break;
-    }
-    const char letter = static_cast<char>(candidate.code);
-    return text_equal(to_lower(keyString), std::string_view(&letter, 1)) && on_a_name();
-  };
-  // The next step when the key ends the loop.
-  const auto apply = [this](const KeyEffect& key) -> std::optional<Next> {
-    switch (key.effect) {
-      case Effect::turn_page:
-        currentPage = currentPage + static_cast<float>(key.step);
-        return key.next;
-      case Effect::first_page:
-        currentPage = 1;
-        return key.next;
-      case Effect::last_page:
-        currentPage = pageCount;
-        return key.next;
-      case Effect::cursor_row:
-        cursorRow = cursorRow + static_cast<float>(key.step);
-        return std::nullopt;
-      case Effect::cursor_column:
-        cursorColumn = cursorColumn + static_cast<float>(key.step);
-        return std::nullopt;
-      case Effect::redraw:
-        screen_.redraw();
-        return std::nullopt;
-      case Effect::next:
-        return key.next;
-    }
-    return std::nullopt;
+      {KeyKind::control_key, 12, KeyAction::redraw},
+      {KeyKind::letter_on_a_name, 'p', KeyAction::next, 0, Next::play_map},
+      {KeyKind::letter_on_a_name, 'm', KeyAction::next, 0, Next::play_without_monsters},
+      {KeyKind::letter_on_a_name, 'e', KeyAction::next, 0, Next::edit_map},
+      {KeyKind::extended_key, scan::f3, KeyAction::open_view},
+      {KeyKind::letter, 'v', KeyAction::open_view},
   };
   for (;;) {
     wait_for_key();
     for (const KeyEffect& candidate : effects) {
-      if (!matches(candidate)) continue;
-      if (const std::optional<Next> next = apply(candidate)) return *next;
+      if (!key_matches(candidate)) continue;
+      if (const std::optional<Next> next = apply_key(candidate)) return *next;
       break;
     }
     if (update_cursor() == CursorMove::left_page) return Next::show_page;
   }
+}
+
+bool Browser::key_matches(const KeyEffect& candidate) {
+  switch (candidate.kind) {
+    case KeyKind::extended_key:
+      return text_equal(keyString, extended_key_text(candidate.code));
+    case KeyKind::control_key:
+      return text_equal(keyString, char_from_code(candidate.code));
+    case KeyKind::letter:
+    case KeyKind::letter_on_a_name:
+      break;
+  }
+  const char letter = static_cast<char>(candidate.code);
+  return text_equal(to_lower(keyString), std::string_view(&letter, 1)) &&
+         (candidate.kind == KeyKind::letter || on_a_name());
+}
+
+std::optional<Browser::Next> Browser::apply_key(const KeyEffect& key) {
+  switch (key.effect) {
+    case KeyAction::turn_page:
+      currentPage = currentPage + static_cast<float>(key.step);
+      return key.next;
+    case KeyAction::first_page:
+      currentPage = 1;
+      return key.next;
+    case KeyAction::last_page:
+      currentPage = pageCount;
+      return key.next;
+    case KeyAction::cursor_row:
+      cursorRow = cursorRow + static_cast<float>(key.step);
+      return std::nullopt;
+    case KeyAction::cursor_column:
+      cursorColumn = cursorColumn + static_cast<float>(key.step);
+      return std::nullopt;
+    case KeyAction::redraw:
+      screen_.redraw();
+      return std::nullopt;
+    case KeyAction::open_view:
+    case KeyAction::close_view:
+      // The page is drawn again either way: the view over it, or the page alone.
+      mapViewOpen = key.effect == KeyAction::open_view;
+      return key.next;
+    case KeyAction::next:
+      return key.next;
+  }
+  return std::nullopt;
 }
 
 void Browser::play_map() {

@@ -5,6 +5,7 @@
 
 #include "browser/browser.h"
 #include "browser/map_details.h"
+#include "browser/map_picture_reader.h"
 #include "console/pc_colors.h"
 #include "console/screen_memory.h"
 #include "system/files.h"
@@ -22,9 +23,13 @@ constexpr auto details_attribute =
 
 void Browser::read_map_details(int channel, std::uint32_t length) {
   realName = name_worth_showing(slotName.view(), real_file_name(channel));
-  mapCounts = read_map_counts(length, [channel](std::uint64_t offset, std::span<char> bytes) {
+  const ReadBytesAt read_at = [channel](std::uint64_t offset, std::span<char> bytes) {
     return read_bytes_at(channel, static_cast<std::int64_t>(offset), bytes);
-  });
+  };
+  mapCounts = read_map_counts(length, read_at);
+  // The drawing only while the view shows it: the page's cursor reads the counts alone.
+  mapPicture = {};
+  if (mapViewOpen && mapCounts) mapPicture = read_map_picture(length, *mapCounts, read_at);
 }
 
 void Browser::show_map_details(bool onAName) {

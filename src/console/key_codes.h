@@ -7,6 +7,7 @@
 namespace mapbrowser::scan {
 
 inline constexpr int f1 = 59;
+inline constexpr int f3 = 61;
 inline constexpr int home = 71;
 inline constexpr int up = 72;
 inline constexpr int page_up = 73;

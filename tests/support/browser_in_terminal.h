@@ -38,9 +38,14 @@ inline PtyOptions browser_in(const std::filesystem::path& folder,
 namespace terminal_keys {
 inline const std::string esc = "\x1b";
 inline const std::string down = "\x1b[B";
+inline const std::string up = "\x1b[A";
 inline const std::string right = "\x1b[C";
+inline const std::string left = "\x1b[D";
 inline const std::string f1 = "\x1bOP";
+inline const std::string f3 = "\x1bOR";
+inline const std::string page_up = "\x1b[5~";
 inline const std::string page_down = "\x1b[6~";
+inline const std::string enter = "\r";
 inline const std::string ctrl_l = "\x0c";
 }  // namespace terminal_keys
 

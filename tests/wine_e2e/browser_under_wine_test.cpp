@@ -15,6 +15,7 @@
 #include <string>
 
 #include "pty_driver/pty_session.h"
+#include "support/map_file.h"
 
 namespace mapbrowser {
 namespace {
@@ -215,6 +216,46 @@ TEST(BrowserArgumentsUnderWine, SlashQuestionMarkAnswersAsHelpDoes) {
   const Answer other = ask_under_wine("/x");
   EXPECT_EQ(other.status, 2);
   EXPECT_NE(other.output.find("unknown argument '/x'"), std::string::npos) << other.output;
+}
+
+// The map view of two maps, opened with F3 and flipped with Right, as the Linux build shows it.
+std::vector<std::string> views_of(PtySession& session) {
+  std::vector<std::string> views;
+  EXPECT_TRUE(session.wait_for_text("Maps found", std::chrono::seconds(30)))
+      << session.screen_text();
+  for (const std::string key : {"\x1bOR", "\x1b[C"}) {
+    session.send(key);
+    EXPECT_TRUE(session.wait_for_text("[F3] back")) << session.screen_text();
+    session.wait_idle(std::chrono::milliseconds(300));
+    views.push_back(session.screen_text());
+  }
+  session.send("\x1b");
+  EXPECT_TRUE(session.wait_for_text("Press [F1] for Help")) << session.screen_text();
+  session.send("\x1b");
+  EXPECT_EQ(session.wait_exit(std::chrono::seconds(20)), 0) << session.screen_text();
+  return views;
+}
+
+TEST_F(BrowserUnderWine, TheMapViewIsTheScreenOfTheLinuxBuild) {
+  if (!fs::exists(windows_build / "mapbrowser.exe")) GTEST_SKIP() << "no Windows build";
+  testing::MapDrawing rooms;
+  rooms.start = {1024, 2048};
+  testing::add_loop(rooms.walls, {{0, 0}, {4096, 0}, {4096, 4096}, {0, 4096}});
+  testing::add_loop(rooms.walls, {{4096, 0}, {8192, 0}, {8192, 4096}, {4096, 4096}});
+  rooms.walls[1].nextWall = 7;
+  rooms.walls[7].nextWall = 1;
+  rooms.sprites = {{6000, 1000}};
+  write("ROOMS.MAP", testing::drawn_map_file(rooms));
+  testing::MapDrawing triangle;
+  testing::add_loop(triangle.walls, {{0, 0}, {3000, 500}, {1000, 2600}});
+  write("TRIANGLE.MAP", testing::drawn_map_file(triangle));
+  PtyOptions linux;
+  linux.program = MAPBROWSER_BINARY;
+  linux.workingDirectory = folder.string();
+  PtySession onLinux(linux);
+  const std::vector<std::string> expected = views_of(onLinux);
+  PtySession underWine(options());
+  EXPECT_EQ(views_of(underWine), expected);
 }
 
 }  // namespace

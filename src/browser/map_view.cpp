@@ -1,0 +1,61 @@
+// The map view: the highlighted map drawn from above over the page's rows, with row 24's
+// details and the view's keys. The arrows and the page keys move the highlight on the page
+// underneath exactly as there, and the page is drawn again under the view of the new map; P, M
+// and E launch the map shown, after which the view comes back; F3, V, Esc and Enter close it.
+#include "browser/browser.h"
+#include "browser/browser_texts.h"
+#include "browser/map_view_cells.h"
+#include "console/key_codes.h"
+#include "console/pc_colors.h"
+#include "console/picture_raster.h"
+
+namespace mapbrowser {
+
+Browser::Next Browser::view_loop() {
+  draw_map_view();
+  static constexpr KeyEffect effects[] = {
+      {KeyKind::extended_key, scan::page_up, KeyAction::turn_page, -1},
+      {KeyKind::extended_key, scan::page_down, KeyAction::turn_page, +1},
+      {KeyKind::extended_key, scan::home, KeyAction::first_page},
+      {KeyKind::extended_key, scan::end, KeyAction::last_page},
+      {KeyKind::extended_key, scan::f1, KeyAction::next, 0, Next::show_help},
+      {KeyKind::extended_key, scan::down, KeyAction::cursor_row, +1},
+      {KeyKind::extended_key, scan::up, KeyAction::cursor_row, -1},
+      {KeyKind::extended_key, scan::left, KeyAction::cursor_column, -1},
+      {KeyKind::extended_key, scan::right, KeyAction::cursor_column, +1},
+      {KeyKind::extended_key, scan::f3, KeyAction::close_view},
+      {KeyKind::letter, 'v', KeyAction::close_view},
+      {KeyKind::control_key, 27, KeyAction::close_view},  // Esc
+      {KeyKind::control_key, 13, KeyAction::close_view},  // Enter
+      {KeyKind::control_key, 12, KeyAction::redraw},      // Ctrl-L
+      {KeyKind::letter_on_a_name, 'p', KeyAction::next, 0, Next::play_map},
+      {KeyKind::letter_on_a_name, 'm', KeyAction::next, 0, Next::play_without_monsters},
+      {KeyKind::letter_on_a_name, 'e', KeyAction::next, 0, Next::edit_map},
+  };
+  for (;;) {
+    wait_for_key();
+    for (const KeyEffect& candidate : effects) {
+      if (!key_matches(candidate)) continue;
+      if (const std::optional<Next> next = apply_key(candidate)) return *next;
+      // A move of the cursor: the page comes back under the view for update_cursor, which
+      // reads the names from the screen, and the view is drawn of the map it highlights.
+      if (candidate.effect == KeyAction::cursor_row ||
+          candidate.effect == KeyAction::cursor_column) {
+        return Next::show_page;
+      }
+      break;
+    }
+  }
+}
+
+void Browser::draw_map_view() {
+  PixelCanvas canvas(view_pixel_width, view_pixel_height);
+  if (on_a_name()) rasterise(mapPicture, canvas);
+  draw_view_cells(canvas, screen_);
+  screen_.move_cursor(24, 1);
+  screen_.set_colors(pc_color::light_red, pc_color::blue);
+  screen_.print_text(texts::view_keys_hint);
+  screen_.set_colors(pc_color::light_grey, pc_color::black);
+}
+
+}  // namespace mapbrowser
