@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "pty_driver/pty_session.h"
 #include "support/map_file.h"
