@@ -2,6 +2,7 @@
 #include "shell/batch_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/common/dos_names.h"
 #include "host/common/streams.h"
@@ -38,12 +39,13 @@ BatchFile::Outcome BatchFile::read_line_at(int fd, std::string& line) {
   }
   if (end == std::string::npos) end = text.size();
   if (end == 0 && (atEnd || text[0] == end_of_file)) return Outcome::end;
-  line = text.substr(0, end);
   std::size_t next = end;
   if (next < text.size() && text[next] != end_of_file) {
     next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
   }
   offset_ += next;  // at Ctrl-Z the offset stays on it, so the next read ends the file
+  text.resize(end);
+  line = std::move(text);  // no copy of a long line
   return Outcome::line;
 }
 

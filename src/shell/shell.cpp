@@ -303,11 +303,11 @@ bool Shell::do_echo(const std::string& rest) {
     write_line(std::string_view(rest).substr(1));
     return true;
   }
-  const std::string word = upper_ascii(skip_blanks_at_end(skip_blanks(rest)));
+  const std::string_view word = skip_blanks_at_end(skip_blanks(rest));
   if (word.empty()) {
     write_line(echoOn_ ? message::echo_on : message::echo_off);
-  } else if (word == "ON" || word == "OFF") {
-    echoOn_ = word == "ON";
+  } else if (equal_ignoring_case(word, "ON") || equal_ignoring_case(word, "OFF")) {
+    echoOn_ = equal_ignoring_case(word, "ON");
   } else {
     // The one delimiter after ECHO is not part of the text.
     write_line(std::string_view(rest).substr(1));
