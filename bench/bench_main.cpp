@@ -274,6 +274,20 @@ int main(int argc, char** argv) {
           peaks[i].second.push_back(*peak);
         }
       }
+      // One long batch line, at two lengths: the time of the longer is about ten times that of
+      // the shorter where the work grows with the length.
+      const std::vector<std::pair<std::string, std::size_t>> lineLengths = {
+          {"10 MB", std::size_t{10} << 20}, {"100 MB", std::size_t{100} << 20}};
+      auto& longLines = contender.results.mapshellLongLines;
+      if (longLines.empty()) {
+        for (const auto& length : lineLengths) longLines.push_back({length.first, {}});
+      }
+      for (std::size_t i = 0; i < lineLengths.size(); ++i) {
+        if (const auto figures =
+                mapshell_long_line(mapshell, contender.manyMaps.path, lineLengths[i].second)) {
+          longLines[i].second.push_back(*figures);
+        }
+      }
     }
     std::cout << "\n";
   }

@@ -124,4 +124,25 @@ std::optional<double> mapshell_peak_megabytes(const std::string& mapshell,
   return kilobytes / 1024.0;
 }
 
+std::optional<LongLineFigures> mapshell_long_line(const std::string& mapshell,
+                                                  const std::string& folder, std::size_t bytes) {
+  const fs::path batch = fs::path(folder) / "longline.bat";
+  std::ofstream(batch, std::ios::binary)
+      << "@echo off\r\necho " << std::string(bytes, 'x') << ">nul\r\n";
+  const std::string report = folder + "/../mapshell-long-line.txt";
+  const std::string command = "\"$0\" \"$1\" /C longline > \"$2\"";
+  const double started = now_nanoseconds();
+  const bool ran =
+      run_in(folder, {"/bin/sh", "-c", command, BENCH_PEAK_BINARY, mapshell, report}).has_value();
+  const double seconds = (now_nanoseconds() - started) / 1e9;
+  std::error_code ignored;
+  fs::remove(batch, ignored);
+  std::ifstream in(report);
+  double kilobytes = 0;
+  const bool read = ran && static_cast<bool>(in >> kilobytes);
+  fs::remove(report, ignored);
+  if (!read) return std::nullopt;
+  return LongLineFigures{seconds, kilobytes / 1024.0};
+}
+
 }  // namespace mapbrowser::bench

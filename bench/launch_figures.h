@@ -1,8 +1,9 @@
 // The browser's figures beyond its screens: the time from P to the game's start, beside the
-// time a shell's `sh -c` takes to start the same game, and the peak memory of mapshell's
-// listing at the start.
+// time a shell's `sh -c` takes to start the same game, the peak memory of mapshell's listing at
+// the start, and mapshell's time and memory on one long batch line.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,5 +27,16 @@ LaunchFigures measure_launches(const ProgramProfile& browser, const MapFolder& f
 // the browser runs it at the start; the list it writes is removed again.
 std::optional<double> mapshell_peak_megabytes(const std::string& mapshell,
                                               const std::string& folder);
+
+struct LongLineFigures {
+  double seconds = 0;
+  double peakMegabytes = 0;
+};
+
+// mapshell running a batch file of one line of about `bytes` characters (an ECHO to NUL) in the
+// folder: its time and peak resident memory, or nothing when it did not run. The batch file is
+// removed again.
+std::optional<LongLineFigures> mapshell_long_line(const std::string& mapshell,
+                                                  const std::string& folder, std::size_t bytes);
 
 }  // namespace mapbrowser::bench

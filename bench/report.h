@@ -29,6 +29,8 @@ struct ProgramResults {
   // The browser's alone: its launches and its mapshell's memory, by folder.
   std::vector<LaunchFigures> launches;
   std::vector<std::pair<std::string, std::vector<double>>> mapshellPeakMegabytes;
+  // mapshell on one batch line, by its length.
+  std::vector<std::pair<std::string, std::vector<LongLineFigures>>> mapshellLongLines;
 };
 
 void print_report(std::ostream& out, const std::vector<ProgramResults>& results, int manyMaps,
