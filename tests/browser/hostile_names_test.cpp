@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/browser_session.h"
+#include "support/kept_variable.h"
 
 namespace mapbrowser {
 namespace {
@@ -76,6 +77,26 @@ TEST(HostileNames, EachIsListedSelectableAndPassedToTheGameAsItsRealName) {
   std::set<std::filesystem::path> after = session.file_names();
   after.erase("args");
   EXPECT_EQ(after, before);
+}
+
+TEST(HostileNames, AFolderNoteInheritedFromTheStartReachesNoInterpreter) {
+  // Only the browser writes a note, for its own mapshell; one the browser was started with is
+  // nobody's, and the interpreter would take it for the map's name.
+  const testing::KeptVariable kept("MAPSHELL_FOLDER_NOTE");
+  ::setenv("MAPSHELL_FOLDER_NOTE", "1:2:3:4:5:6:E1L1.MAP:linkout", 1);
+  BrowserSession session;
+  session.write_file("e1l1.map");
+  session.add_stand_in("sw");
+  session.write_program(".comspec",
+                        "echo \"note=${MAPSHELL_FOLDER_NOTE-none}\" >> .note.log\nexec " +
+                            testing::session_interpreter() + " \"$@\"\n");
+  session.set_comspec((session.folder() / ".comspec").string());
+  session.keys({"p", keys::esc});
+  EXPECT_EQ(session.run(), 0);
+  const std::string log = session.read_file(".note.log");
+  EXPECT_EQ(log.find("note=1:2:3"), std::string::npos) << log;
+  EXPECT_NE(log.find("note=none"), std::string::npos) << log;
+  EXPECT_EQ(session.calls(), std::vector<std::string>{"[sw][-map][e1l1.map]"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "host/common/folder_note.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -95,6 +96,32 @@ TEST_F(FolderNoteViewTest, AfterAChangeTheFolderDecides) {
   const std::optional<DosEntry> after = view->entry_named("", "E1L1.MAP");
   ASSERT_TRUE(after);
   EXPECT_EQ(after->hostName, "e1l1.map");
+}
+
+TEST_F(FolderNoteViewTest, ACraftedNoteGivesNoNameTheListingWouldNot) {
+  // The folder's stamp is anyone's to read: a note with it names whatever its writer likes. It is
+  // believed only for a name that the folder's own listing gives the noted 8.3 name.
+  root.write("e1l1.map", "map");
+  root.write("other.map");
+  root.write(".hidden");
+  fs::create_symlink("/etc/passwd", root / "linkout");
+  fs::create_symlink("nowhere", root / "dangling");
+  ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+  const std::string real = browser_note("E1L1.MAP");
+  const std::string prefix = real.substr(0, real.rfind(':') + 1);
+  for (const char* noted : {"linkout", ".hidden", "fifo", "dangling", "-rf", "other.map"}) {
+    SCOPED_TRACE(noted);
+    const std::optional<DosEntry> found = interpreter(prefix + noted)->entry_named("", "E1L1.MAP");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->hostName, "e1l1.map");
+  }
+  // Nor for an alias: the noted name is one the alias cannot stand for.
+  const std::optional<FolderNote> note = read_folder_note(real);
+  ASSERT_TRUE(note);
+  for (const char* noted : {"linkout", "other.map"}) {
+    const std::string alias = write_folder_note({note->stamp, "LINK~ABC.TXT", noted});
+    EXPECT_FALSE(interpreter(alias)->entry_named("", "LINK~ABC.TXT")) << noted;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "host/common/folder_note.h"
+#include "host/posix/posix_folder_tree.h"
 #include "support/mapshell_run.h"
 #include "support/temp_folder.h"
 
@@ -25,9 +27,11 @@ class FolderSafetyTest : public ::testing::Test {
  protected:
   // "mapshell /C text" in the map folder. A file size limit, when given, stands in for a full
   // disk.
-  ShellRun command(const std::string& text, rlim_t fileSizeLimit = RLIM_INFINITY) {
+  ShellRun command(const std::string& text, rlim_t fileSizeLimit = RLIM_INFINITY,
+                   const std::string& folderNote = "") {
     testing::MapshellStart start;
     start.arguments = {"/C", text};
+    if (!folderNote.empty()) start.environment.push_back("MAPSHELL_FOLDER_NOTE=" + folderNote);
     start.folder = folder_;
     start.scratch = base_.path();
     start.timeLimit = std::chrono::seconds(5);
@@ -156,6 +160,26 @@ TEST_F(FolderSafetyTest, NoCommandActsThroughALinkThatLeadsOut) {
   EXPECT_TRUE(fs::exists(folder_ / "real" / "w.txt"));
   EXPECT_EQ(command("DEL inl\\w.txt").status, 0);
   EXPECT_FALSE(fs::exists(folder_ / "real" / "w.txt"));
+}
+
+TEST_F(FolderSafetyTest, AFolderNoteHandsTheGameOnlyANameOfTheListing) {
+  // Anyone who can set the environment can read the folder's stamp: a note with it names what
+  // its writer likes, and the game gets the map's own name all the same.
+  write_file(folder_ / "e1l1.map", "map");
+  write_file(folder_ / ".hidden");
+  fs::create_symlink("/etc/passwd", folder_ / "linkout");
+  ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+  testing::write_program(folder_ / "sw",
+                         "echo \"$@\" >> '" + (outside_ / "game.log").string() + "'\n");
+  DirectoryStamp stamp;
+  ASSERT_TRUE(PosixFolderTree(folder_.string()).directory_stamp("", stamp));
+  for (const char* noted : {"linkout", ".hidden", "fifo", "-rf", "e1l1.map"}) {
+    SCOPED_TRACE(noted);
+    fs::remove(outside_ / "game.log");
+    const std::string note = write_folder_note({stamp, "E1L1.MAP", noted});
+    EXPECT_EQ(command(" SW -map E1L1.MAP", RLIM_INFINITY, note).status, 0);
+    EXPECT_EQ(read_file(outside_ / "game.log"), "-map e1l1.map\n");
+  }
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "console/error_codes.h"
+#include "host/common/folder_note.h"
+#include "host/windows/windows_folder_tree.h"
 #include "host/windows/windows_wide_names.h"
 #include "support/shared_listing.h"
 #include "windows/temporary_folder.h"
@@ -154,6 +157,49 @@ TEST_F(WindowsFolderTest, LinksAreNoPartOfTheView) {
   EXPECT_EQ(folder.open_for_reading("C:\\SECRET.MAP").error, error::file_not_found);
   EXPECT_EQ(folder.open_for_reading("C:\\OUT\\SECRET.MAP").error, error::path_not_found);
   fs::remove_all(outside);
+}
+
+TEST_F(WindowsFolderTest, ANameIsLookedUpAloneInTheSpellingTheFolderKeeps) {
+  make_file("e1l1.map");
+  fs::create_directory(root_ / L"sub");
+  WindowsFolderTree tree(root());
+  struct Case {
+    const char* name;
+    NameLookup::Outcome outcome;
+    bool isDirectory;
+  };
+  const Case cases[] = {
+      {"e1l1.map", NameLookup::Outcome::entry, false},
+      {"sub", NameLookup::Outcome::entry, true},
+      {"missing.map", NameLookup::Outcome::absent, false},
+      // Found under another spelling: only a read tells which name the folder lists.
+      {"E1L1.MAP", NameLookup::Outcome::unknown, false},
+      {".hidden", NameLookup::Outcome::unknown, false},
+      {"e1l1.*", NameLookup::Outcome::unknown, false},
+  };
+  for (const Case& c : cases) {
+    const NameLookup lookup = tree.look_up("", c.name);
+    EXPECT_EQ(lookup.outcome, c.outcome) << c.name;
+    EXPECT_EQ(lookup.isDirectory, c.isDirectory) << c.name;
+  }
+}
+
+TEST_F(WindowsFolderTest, AFolderNoteIsTakenOnlyForANameTheListingGivesIt) {
+  make_file("e1l1.map", "map");
+  make_file("other.map", "other");
+  WindowsFolder browser(root());
+  ASSERT_TRUE(browser.open_for_reading("C:\\E1L1.MAP").file);
+  std::optional<FolderNote> note = read_folder_note(browser.note_for_interpreter());
+  ASSERT_TRUE(note);
+  // The folder's stamp is anyone's to read: a note with it names whatever its writer likes.
+  for (const char* noted : {"other.map", "E1L1.MAP", "missing.map", "-rf"}) {
+    note->hostName = noted;
+    WindowsFolder interpreter(root());
+    interpreter.take_note(*note);
+    const std::optional<DosEntry> found = interpreter.entry_named("", "E1L1.MAP");
+    ASSERT_TRUE(found) << noted;
+    EXPECT_EQ(found->hostName, "e1l1.map") << noted;
+  }
 }
 
 }  // namespace

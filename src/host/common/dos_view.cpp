@@ -301,10 +301,8 @@ std::optional<DosEntry> DosView::entry_named(const std::string& hostDirectory,
   DirectoryStamp stamp;
   if (note_ && hostDirectory.empty() && equal_ignoring_case(shortName, note_->shortName) &&
       tree_->directory_stamp(hostDirectory, stamp) && stamp == note_->stamp) {
-    DosEntry noted;
-    noted.shortName = note_->shortName;
-    noted.hostName = note_->hostName;
-    return noted;
+    if (std::optional<DosEntry> noted = noted_entry()) return noted;
+    note_.reset();
   }
   if (shortName.find('~') == std::string_view::npos) {
     DosEntry found;
@@ -321,6 +319,27 @@ std::optional<DosEntry> DosView::entry_named(const std::string& hostDirectory,
     if (equal_ignoring_case(entry.shortName, shortName)) return entry;
   }
   return std::nullopt;
+}
+
+std::optional<DosEntry> DosView::noted_entry() {
+  // Anyone may set the entry, and anyone may read the folder's stamp: the note is believed only
+  // for a name that the listing could give it. One look at the noted name settles that it is an
+  // entry of the view (a plain file or a folder, a link only while it stays inside; no dot-file,
+  // FIFO or device), and its name that the 8.3 name can stand for it: a plain 8.3 name only for
+  // the host name that is spelled so, an alias only for a name of its extension.
+  const std::string& host = note_->hostName;
+  const std::string& name = note_->shortName;
+  const bool plain = name.find('~') == std::string::npos;
+  const bool spelled = plain ? is_short_name(host) && equal_ignoring_case(host, name)
+                             : can_have_extension(host, upper_ascii(extension_of(name)));
+  if (!spelled || host.starts_with('.')) return std::nullopt;
+  const NameLookup lookup = tree_->look_up("", host);
+  if (lookup.outcome != NameLookup::Outcome::entry) return std::nullopt;
+  DosEntry noted;
+  noted.shortName = name;
+  noted.hostName = host;
+  noted.isDirectory = lookup.isDirectory;
+  return noted;
 }
 
 int DosView::find_plain_name(const std::string& hostDirectory, const std::string& wanted,

@@ -173,6 +173,9 @@ class DosView : public FolderFiles {
   std::map<std::string, FirstListing> firstListings_;
   // Whether the located name leads to the host entry that it led to in the first listing.
   bool stands_for_what_it_did(const DosLocation& location);
+  // The noted file as an entry of the root, when one look confirms that the listing could give
+  // its name (folder_note.h).
+  std::optional<DosEntry> noted_entry();
   // Follows directory components from the root; returns 0 or 76.
   int descend(const std::vector<std::string_view>& components, std::string& hostDirectory);
 

@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -229,6 +228,10 @@ CommandRun command_run(const ProgramRun& run) {
 
 }  // namespace
 
+ProcessStarter::ProcessStarter() {
+  ::unsetenv(folder_note_entry);
+}
+
 std::string ProcessStarter::find_program(const std::string& name) {
   if (name.find('/') != std::string::npos) return name;
   // What execvp searches when PATH is unset.
@@ -262,21 +265,12 @@ CommandRun ProcessStarter::run_and_wait(const std::string& program,
   if (kind == CommandKind::folder_work) {
     return command_run(spawn_detached_and_wait(program, argv));
   }
-  // The note is for this launch's interpreter alone; the browser's environment is as before
-  // once it has started.
+  // The note is for this launch's interpreter alone; the browser's environment holds none once
+  // it has started.
   const std::string note = std::exchange(folderNote_, {});
-  const char* const inherited = ::getenv(folder_note_entry);
-  const std::optional<std::string> before =
-      inherited != nullptr ? std::optional<std::string>(inherited) : std::nullopt;
   if (!note.empty()) ::setenv(folder_note_entry, note.c_str(), 1);
   const ProgramRun run = spawn_and_wait(program, argv);
-  if (!note.empty()) {
-    if (before) {
-      ::setenv(folder_note_entry, before->c_str(), 1);
-    } else {
-      ::unsetenv(folder_note_entry);
-    }
-  }
+  ::unsetenv(folder_note_entry);
   return command_run(run);
 }
 

@@ -17,6 +17,9 @@ ProgramRun spawn_detached_and_wait(const std::string& path,
 
 class ProcessStarter : public CommandStarter {
  public:
+  // Takes a folder note that the program inherited out of its environment: nobody but this
+  // starter gives one to a child, and an inherited one would be believed by our interpreter.
+  ProcessStarter();
   CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
                           CommandKind kind) override;
   // A bare name from the absolute folders of PATH (the C library's default path without one):

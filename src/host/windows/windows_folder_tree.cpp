@@ -206,6 +206,28 @@ bool WindowsFolderTree::directory_stamp(const std::string& hostDirectory, Direct
   return true;
 }
 
+NameLookup WindowsFolderTree::look_up(const std::string& hostDirectory, const std::string& name) {
+  NameLookup lookup;
+  if (!rootExists_ || name.empty() || name[0] == '.' ||
+      name.find_first_of("/\\*?") != std::string::npos) {
+    return lookup;
+  }
+  WIN32_FIND_DATAW found{};
+  const FindHandle search(::FindFirstFileExW(wide_path(hostDirectory + name).c_str(),
+                                             FindExInfoBasic, &found, FindExSearchNameMatch,
+                                             nullptr, 0));
+  if (!search.valid()) {
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND) lookup.outcome = NameLookup::Outcome::absent;
+    return lookup;
+  }
+  if (narrow(found.cFileName) != name) return lookup;
+  const bool inView = !is_link(found.dwFileAttributes, found.dwReserved0) &&
+                      (found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) == 0;
+  lookup.outcome = inView ? NameLookup::Outcome::entry : NameLookup::Outcome::other;
+  lookup.isDirectory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return lookup;
+}
+
 OpenOutcome WindowsFolderTree::open_for_reading(const std::string& hostPath) {
   OpenOutcome outcome;
   if (!rootExists_) {

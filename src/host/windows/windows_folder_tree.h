@@ -25,6 +25,9 @@ class WindowsFolderTree : public HostTree {
   FolderChange remove_file(const std::string& hostDirectory, const std::string& name) override;
   FolderChange rename_entry(const std::string& hostDirectory, const std::string& oldName,
                             const std::string& newName, bool isDirectory) override;
+  // One name, by a search for it alone. The file system folds case, and also answers to its own
+  // short names: an entry found under another spelling is one that only a read can tell.
+  NameLookup look_up(const std::string& hostDirectory, const std::string& name) override;
   bool is_program_file(const std::string& hostPath, bool isBatch) override;
   const std::string& root_path() const override { return rootPath_; }
   std::string absolute_path(const std::string& hostPath) const override;

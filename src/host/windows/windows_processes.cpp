@@ -167,6 +167,10 @@ WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std:
   return run;
 }
 
+WindowsProcessStarter::WindowsProcessStarter() {
+  ::SetEnvironmentVariableW(widen(folder_note_entry).c_str(), nullptr);
+}
+
 std::string WindowsProcessStarter::find_program(const std::string& name) {
   if (name.find_first_of("\\/:") != std::string::npos) return name;
   const DWORD size = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);

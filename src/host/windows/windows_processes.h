@@ -42,6 +42,9 @@ inline constexpr wchar_t folder_work_marker[] = L"MAPSHELL_FOLDER_WORK";
 // browser's own folder work gets no input, its own process group and the folder work mark.
 class WindowsProcessStarter : public CommandStarter {
  public:
+  // Takes a folder note that the program inherited out of its environment: nobody but this
+  // starter gives one to a child, and an inherited one would be believed by mapshell.exe.
+  WindowsProcessStarter();
   CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
                           CommandKind kind) override;
   // A bare name (no "\\", "/" or ":") from the absolute folders of PATH, as given and with
