@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "host/common/cp437.h"
+#include "console/cp437.h"
 
 extern char** environ;
 

@@ -20,8 +20,9 @@ inline constexpr std::string_view not_a_map = "not a map of version 7 or 8";
 // alias or a name in other case; empty for a map that is its own 8.3 name.
 std::string name_worth_showing(std::string_view slotText, std::string_view realName);
 
-// The name in bytes the screen shows as they are: printable ASCII stays, and each other
-// character (a UTF-8 sequence, a control byte, a stray byte) becomes one "?".
+// The name in the screen's bytes, one a cell: printable ASCII stays, a UTF-8 character whose
+// glyph code page 437 has becomes that byte (é is 130, ♥ is 3), and each other character (one
+// the PC set lacks, a control byte, a stray byte) becomes one "?".
 std::string showable_name(std::string_view name);
 
 // "214 sectors  1,380 walls  402 sprites", or the note for a file that is no such map.

@@ -2,6 +2,7 @@
 // the counts from real map files, the note for files that are no maps, and the rows that stay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,23 @@ TEST_F(MapDetailsScreen, NamesAndCountsOfTheHighlightedMap) {
   for (int column = 31; column <= 80; ++column) ASSERT_EQ(screen_attribute(help, 24, column), 16u);
   // Back on the page the details come again with the highlight.
   EXPECT_EQ(screen_row_text(session.screens[rows.size() + 2], 24), hint + rows[rows.size() - 2]);
+}
+
+// A real name's characters that the PC set has are drawn as its bytes (é is 130, ♥ is 3), on
+// either system; "?" stands only for the others (the euro sign).
+TEST_F(MapDetailsScreen, RealNamesInThePcCharacterSet) {
+  session.write_file("caf\xc3\xa9_\xc3\x85ngstr\xc3\xb6m.map", map_file({7, 2, 8, 3}));
+  session.write_file("\xe2\x99\xa5_\xe2\x82\xac_\xc2\xbd.map", map_file({7, 2, 8, 3}));
+  session.keys({keys::right, keys::esc});
+  EXPECT_EQ(session.run(), 0);
+  ASSERT_EQ(session.screens.size(), 2u);
+  std::vector<std::string> shown;
+  for (const std::string& screen : session.screens) {
+    const std::string row = screen_row_text(screen, 24);
+    shown.push_back(row.substr(hint.size() + 2, row.find("  ", hint.size() + 2) - hint.size() - 2));
+  }
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"\x03_?_\xab.map", "caf\x82_\x8fngstr\x94m.map"}));
 }
 
 }  // namespace

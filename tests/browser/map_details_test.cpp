@@ -28,6 +28,8 @@ TEST(MapDetails, WhichNamesShow) {
   }
 }
 
+// Every character that code page 437 has is shown as its glyph's byte, on both systems (their
+// names reach the browser in UTF-8); "?" only for the rest.
 TEST(MapDetails, NamesShowOnlyWhatTheScreenCanShow) {
   struct Case {
     std::string name;
@@ -38,22 +40,28 @@ TEST(MapDetails, NamesShowOnlyWhatTheScreenCanShow) {
       {"tab\there.map", "tab?here.map"},
       {"esc\x1b[2Jhere.map", "esc?[2Jhere.map"},
       {"bell\x07\x7f.map", "bell??.map"},
-      {"ch\xc3\xa2teau.map", "ch?teau.map"},  // one character of two bytes
-      {"\xe2\x82\xac.map", "?.map"},          // of three
-      {"\xf0\x9f\x8e\xae.map", "?.map"},      // of four
-      {"latin\xe9.map", "latin?.map"},        // a byte of another code page
-      {"cut\xe2\x82.map", "cut??.map"},       // a sequence cut short
-      {"\x80\xbf.map", "??.map"},             // continuations alone
-      {"\xc3", "?"},                          // cut at the end
+      {"caf\xc3\xa9.map", "caf\x82.map"},                    // é, of two bytes
+      {"\xc3\x85ngstr\xc3\xb6m.map", "\x8fngstr\x94m.map"},  // Å and ö
+      {"\xc2\xbfpor qu\xc3\xa9?.map", "\xa8por qu\x82?.map"},
+      {"\xce\xb1\xce\xb2.map", "\xe0?.map"},             // α is there, β is not
+      {"\xe2\x99\xa5\xe2\x96\x91.map", "\x03\xb0.map"},  // ♥ and ░, of three bytes
+      {"\xe2\x82\xac.map", "?.map"},                     // the euro sign is not
+      {"\xf0\x9f\x8e\xae.map", "?.map"},                 // of four
+      {"cafe\xcc\x81.map", "cafe?.map"},                 // a combining accent is not
+      {"latin\xe9.map", "latin?.map"},                   // a byte of another code page
+      {"cut\xe2\x82.map", "cut??.map"},                  // a sequence cut short
+      {"\x80\xbf.map", "??.map"},                        // continuations alone
+      {"\xc3", "?"},                                     // cut at the end
+      {"long\xe0\x80\x9b.map", "long?.map"},             // ESC spelt in three bytes
+      {"\xc2\x9b"
+       "31m.map",
+       "?31m.map"},  // the 8-bit control sequence introducer, as a character
       {"\x9b"
        "31m.map",
-       "?31m.map"},  // the 8-bit control sequence introducer
+       "?31m.map"},  // and as a stray byte
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(showable_name(c.name), c.shown) << c.shown;
-    for (const char byte : showable_name(c.name)) {
-      EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << c.shown;
-    }
+    EXPECT_EQ(showable_name(c.name), c.shown) << c.name;
   }
 }
 

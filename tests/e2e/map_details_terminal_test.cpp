@@ -23,9 +23,12 @@ namespace fs = std::filesystem;
 
 const std::string hint = "  Press [F1] for Help";
 
-// Row 24 from column 22: the name from column 24, the contents up to column 79.
-std::string details(const std::string& name, const std::string& contents) {
-  return "  " + name + std::string(59 - 3 - name.size() - contents.size(), ' ') + contents + " ";
+// Row 24 from column 22: the name from column 24, the contents up to column 79. The name takes
+// `cells` cells (its bytes, unless it is UTF-8 beyond ASCII).
+std::string details(const std::string& name, const std::string& contents,
+                    std::size_t cells = std::string::npos) {
+  if (cells == std::string::npos) cells = name.size();
+  return "  " + name + std::string(59 - 3 - cells - contents.size(), ' ') + contents + " ";
 }
 
 class MapDetailsTerminal : public ::testing::Test {
@@ -91,6 +94,37 @@ TEST_F(MapDetailsTerminal, AliasedCaseTwinPlainAndBrokenMaps) {
   EXPECT_NE(session.wait_exit(), -1);
 }
 
+// A real name's characters that the PC set has show as their glyphs, drawn as the terminal's
+// character set allows (as the letter without its accent in plain ASCII); "?" for the rest.
+TEST_F(MapDetailsTerminal, AccentedNamesShowTheirGlyphs) {
+  struct Case {
+    std::string name;
+    const char* locale;
+    std::string shown;
+    std::size_t cells;
+  };
+  const Case cases[] = {
+      {"caf\xc3\xa9.map", "C.UTF-8", "caf\xc3\xa9.map", 8},
+      {"\xc3\x85ngstr\xc3\xb6m_\xc2\xbd.map", "C.UTF-8", "\xc3\x85ngstr\xc3\xb6m_\xc2\xbd.map", 14},
+      {"\xe2\x99\xa5_\xe2\x82\xac.map", "C.UTF-8", "\xe2\x99\xa5_?.map", 7},
+      {"caf\xc3\xa9.map", "C", "cafe.map", 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    testing::TempFolder maps{"mapbrowser-details"};
+    maps.write(c.name, map_file({7, 2, 8, 3}));
+    PtyOptions o = testing::browser_in(maps.path());
+    o.unset = {"COMSPEC"};
+    o.environment = {{"LC_ALL", c.locale}};
+    PtySession session(o);
+    ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
+    ASSERT_TRUE(shows(session, details(c.shown, "2 sectors  8 walls  3 sprites", c.cells)))
+        << session.row_text(24);
+    session.send("\x1b");
+    EXPECT_NE(session.wait_exit(), -1);
+  }
+}
+
 // A name's control bytes, and characters the screen has no glyph for, show as "?": nothing of
 // the name reaches the terminal as it is.
 TEST_F(MapDetailsTerminal, NamesThatCarryTerminalCommands) {
@@ -98,7 +132,8 @@ TEST_F(MapDetailsTerminal, NamesThatCarryTerminalCommands) {
   folder.write(name, map_file({7, 2, 8, 3}));
   PtySession session(options());
   ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
-  ASSERT_TRUE(shows(session, details("ch?teau?]0;owned??[5m.map", "2 sectors  8 walls  3 sprites")))
+  ASSERT_TRUE(shows(
+      session, details("ch\xc3\xa2teau?]0;owned??[5m.map", "2 sectors  8 walls  3 sprites", 25)))
       << session.row_text(24);
   EXPECT_EQ(session.output().find("owned\x07"), std::string::npos);
   EXPECT_FALSE(session.cell(24, 30).blink);

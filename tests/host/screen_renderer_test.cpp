@@ -7,8 +7,8 @@
 
 #include <random>
 
+#include "console/cp437.h"
 #include "console/text_screen.h"
-#include "host/common/cp437.h"
 #include "support/vterm_emulator.h"
 
 namespace mapbrowser {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/common/cp437.h"
+#include "console/cp437.h"
 
 namespace mapbrowser {
 namespace {

@@ -30,7 +30,8 @@ std::vector<std::string> play_each_then_quit(std::size_t maps) {
 }  // namespace keys
 
 void BrowserSession::write_file(const std::string& name, const std::string& content) {
-  folder_.write(name, content);
+  // Names are UTF-8, as the browser gets them from either system.
+  folder_.write(std::filesystem::path(std::u8string(name.begin(), name.end())), content);
 }
 
 void BrowserSession::write_sized_file(const std::string& name, std::int64_t size) {

@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "console/cp437.h"
 #include "console/display.h"
 #include "console/text_screen.h"
-#include "host/common/cp437.h"
 #include "host/terminal/screen_renderer.h"
 
 namespace mapbrowser::testing {

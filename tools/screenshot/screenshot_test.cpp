@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/common/cp437.h"
+#include "console/cp437.h"
 #include "screenshot/key_script.h"
 #include "screenshot/psf_font.h"
 #include "screenshot/screen_picture.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/ascii_case.h"
+#include "console/cp437.h"
 #include "console/key_codes.h"
-#include "host/common/cp437.h"
 
 namespace mapbrowser {
 namespace {

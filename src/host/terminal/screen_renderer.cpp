@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "host/common/cp437.h"
+#include "console/cp437.h"
 
 namespace mapbrowser {
 namespace {

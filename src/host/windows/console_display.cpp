@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "host/common/cp437.h"
+#include "console/cp437.h"
 
 namespace mapbrowser::windows {
 namespace {

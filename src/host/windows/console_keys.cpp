@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "console/cp437.h"
 #include "console/key_codes.h"
-#include "host/common/cp437.h"
 
 namespace mapbrowser::windows {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/common/cp437.h"
+#include "console/cp437.h"
 
 #include <algorithm>
 #include <array>

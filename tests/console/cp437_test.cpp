@@ -1,5 +1,5 @@
 // The code page 437 table: the glyphs the screen shows and the way back for typed characters.
-#include "host/common/cp437.h"
+#include "console/cp437.h"
 
 #include <gtest/gtest.h>
 
