@@ -75,6 +75,8 @@ class Browser {
   Next view_loop();
   void draw_map_view();
   void wait_for_key();
+  // For a prompt that any key answers, one without a keyString too.
+  void wait_for_any_key();
   void play_map();
   void play_without_monsters();
   void edit_map();

@@ -23,7 +23,7 @@ void Browser::show_help() {
   screen_.print_text(texts::help_hint);
   screen_.move_cursor(24, 9);
   screen_.print_text(texts::any_key);
-  wait_for_key();
+  wait_for_any_key();
   screen_.set_colors(pc_color::light_grey, pc_color::black);
   screen_.clear_screen();
 }

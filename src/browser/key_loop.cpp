@@ -40,6 +40,10 @@ void Browser::wait_for_key() {
   }
 }
 
+void Browser::wait_for_any_key() {
+  while (!poll_any_key(screen_, keyboard_)) keyboard_.wait();
+}
+
 bool Browser::on_a_name() const {
   return compare_real(cursorAttribute, page::on_a_name) == Comparison::equal;
 }

@@ -5,22 +5,34 @@
 
 namespace mapbrowser {
 
-TextValue poll_key(TextScreen& screen, Keyboard& keyboard) {
+namespace {
+
+// The next key as the keyboard has it, after what was drawn is shown; a stop request or the end
+// of redirected input ends the run here.
+PollStatus take_key(TextScreen& screen, Keyboard& keyboard, std::string& key) {
   screen.flush();
   if (const int signal = stop_request(); signal != 0) request_stop(signal);
-  std::string key;
   const PollStatus status = keyboard.poll(key);
   if (const int signal = stop_request(); signal != 0) request_stop(signal);
-  switch (status) {
-    case PollStatus::key:
-      // A key pressed while the screen cannot be seen is dropped: it must not act on it.
-      return TextValue::intermediate(screen.shown() ? key : std::string());
-    case PollStatus::none:
-      return TextValue::intermediate({});
-    case PollStatus::end_of_input:
-      break;
+  if (status == PollStatus::end_of_input) request_end();
+  return status;
+}
+
+}  // namespace
+
+TextValue poll_key(TextScreen& screen, Keyboard& keyboard) {
+  std::string key;
+  // A key pressed while the screen cannot be seen is dropped: it must not act on it.
+  if (take_key(screen, keyboard, key) == PollStatus::key && screen.shown()) {
+    return TextValue::intermediate(key);
   }
-  request_end();
+  return TextValue::intermediate({});
+}
+
+bool poll_any_key(TextScreen& screen, Keyboard& keyboard) {
+  std::string key;
+  const PollStatus status = take_key(screen, keyboard, key);
+  return (status == PollStatus::key || status == PollStatus::key_without_code) && screen.shown();
 }
 
 }  // namespace mapbrowser

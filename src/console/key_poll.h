@@ -13,4 +13,8 @@ namespace mapbrowser {
 // While the display cannot show the screen, keys are taken and dropped: the value is empty.
 TextValue poll_key(TextScreen& screen, Keyboard& keyboard);
 
+// As poll_key, for a prompt that any key answers: whether a key was pressed, one without a
+// keyString too (which poll_key passes over as no key).
+bool poll_any_key(TextScreen& screen, Keyboard& keyboard);
+
 }  // namespace mapbrowser

@@ -8,7 +8,10 @@
 namespace mapbrowser {
 
 enum class PollStatus {
-  key,           // `key` holds the next key
+  key,  // `key` holds the next key
+  // A key was pressed that the PC keyboard gives no keyString for (Alt-Space, Ctrl-Up, a letter
+  // that code page 437 lacks): it answers a prompt for any key and does nothing else.
+  key_without_code,
   none,          // no key is waiting
   end_of_input,  // redirected input has no more bytes
 };

@@ -264,8 +264,12 @@ TEST_F(BrowserTest, LaunchKeysOnAnEmptySlotDoNothing) {
 TEST_F(BrowserTest, HelpPanelOverTheScreenClosedByAnyKey) {
   add_maps(session, 2);
   session.add_stand_in("sw");
-  session.keys({keys::f1, keys::esc, keys::f1, "p", keys::esc});
+  // A key without a keyString (Alt-Space, Ctrl-Up) does nothing on the page and closes the
+  // panel as any other key.
+  const std::string withoutCode;
+  session.keys({keys::f1, keys::esc, keys::f1, "p", withoutCode, keys::f1, withoutCode, keys::esc});
   EXPECT_EQ(session.run(), 0);
+  ASSERT_EQ(session.screens.size(), 8u);
   const std::string& help = session.screens.at(1);
   EXPECT_EQ(screen_row_text(help, 1).substr(24, 30), "mapbrowser -- browse your maps");
   const char* const lines[] = {
@@ -293,9 +297,12 @@ TEST_F(BrowserTest, HelpPanelOverTheScreenClosedByAnyKey) {
   EXPECT_EQ(screen_row_text(help, 23).substr(0, 14), "  Page: 1 / 1 ");
   EXPECT_EQ(screen_row_text(help, 24).substr(0, 30), "  Press any key to continue...");
   EXPECT_EQ(screen_attribute(help, 24, 9), 28u);
-  // Esc and P only closed the panel.
+  // Esc, P and the key without a keyString only closed the panel.
   EXPECT_EQ(session.screens.at(2), session.screens.at(0));
   EXPECT_EQ(session.screens.at(4), session.screens.at(0));
+  EXPECT_EQ(session.screens.at(5), session.screens.at(0));
+  EXPECT_EQ(session.screens.at(6), help);
+  EXPECT_EQ(session.screens.at(7), session.screens.at(0));
   EXPECT_FALSE(session.exists("calls.log"));
 }
 

@@ -124,18 +124,27 @@ TEST(KeyDecoder, AltKeys) {
   });
 }
 
-// What the PC keyboard would drop yields nothing, and none of its bytes turns into a key.
-TEST(KeyDecoder, DiscardedKeysLeakNothing) {
+// A key pressed that the PC keyboard gives no keyString for: an empty one.
+const std::string uncoded;
+
+// What the PC keyboard would drop is a key without a keyString, one for each key pressed, and
+// none of its bytes turns into a key; what is no key pressed (a stray answer, a broken or
+// unknown sequence) gives nothing at all.
+TEST(KeyDecoder, KeysWithoutACodeLeakNothing) {
   expect_cases({
-      {"Ctrl-Up Ctrl-Down", "\x1b[1;5A\x1b[1;5B", {}},
-      {"Alt with cursor keys", "\x1b[1;3A\x1b[1;3H\x1b[5;3~", {}},
-      {"Alt cursor in rxvt", "\x1b\x1b[A", {}},
-      {"Ctrl-Shift-F1", "\x1b[1;6P", {}},
-      {"Ctrl Insert Delete", "\x1b[2;5~\x1b[3;5~", {}},
-      {"keypad 5", "\x1b[E\x1bOE\x1b[G", {}},
+      {"Ctrl-Up Ctrl-Down", "\x1b[1;5A\x1b[1;5B", {uncoded, uncoded}},
+      {"Alt with cursor keys", "\x1b[1;3A\x1b[1;3H\x1b[5;3~", {uncoded, uncoded, uncoded}},
+      {"Alt cursor in rxvt", "\x1b\x1b[A", {uncoded}},
+      {"Alt with Ctrl-Up in rxvt", "\x1b\x1b[1;5A", {uncoded}},
+      {"Ctrl-Shift-F1", "\x1b[1;6P", {uncoded}},
+      {"Ctrl Insert Delete", "\x1b[2;5~\x1b[3;5~", {uncoded, uncoded}},
+      {"rxvt Ctrl-Shift", "\x1b[5@", {uncoded}},
+      {"keypad 5", "\x1b[E\x1bOE\x1b[G", {uncoded, uncoded, uncoded}},
+      {"Alt-Space", "\x1b ", {uncoded}},
+      {"Alt punctuation", "\x1b;\x1b\r\x1b\x7f", {uncoded, uncoded, uncoded}},
       {"unknown CSI", "\x1b[99~\x1b[?25h\x1b[>1;2c\x1b[200~x", {"x"}},
-      {"Alt punctuation", "\x1b;\x1b\r\x1b\x7f", {}},
-      {"cursor answer without a question", "\x1b[12;40R", {}},
+      {"not a modifier", "\x1b[1;40A\x1b[5;17~\x1bO17P", {}},
+      {"cursor answer without a question", "\x1b[12;40R\x1b[24;1R", {}},
       {"unknown Linux key", "\x1b[[Z", {}},
       {"unfinished CSI", "\x1b[1;5", {}},
       {"broken by a control byte", "\x1b[1\x03", {"\x03"}},
@@ -147,8 +156,10 @@ TEST(KeyDecoder, TypedUtf8) {
       {"e acute", "\xc3\xa9", {"\x82"}},
       {"pound", "\xc2\xa3", {"\x9c"}},
       {"lower half block", "\xe2\x96\x84", {"\xdc"}},
-      {"euro has no byte", "\xe2\x82\xac", {}},
-      {"emoji has no byte", "\xf0\x9f\x98\x80", {}},
+      {"euro has no byte", "\xe2\x82\xac", {uncoded}},
+      {"a Cyrillic letter has none", "\xd0\xb6", {uncoded}},
+      {"emoji has no byte", "\xf0\x9f\x98\x80", {uncoded}},
+      {"ASCII spelt long", "\xe0\x81\x81", {}},
       {"stray continuation byte",
        "\x80"
        "a",
@@ -157,7 +168,7 @@ TEST(KeyDecoder, TypedUtf8) {
        "\xc3"
        "a",
        {"a"}},
-      {"Alt with a non-ASCII key", "\x1b\xc3\xa9", {}},
+      {"Alt with a non-ASCII key", "\x1b\xc3\xa9", {uncoded}},
   });
 }
 

@@ -18,7 +18,7 @@ class RecordingKeyboard : public Keyboard {
       : keys_(keys), display_(display), screens_(screens), atEachKey_(std::move(atEachKey)) {}
   PollStatus poll(std::string& key) override {
     const PollStatus status = keys_.poll(key);
-    if (status == PollStatus::key) {
+    if (status == PollStatus::key || status == PollStatus::key_without_code) {
       const ScreenMemory& shown = display_.shown();
       screens_.emplace_back(shown.begin(), shown.end());
       if (atEachKey_) atEachKey_();

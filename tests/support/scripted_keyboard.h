@@ -1,4 +1,5 @@
-// A keyboard that hands out a fixed list of keys, then reports no key (or the end of input).
+// A keyboard that hands out a fixed list of keys, then reports no key (or the end of input). An
+// empty key in the list is a key without a keyString (Alt-Space, Ctrl-Up).
 #pragma once
 
 #include <deque>
@@ -24,7 +25,7 @@ class ScriptedKeyboard : public Keyboard {
     }
     key = keys_.front();
     keys_.pop_front();
-    return PollStatus::key;
+    return key.empty() ? PollStatus::key_without_code : PollStatus::key;
   }
   // A scripted keyboard never gets more keys by waiting: waiting on an empty script is a
   // test that would hang, so it ends the input instead.

@@ -65,6 +65,25 @@ TEST_F(ConsoleKeyboardTest, AnEventWithoutAScanCodeIsKnownByItsVirtualKeyCode) {
   EXPECT_EQ(keys(keyboard), (std::vector<std::string>{scan::extended_key(scan::page_down)}));
 }
 
+// A key without a keyString (Alt-Space, a letter outside code page 437) is a key all the same;
+// a modifier alone and a release are none.
+TEST_F(ConsoleKeyboardTest, KeysWithoutAKeyStringAreKeysAllTheSame) {
+  ConsoleKeyboard keyboard(input_, nullptr, wakeUp_);
+  type(input_, key_event(0x38, 0, true, LEFT_ALT_PRESSED));  // Alt alone
+  type(input_, key_event(0x39, L' ', true, LEFT_ALT_PRESSED));
+  type(input_, key_event(0x39, L' ', false, LEFT_ALT_PRESSED));
+  type(input_, key_event(0x1E, L'\u0416'));
+  type(input_, key_event(0x1E, L'a'));
+  std::vector<PollStatus> got;
+  std::string key;
+  for (PollStatus status; (status = keyboard.poll(key)) != PollStatus::none;) {
+    got.push_back(status);
+  }
+  EXPECT_EQ(got, (std::vector<PollStatus>{PollStatus::key_without_code,
+                                          PollStatus::key_without_code, PollStatus::key}));
+  EXPECT_EQ(key, "a");
+}
+
 TEST_F(ConsoleKeyboardTest, DiscardDropsWhatWasTyped) {
   ConsoleKeyboard keyboard(input_, nullptr, wakeUp_);
   type(input_, key_event(0x1E, L'a'));

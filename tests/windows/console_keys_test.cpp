@@ -101,6 +101,36 @@ TEST(ConsoleKeys, KeysWithoutAScanCodeAreKnownByTheirVirtualKeyCode) {
   }
 }
 
+// A key pressed answers a prompt for any key, with or without a keyString; a release, or a
+// modifier or lock key alone, does not.
+TEST(ConsoleKeys, WhatIsAKeyPressed) {
+  struct PressCase {
+    const char* what;
+    KEY_EVENT_RECORD event;
+    bool pressed;
+  };
+  KEY_EVENT_RECORD released = press(0x1E, L'a');
+  released.bKeyDown = FALSE;
+  const PressCase cases[] = {
+      {"a letter", press(0x1E, L'a'), true},
+      {"Alt-Space", press(0x39, L' ', LEFT_ALT_PRESSED, VK_SPACE), true},
+      {"Ctrl-Up", press(0x48, 0, LEFT_CTRL_PRESSED | ENHANCED_KEY, VK_UP), true},
+      {"a character outside code page 437", press(0x1E, L'\u0416'), true},
+      {"a key known by its virtual-key code alone", press(0, 0, 0, VK_F5), true},
+      {"a release", released, false},
+      {"Shift alone", press(0x2A, 0, SHIFT_PRESSED), false},
+      {"right Shift by its virtual-key code", press(0, 0, SHIFT_PRESSED, VK_RSHIFT), false},
+      {"Ctrl alone", press(0x1D, 0, LEFT_CTRL_PRESSED), false},
+      {"Alt alone", press(0x38, 0, LEFT_ALT_PRESSED, VK_MENU), false},
+      {"the Windows key", press(0x5B, 0, ENHANCED_KEY, VK_LWIN), false},
+      {"Caps Lock", press(0x3A, 0, CAPSLOCK_ON, VK_CAPITAL), false},
+      {"an event with nothing in it", press(0, 0), false},
+  };
+  for (const PressCase& item : cases) {
+    EXPECT_EQ(is_key_press(item.event), item.pressed) << item.what;
+  }
+}
+
 TEST(ConsoleKeys, ReleasesGiveNothing) {
   for (const KEY_EVENT_RECORD& pressed : {press(0x1E, L'a'), press(0x48, 0)}) {
     KEY_EVENT_RECORD released = pressed;

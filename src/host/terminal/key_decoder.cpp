@@ -68,6 +68,12 @@ constexpr std::array<ScanCodes, key_count> scan_codes = {{
 
 enum class Modifier { none, shift, ctrl, alt, other };
 
+// Whether the parameter is one that xterm sends for a key: none (0, 1) or 1 plus a bit set of
+// Shift, Alt, Ctrl and Meta. Anything else is no key (a stray answer of the terminal).
+bool is_modifier_parameter(int parameter) {
+  return parameter >= 0 && parameter <= 16;
+}
+
 // The xterm modifier parameter is 1 plus a bit set: 1 Shift, 2 Alt, 4 Ctrl, 8 Meta. The PC has
 // no code for a combination of them.
 Modifier modifier_from_parameter(int parameter) {
@@ -197,8 +203,15 @@ bool is_continuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
-// One UTF-8 character: its cp437 byte when it has one, else nothing.
-std::pair<std::size_t, std::string> parse_utf8(std::string_view bytes, bool timedOut) {
+// One UTF-8 character: its length, and its cp437 byte when it has one; a whole character
+// without one is still a key, without a keyString.
+struct Utf8Key {
+  std::size_t length = 0;
+  std::string key;
+  bool uncoded = false;
+};
+
+Utf8Key parse_utf8(std::string_view bytes, bool timedOut) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   std::size_t length = 0;
   char32_t codePoint = 0;
@@ -220,8 +233,10 @@ std::pair<std::size_t, std::string> parse_utf8(std::string_view bytes, bool time
     if (!is_continuation(byte)) return {i, {}};  // broken: drop what came before this byte
     codePoint = (codePoint << 6) | (byte & 0x3F);
   }
+  // An ASCII character spelt long is no character a keyboard types.
+  if (codePoint < 0x80) return {length, {}};
   const auto code = cp437::from_unicode(codePoint);
-  if (!code || codePoint < 0x80) return {length, {}};
+  if (!code) return {length, {}, true};
   return {length, std::string(1, static_cast<char>(*code))};
 }
 
@@ -288,7 +303,7 @@ void KeyDecoder::parse(bool timedOut) {
       answer_ = item.answer;
       if (questions_ > 0) --questions_;
     }
-    if (!item.key.empty()) keys_.push_back(std::move(item.key));
+    if (!item.key.empty() || item.uncoded) keys_.push_back(std::move(item.key));
   }
   pending_.erase(0, at);
 }
@@ -297,8 +312,8 @@ KeyDecoder::Parsed KeyDecoder::parse_item(std::string_view bytes, bool timedOut)
   const auto first = static_cast<unsigned char>(bytes[0]);
   if (first == esc) return parse_escape(bytes, timedOut);
   if (first >= 0x80) {
-    auto [length, key] = parse_utf8(bytes, timedOut);
-    return {length, std::move(key), std::nullopt};
+    Utf8Key character = parse_utf8(bytes, timedOut);
+    return {character.length, std::move(character.key), std::nullopt, character.uncoded};
   }
   return {1, ordinary_key(first), std::nullopt};
 }
@@ -324,15 +339,17 @@ KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view bytes, bool timedOu
         if (codes.plain == code && code >= scan::f1) key = scan::delivered_key(codes.alt);
       }
     }
-    return {inner.length + 1, key, std::nullopt};
+    const bool wasKey = !inner.key.empty() || inner.uncoded;
+    return {inner.length + 1, key, std::nullopt, wasKey && key.empty()};
   }
   if (second >= 0x80) {
     // Alt with a character beyond ASCII has no PC code.
-    const auto [length, key] = parse_utf8(bytes.substr(1), timedOut);
-    return {length == 0 ? 0 : length + 1, {}, std::nullopt};
+    const Utf8Key character = parse_utf8(bytes.substr(1), timedOut);
+    const bool whole = !character.key.empty() || character.uncoded;
+    return {character.length == 0 ? 0 : character.length + 1, {}, std::nullopt, whole};
   }
   const int code = alt_scan_code(static_cast<char>(second));
-  return {2, code != 0 ? scan::delivered_key(code) : std::string(), std::nullopt};
+  return key_without_code_if_empty(2, code != 0 ? scan::delivered_key(code) : std::string());
 }
 
 KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) const {
@@ -341,10 +358,8 @@ KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) 
   if (at < bytes.size() && bytes[at] == '[') {
     if (bytes.size() < 4) return {unfinished, {}, std::nullopt};
     const char letter = bytes[3];
-    std::string key;
-    if (letter >= 'A' && letter <= 'E')
-      key = key_string(linux_function_keys[letter - 'A'], Modifier::none);
-    return {4, key, std::nullopt};
+    if (letter < 'A' || letter > 'E') return {4, {}, std::nullopt};
+    return {4, key_string(linux_function_keys[letter - 'A'], Modifier::none), std::nullopt};
   }
   const std::size_t parametersStart = at;
   while (at < bytes.size() && bytes[at] >= 0x30 && bytes[at] <= 0x3F) ++at;
@@ -355,7 +370,8 @@ KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) 
     std::vector<int> parameters;
     const bool one = parse_parameters(parameterText, parameters) && parameters.size() == 1;
     const auto key = one ? find_number(parameters[0]) : std::nullopt;
-    return {at + 1, key ? key_string(*key, Modifier::shift) : std::string(), std::nullopt};
+    if (!key) return {at + 1, {}, std::nullopt};
+    return key_without_code_if_empty(at + 1, key_string(*key, Modifier::shift));
   }
   while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F) ++at;
   if (at >= bytes.size()) return {unfinished, {}, std::nullopt};
@@ -383,15 +399,16 @@ KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) 
     result.key = scan::delivered_key(15);  // Shift-Tab
   } else if (final == '~' || final == '^' || final == '@') {
     const auto key = find_number(first);
-    if (!key) return result;
+    if (!key || !is_modifier_parameter(second)) return result;
     Modifier modifier = modifier_from_parameter(second);
     if (final == '^') modifier = parameters.size() > 1 ? Modifier::other : Modifier::ctrl;
     if (final == '@') modifier = Modifier::other;
-    result.key = key_string(*key, modifier);
+    return key_without_code_if_empty(result.length, key_string(*key, modifier));
   } else if (const auto key = find_letter(static_cast<char>(final))) {
     // ESC [ A, and with a modifier ESC [ 1 ; 5 A.
-    if (parameters.size() == 1 && first > 1) return result;
-    result.key = key_string(*key, modifier_from_parameter(second));
+    if (first > 1 || !is_modifier_parameter(second)) return result;
+    return key_without_code_if_empty(result.length,
+                                     key_string(*key, modifier_from_parameter(second)));
   } else if (const auto arrow = rxvt_arrow(static_cast<char>(final)); arrow && parameters.empty()) {
     result.key = key_string(*arrow, Modifier::shift);  // rxvt's Shift with an arrow: ESC [ a
   }
@@ -416,7 +433,9 @@ KeyDecoder::Parsed KeyDecoder::parse_ss3(std::string_view bytes, bool timedOut) 
   const char letter = bytes[at];
   Parsed result{at + 1, {}, std::nullopt};
   if (const auto key = find_letter(letter)) {
-    result.key = key_string(*key, modifier_from_parameter(modifier));
+    if (!is_modifier_parameter(modifier)) return result;
+    return key_without_code_if_empty(result.length,
+                                     key_string(*key, modifier_from_parameter(modifier)));
   } else if (const auto arrow = rxvt_arrow(letter); arrow && modifier == 0) {
     result.key = key_string(*arrow, Modifier::ctrl);  // rxvt's Ctrl with an arrow: ESC O a
   } else if (const char c = keypad_character(letter); c != '\0' && modifier == 0) {

@@ -30,7 +30,9 @@ class KeyDecoder {
   void feed(std::string_view bytes, KeyClock::time_point now);
 
   // The next key, if one is complete at `now`. A lone ESC becomes the Esc key once the escape
-  // delay has passed since the last byte; an unfinished sequence then is dropped.
+  // delay has passed since the last byte; an unfinished sequence then is dropped. A key that the
+  // PC keyboard gives no keyString for (Alt-Space, Ctrl-Up, a letter that code page 437 lacks)
+  // comes as an empty keyString: it is still a key pressed.
   std::optional<std::string> next_key(KeyClock::time_point now);
 
   // When held-back bytes will be decided without more input, if any are held back.
@@ -53,9 +55,15 @@ class KeyDecoder {
  private:
   struct Parsed {
     std::size_t length = 0;  // 0: the bytes end before the item does
-    std::string key;         // empty: the item is no key (discarded, or an answer)
+    std::string key;         // empty: the item has no keyString (discarded, or an answer)
     std::optional<CursorPosition> answer;
+    bool uncoded = false;  // the item is a key all the same, one without a keyString
   };
+  // A key that the sequence names: without a keyString when the PC keyboard has none for it.
+  static Parsed key_without_code_if_empty(std::size_t length, std::string key) {
+    const bool uncoded = key.empty();
+    return {length, std::move(key), std::nullopt, uncoded};
+  }
 
   void parse(bool timedOut);
   Parsed parse_item(std::string_view bytes, bool timedOut) const;

@@ -14,12 +14,12 @@ PollStatus TerminalKeyboard::poll(std::string& key) {
   terminal_.read_input();
   while (auto next = terminal_.decoder().next_key(KeyClock::now())) {
     key = std::move(*next);
-    if (onLinuxConsole_) {
+    if (onLinuxConsole_ && !key.empty()) {
       const int modifiers = console_modifiers(terminal_.input_fd());
+      // Empty for a combination the PC keyboard does not deliver.
       if (modifiers > 0) key = with_console_modifiers(key, modifiers);
-      if (key.empty()) continue;  // a combination the PC keyboard does not deliver
     }
-    return PollStatus::key;
+    return key.empty() ? PollStatus::key_without_code : PollStatus::key;
   }
   // Keys that came before the hang-up are still delivered first. The end of a terminal's input
   // is its hang-up, whether or not its SIGHUP has come yet: the run ends as SIGHUP ends it.

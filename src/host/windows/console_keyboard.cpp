@@ -22,8 +22,9 @@ void ConsoleKeyboard::read_events() {
       if (record.EventType == WINDOW_BUFFER_SIZE_EVENT && display_ != nullptr) {
         display_->note_resize();
       } else if (record.EventType == KEY_EVENT) {
+        // A key without a keyString is kept as an empty one: it answers a prompt for any key.
         const std::string key = pc_key(record.Event.KeyEvent);
-        if (key.empty()) continue;
+        if (key.empty() && !is_key_press(record.Event.KeyEvent)) continue;
         // A key held down comes as one event with a count, as the PC's typematic repeat does.
         for (WORD count = std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1); count > 0;
              --count) {
@@ -39,7 +40,7 @@ PollStatus ConsoleKeyboard::poll(std::string& key) {
   if (pending_.empty()) return PollStatus::none;
   key = std::move(pending_.front());
   pending_.pop_front();
-  return PollStatus::key;
+  return key.empty() ? PollStatus::key_without_code : PollStatus::key;
 }
 
 void ConsoleKeyboard::wait() {

@@ -1,5 +1,6 @@
 #include "host/windows/console_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -128,7 +129,28 @@ std::string alt_key(int scanCode) {
   return extended(scanCode);
 }
 
+// Keys that only change what the others type: Shift, Ctrl, Alt, the Windows keys and the three
+// locks, by the scan codes the PC keyboard gives them and by their virtual-key codes.
+constexpr std::array<int, 9> modifier_scan_codes = {0x2A, 0x36, 0x1D, 0x38, 0x5B,
+                                                    0x5C, 0x3A, 0x45, 0x46};
+constexpr std::array<WORD, 14> modifier_virtual_keys = {
+    VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_MENU,
+    VK_LMENU, VK_RMENU,  VK_LWIN,   VK_RWIN,    VK_CAPITAL,  VK_NUMLOCK,  VK_SCROLL};
+
+template <typename Codes, typename Code>
+bool one_of(const Codes& codes, Code code) {
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
 }  // namespace
+
+bool is_key_press(const KEY_EVENT_RECORD& event) {
+  if (!event.bKeyDown) return false;
+  const int scanCode = event.wVirtualScanCode;
+  const WORD virtualKey = event.wVirtualKeyCode;
+  if (scanCode == 0 && virtualKey == 0 && event.uChar.UnicodeChar == 0) return false;
+  return !one_of(modifier_scan_codes, scanCode) && !one_of(modifier_virtual_keys, virtualKey);
+}
 
 std::string pc_key(const KEY_EVENT_RECORD& event) {
   if (!event.bKeyDown) return {};

@@ -15,4 +15,8 @@ namespace mapbrowser::windows {
 // count is the caller's.
 std::string pc_key(const KEY_EVENT_RECORD& event);
 
+// Whether the event is a key pressed, as a prompt for any key takes it: not a release, nor a
+// modifier or lock key alone. Such a press may still have no keyString.
+bool is_key_press(const KEY_EVENT_RECORD& event);
+
 }  // namespace mapbrowser::windows
