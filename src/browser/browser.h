@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "browser/findable_names.h"
 #include "browser/map_header.h"
 #include "console/keyboard.h"
 #include "console/map_picture.h"
@@ -33,7 +34,8 @@ class Browser {
   enum class CursorMove { stayed, left_page };
   // What a key does, in the tables of key_loop and view_loop: which keys it is, and its effect.
   // A key that does not end the loop leaves the cursor to update_cursor.
-  enum class KeyKind { extended_key, control_key, letter, letter_on_a_name };
+  // A typed_key is one byte as it is, a letter either case of it.
+  enum class KeyKind { extended_key, control_key, typed_key, letter, letter_on_a_name };
   enum class KeyAction {
     turn_page,
     first_page,
@@ -43,6 +45,7 @@ class Browser {
     redraw,
     open_view,
     close_view,
+    find,
     next
   };
   struct KeyEffect {
@@ -81,6 +84,15 @@ class Browser {
   void play_without_monsters();
   void edit_map();
   void show_help();
+  // The find line, open until Enter or Esc; the highlight where it ends, row 24 as before.
+  void find_map();
+  void take_findable_names();
+  // The map under the highlight, counted from 0 over every page (an empty slot counts too).
+  std::size_t highlighted_map() const;
+  // Moves the highlight onto the map, drawing its page when it is on another.
+  void highlight_map(std::size_t map);
+  void draw_find_line(std::string_view typed, bool found);
+  void draw_status_hint();
   [[noreturn]] void quit_browser();
   // The clean-up of an end the user did not ask for: newboard.map gets its name back, and the
   // list is removed unless what holds its name was never this run's.
@@ -124,6 +136,10 @@ class Browser {
   MapPicture mapPicture;
 
   TextValue keyString;
+
+  // What the find line searches: every map's names, taken at its first opening.
+  FindableNames findableNames;
+  bool findableNamesTaken = false;
 };
 
 }  // namespace mapbrowser

@@ -37,8 +37,10 @@ static_assert(view_keys_hint.size() == help_hint.size());
 inline constexpr std::string_view size_dashes = "Size: -----       ";
 inline constexpr std::string_view size_label = "Size:";
 inline constexpr std::string_view kilobytes = "KB   ";
+inline constexpr std::string_view find_label = "  Find: ";
+inline constexpr std::string_view no_map_matches = "no map matches";
 
-inline constexpr std::array<std::string_view, 12> help_lines = {
+inline constexpr std::array<std::string_view, 13> help_lines = {
     "  [PAGE DN/UP] = go to next/prev page",
     "    [HOME/END] = go to first/last page",
     "        [CRSR] = move around screen",
@@ -51,6 +53,7 @@ inline constexpr std::array<std::string_view, 12> help_lines = {
     "",
     "        [F3/V] = view the map from above; again, ESC or ENTER: back",
     "  [CRSR, PAGE] = in the view: the next map; P, M, E: play or edit it",
+    "           [/] = find a map by name",
 };
 inline constexpr std::string_view any_key = "any key to continue...";
 

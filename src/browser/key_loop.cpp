@@ -1,6 +1,6 @@
 // The key loop and the launches: paging keys turn pages, arrows move the cursor, F1 opens the
-// help, F3 and V the map view, Esc quits, Ctrl-L draws the screen again, and P, M and E start
-// the game or the editor on the selected map.
+// help, F3 and V the map view, / the find line, Esc quits, Ctrl-L draws the screen again, and
+// P, M and E start the game or the editor on the selected map.
 #include <optional>
 #include <string_view>
 
@@ -68,6 +68,7 @@ Browser::Next Browser::key_loop() {
       {KeyKind::letter_on_a_name, 'e', KeyAction::next, 0, Next::edit_map},
       {KeyKind::extended_key, scan::f3, KeyAction::open_view},
       {KeyKind::letter, 'v', KeyAction::open_view},
+      {KeyKind::typed_key, '/', KeyAction::find},
   };
   for (;;) {
     wait_for_key();
@@ -85,6 +86,7 @@ bool Browser::key_matches(const KeyEffect& candidate) {
     case KeyKind::extended_key:
       return text_equal(keyString, extended_key_text(candidate.code));
     case KeyKind::control_key:
+    case KeyKind::typed_key:
       return text_equal(keyString, char_from_code(candidate.code));
     case KeyKind::letter:
     case KeyKind::letter_on_a_name:
@@ -114,6 +116,9 @@ std::optional<Browser::Next> Browser::apply_key(const KeyEffect& key) {
       return std::nullopt;
     case KeyAction::redraw:
       screen_.redraw();
+      return std::nullopt;
+    case KeyAction::find:
+      find_map();
       return std::nullopt;
     case KeyAction::open_view:
     case KeyAction::close_view:

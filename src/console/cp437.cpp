@@ -150,4 +150,44 @@ std::optional<std::uint8_t> from_unicode(char32_t codePoint) {
   return found->code;
 }
 
+std::string from_utf8(std::string_view text, char missing) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    char32_t codePoint = 0;
+    if (lead < 0x80) {
+      length = 1;
+      codePoint = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      codePoint = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      codePoint = lead & 0x07;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+      if ((next & 0xC0) != 0x80) {
+        length = 0;
+        break;
+      }
+      codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    if (length == 0) {
+      out += missing;
+      ++i;
+      continue;
+    }
+    const std::optional<std::uint8_t> code = from_unicode(codePoint);
+    out += code ? static_cast<char>(*code) : missing;
+    i += length;
+  }
+  return out;
+}
+
 }  // namespace mapbrowser::cp437

@@ -26,4 +26,8 @@ void append_utf8(std::string& out, char32_t codePoint);
 // The byte whose glyph is this code point, if code page 437 has one. ASCII maps to itself.
 std::optional<std::uint8_t> from_unicode(char32_t codePoint);
 
+// UTF-8 text in this set: each character as its byte (ASCII as it is), and each character the
+// set lacks, or byte that starts no whole sequence, as `missing`.
+std::string from_utf8(std::string_view text, char missing);
+
 }  // namespace mapbrowser::cp437

@@ -265,6 +265,11 @@ std::string real_file_name(int channel) {
   return open_channel(channel).hostName;
 }
 
+void for_each_listed_name(std::string_view extension, const FolderFiles::ListedName& take) {
+  BrowserRun* const run = run_in_progress();
+  if (run != nullptr && run->folder != nullptr) run->folder->for_each_listed_name(extension, take);
+}
+
 void close_channel(int channel) {
   BrowserRun* const run = run_in_progress();
   if (run == nullptr || !valid_number(channel) || !run->channels.channels[channel]) return;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/text_value.h"
+#include "system/folder_files.h"
 
 namespace mapbrowser {
 
@@ -25,6 +26,9 @@ std::int32_t file_length(int channel);
 std::size_t read_bytes_at(int channel, std::int64_t offset, std::span<char> bytes);
 // The name the folder holds the channel's file under (behind its 8.3 name or alias).
 std::string real_file_name(int channel);
+// The folder's files of this extension under their 8.3 names and their real names, as listed
+// (FolderFiles::for_each_listed_name); nothing without a folder.
+void for_each_listed_name(std::string_view extension, const FolderFiles::ListedName& take);
 // A channel that is not open is ignored.
 void close_channel(int channel);
 void close_all_channels();

@@ -287,6 +287,7 @@ TEST_F(BrowserTest, HelpPanelOverTheScreenClosedByAnyKey) {
       "",
       "        [F3/V] = view the map from above; again, ESC or ENTER: back",
       "  [CRSR, PAGE] = in the view: the next map; P, M, E: play or edit it",
+      "           [/] = find a map by name",
   };
   for (int row = 2; row <= 22; ++row) {
     const std::string expected = row - 2 < static_cast<int>(std::size(lines)) ? lines[row - 2] : "";

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace mapbrowser {
 namespace {
 
@@ -47,6 +49,26 @@ TEST(Cp437, Utf8OfAnyCodePoint) {
   cp437::append_utf8(out, U'\U0001F600');
   cp437::append_utf8(out, 0xD800);  // a surrogate is no character
   EXPECT_EQ(out, "\xF0\x9F\x98\x80\xEF\xBF\xBD");
+}
+
+// A UTF-8 name in the PC set: what the set has as its byte, the rest and broken sequences as
+// the marker, ASCII and control bytes as they are.
+TEST(Cp437, Utf8NamesInThePcSet) {
+  struct Case {
+    std::string_view utf8;
+    std::string_view pc;
+  };
+  const Case cases[] = {
+      {"caf\xc3\xa9.map", "caf\x82.map"},
+      {"\xe2\x82\xac"
+       "5",
+       "#5"},                            // the euro sign is not in the set
+      {"a\x1b]0;\x07", "a\x1b]0;\x07"},  // control bytes stay
+      {"\xc3x\xe9", "#x#"},              // a cut sequence and a stray byte
+      {"\xf0\x9f\x98\x80", "#"},         // beyond the plane: one character
+      {"\xe2\x98\xba", "\x01"},          // a glyph the set shows for a control byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(cp437::from_utf8(c.utf8, '#'), c.pc) << c.utf8;
 }
 
 }  // namespace

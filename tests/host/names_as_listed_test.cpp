@@ -10,6 +10,7 @@
 
 #include "host/common/dos_names.h"
 #include "host/posix/dos_folder.h"
+#include "support/counting_tree.h"
 #include "support/listed_short_name.h"
 #include "support/temp_folder.h"
 
@@ -121,6 +122,42 @@ TEST_F(NamesAsListedTest, AFileSavedAgainUnderItsOwnNameStillOpens) {
   EXPECT_EQ(open(folder, "E1L1.MAP"), "e1l1.map");
   // A name that was not there at first stands for what it stands for now.
   EXPECT_EQ(open(folder, alias_of("new_unrelated_long_name.map")), "new_unrelated_long_name.map");
+}
+
+// The maps' names as the browser's find line takes them: as at the view's first look, in the
+// screen's character set, whatever the folder holds by then, and without a read of it.
+TEST_F(NamesAsListedTest, TheListedMapsComeAsFirstSeenWithoutARead) {
+  for (const char* host : {"castle_of_doom_final.map", "E1L1.MAP", "e1l2.map", "caf\xc3\xa9.map",
+                           "readme.txt", "dirlist.qzv"}) {
+    make_file(host);
+  }
+  const std::string castle = alias_of("castle_of_doom_final.map");
+  const std::string cafe = alias_of("caf\xc3\xa9.map");
+  int reads = 0;
+  DosView view(std::make_unique<testing::CountingTree>(root_.string(), reads));
+  ASSERT_TRUE(view.open_for_reading("C:\\DIRLIST.QZV").file);
+  const auto listed = [&view] {
+    std::vector<std::pair<std::string, std::string>> names;
+    view.for_each_listed_name("MAP", [&names](std::string_view shortName, std::string_view real) {
+      names.emplace_back(shortName, real);
+    });
+    return names;
+  };
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {cafe, "caf\x82.map"},
+      {castle, "castle_of_doom_final.map"},
+      {"E1L1.MAP", "E1L1.MAP"},
+      {"E1L2.MAP", "e1l2.map"},
+  };
+  EXPECT_EQ(listed(), expected);
+  // The folder changes and the view reads it again for another open: still the first look.
+  fs::remove(root_ / "e1l2.map");
+  make_file("another_long_name.map");
+  view.forget_listings();
+  ASSERT_TRUE(view.open_for_reading("C:\\E1L1.MAP").file);
+  const int readsBefore = reads;
+  EXPECT_EQ(listed(), expected);
+  EXPECT_EQ(reads, readsBefore);
 }
 
 }  // namespace

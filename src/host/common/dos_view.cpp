@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "console/error_codes.h"
+#include "host/common/cp437.h"
 #include "host/common/dos_names.h"
 
 namespace mapbrowser {
@@ -168,9 +169,8 @@ bool DosView::same_names(const FirstListing& first, const std::vector<HostEntry>
   return rest.empty();
 }
 
-const DosEntry* DosView::find_in(FirstListing& first, std::string_view shortName) {
-  const std::string wanted = without_padding(shortName);
-  const std::string extension = upper_ascii(extension_of(wanted));
+const std::vector<DosEntry>& DosView::entries_with_extension(FirstListing& first,
+                                                             const std::string& extension) {
   const auto [group, isNew] = first.byExtension.try_emplace(extension);
   if (isNew) {
     // The names that can end in the extension contest only among themselves.
@@ -182,7 +182,12 @@ const DosEntry* DosView::find_in(FirstListing& first, std::string_view shortName
     }
     group->second = with_short_names(candidates, extension);
   }
-  return find_entry(group->second, wanted);
+  return group->second;
+}
+
+const DosEntry* DosView::find_in(FirstListing& first, std::string_view shortName) {
+  const std::string wanted = without_padding(shortName);
+  return find_entry(entries_with_extension(first, upper_ascii(extension_of(wanted))), wanted);
 }
 
 bool DosView::stands_for_what_it_did(const DosLocation& location) {
@@ -443,6 +448,30 @@ OpenOutcome DosView::open_for_reading(std::string_view path) {
     lastOpened_.reset();
   }
   return outcome;
+}
+
+void DosView::for_each_listed_name(std::string_view extension, const ListedName& take) {
+  std::string hostDirectory;
+  if (host_directory_of(std::string(1, drive) + ":" + currentDirectory_, hostDirectory) != 0) {
+    return;
+  }
+  const auto first = firstListings_.find(hostDirectory);
+  if (first == firstListings_.end()) return;
+  const std::string wanted = upper_ascii(extension);
+  // Worked out already for the first listing, or else, while the directory holds the same
+  // names, those of the listing kept now, which the highlighted map's lookups work out anyway:
+  // they are the same, and need no room of their own.
+  const std::vector<DosEntry>* entries = nullptr;
+  const auto kept = listings_.find(hostDirectory);
+  if (!first->second.byExtension.contains(wanted) && kept != listings_.end() &&
+      same_names(first->second, kept->second.hostEntries)) {
+    entries = &entries_with_extension(kept->second, wanted);
+  } else {
+    entries = &entries_with_extension(first->second, wanted);
+  }
+  for (const DosEntry& entry : *entries) {
+    take(entry.shortName, cp437::from_utf8(entry.hostName, '\0'));
+  }
 }
 
 std::string DosView::note_for_interpreter() {

@@ -99,6 +99,8 @@ class DosView : public FolderFiles {
   // the noted stamp. Until then a change that mapshell makes forgets it, as it does listings.
   void take_note(const FolderNote& note) { note_ = note; }
 
+  void for_each_listed_name(std::string_view extension, const ListedName& take) override;
+
   // The changes that mapshell makes to the folder (host_tree.h), at host paths from the root or
   // within a host directory ("" or "sub/dir/"); each forgets the kept listings, but for a new
   // file, which joins the kept listing of its directory, and a renamed file, which stays in it
@@ -168,6 +170,8 @@ class DosView : public FolderFiles {
   };
   static FirstListing first_listing_of(const KeptListing& kept);
   static bool same_names(const FirstListing& first, const std::vector<HostEntry>& now);
+  static const std::vector<DosEntry>& entries_with_extension(FirstListing& first,
+                                                             const std::string& extension);
   // The entry that this 8.3 name had in the first listing, if it had one.
   static const DosEntry* find_in(FirstListing& first, std::string_view shortName);
   std::map<std::string, FirstListing> firstListings_;

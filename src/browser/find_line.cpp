@@ -1,0 +1,206 @@
+// The find line on row 24: what is typed moves the highlight to the first map from the
+// highlighted one on whose listed or real name holds it; Down and Up go to the next and the
+// previous such map, Enter keeps the highlight, Esc puts it back where the find began. The
+// names come from the browser's pages and from the folder's listing as the scan left it, taken
+// once: no key reads the folder or opens a file but the highlighted map, as a cursor move does.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "browser/browser.h"
+#include "browser/browser_texts.h"
+#include "console/ascii_case.h"
+#include "console/key_codes.h"
+#include "console/numbers.h"
+#include "console/pc_colors.h"
+#include "console/screen_memory.h"
+#include "system/files.h"
+
+namespace mapbrowser {
+namespace {
+
+constexpr int slots_per_page = 105;
+constexpr int slots_per_row = 5;
+constexpr int slot_columns = 16;
+
+constexpr int find_row = 24;
+constexpr int text_column = static_cast<int>(texts::find_label.size()) + 1;
+// "no map matches" ends a cell before the last, as the map details do.
+constexpr int note_column = screen_columns - static_cast<int>(texts::no_map_matches.size());
+// The typed text's cells: up to the last column (where the cursor stands after a full line),
+// or up to two cells before the note.
+constexpr int text_end = screen_columns - 1;
+constexpr int text_end_with_note = note_column - 3;
+
+constexpr auto status_blank =
+    static_cast<std::uint8_t>(pc_color::attribute(pc_color::black, pc_color::blue));
+constexpr auto label_attribute =
+    static_cast<std::uint8_t>(pc_color::attribute(pc_color::light_red, pc_color::blue));
+constexpr auto text_attribute =
+    static_cast<std::uint8_t>(pc_color::attribute(pc_color::light_grey, pc_color::blue));
+
+// What a key does in the find line; any other single byte is typed, any other extended key
+// (F1, the page keys, Left and Right among them) does nothing.
+enum class FindKey { keep, restore, take_back, next_match, previous_match, redraw };
+struct FindKeyEffect {
+  std::string_view key;
+  FindKey effect;
+};
+constexpr char down_key[] = {'\0', static_cast<char>(scan::down)};
+constexpr char up_key[] = {'\0', static_cast<char>(scan::up)};
+constexpr std::array<FindKeyEffect, 6> find_keys = {{
+    {"\r", FindKey::keep},
+    {"\x1b", FindKey::restore},
+    {"\b", FindKey::take_back},
+    {std::string_view(down_key, 2), FindKey::next_match},
+    {std::string_view(up_key, 2), FindKey::previous_match},
+    {"\x0c", FindKey::redraw},  // Ctrl-L, as on the page
+}};
+
+// What the screen shows of a typed byte: printable ASCII as it is, every other as "?".
+std::uint8_t shown_byte(char typed) {
+  const auto code = static_cast<unsigned char>(typed);
+  return code >= 0x20 && code < 0x7F ? code : static_cast<std::uint8_t>('?');
+}
+
+}  // namespace
+
+std::size_t Browser::highlighted_map() const {
+  return static_cast<std::size_t>((round_to_int16(currentPage) - 1) * slots_per_page +
+                                  round_to_int16(cursorRow) * slots_per_row +
+                                  round_to_int16(cursorColumn));
+}
+
+void Browser::highlight_map(std::size_t map) {
+  const auto page = static_cast<std::int16_t>(map / slots_per_page + 1);
+  const auto slot = static_cast<std::int16_t>(map % slots_per_page);
+  cursorRow = int_to_real(static_cast<std::int16_t>(slot / slots_per_row));
+  cursorColumn = int_to_real(static_cast<std::int16_t>(slot % slots_per_row));
+  // Another page is drawn as a cursor move across pages draws it.
+  if (page != round_to_int16(currentPage)) {
+    currentPage = int_to_real(page);
+    show_page();
+  }
+  update_cursor();
+}
+
+void Browser::take_findable_names() {
+  if (findableNamesTaken) return;
+  findableNamesTaken = true;
+  // The real names of the maps the folder holds under other names than their 8.3 ones.
+  std::unordered_map<std::string, std::string> realNames;
+  for_each_listed_name("MAP", [&realNames](std::string_view shortName, std::string_view real) {
+    if (!equal_ignoring_case(shortName, real)) {
+      realNames.emplace(upper_ascii(shortName), std::string(real));
+    }
+  });
+  const auto maps = static_cast<std::size_t>(round_to_int16(mapCount));
+  for (std::size_t map = 0; map < maps; ++map) {
+    const std::string_view page = PageTable[map / slots_per_page + 1].view();
+    std::string_view listed = page.substr((map % slots_per_page) * slot_columns, slot_columns);
+    listed = listed.substr(0, listed.find_last_not_of(' ') + 1);
+    const auto real = realNames.find(upper_ascii(listed));
+    findableNames.add(listed, real == realNames.end() ? std::string_view() : real->second);
+  }
+}
+
+void Browser::draw_find_line(std::string_view typed, bool found) {
+  const int lastTextColumn = found ? text_end : text_end_with_note;
+  // The end of a long text, so that the cursor stays after what was typed last.
+  const std::size_t room = static_cast<std::size_t>(lastTextColumn - text_column + 1);
+  const std::string_view shown = typed.size() > room ? typed.substr(typed.size() - room) : typed;
+  const auto put = [this](int column, std::uint8_t character, std::uint8_t attribute) {
+    const auto offset = static_cast<std::uint16_t>(cell_offset(find_row, column));
+    screen_.write_screen_byte(offset, character);
+    screen_.write_screen_byte(offset + 1, attribute);
+  };
+  for (int column = 1; column <= screen_columns; ++column) put(column, ' ', status_blank);
+  for (std::size_t i = 0; i < texts::find_label.size(); ++i) {
+    put(1 + static_cast<int>(i), static_cast<std::uint8_t>(texts::find_label[i]), label_attribute);
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    put(text_column + static_cast<int>(i), shown_byte(shown[i]), text_attribute);
+  }
+  if (!found) {
+    for (std::size_t i = 0; i < texts::no_map_matches.size(); ++i) {
+      put(note_column + static_cast<int>(i), static_cast<std::uint8_t>(texts::no_map_matches[i]),
+          label_attribute);
+    }
+  }
+  screen_.move_cursor(find_row, text_column + static_cast<int>(shown.size()));
+  screen_.show_cursor();
+}
+
+void Browser::find_map() {
+  take_findable_names();
+  const std::size_t origin = highlighted_map();
+  std::string typed;
+  bool found = true;
+  // Where a search goes from, and which way; the highlight moves only when a map matches.
+  const auto search = [&](std::size_t from, int step) {
+    const std::optional<std::size_t> match = findableNames.find(typed, from, step);
+    found = match.has_value();
+    if (found && *match != highlighted_map()) highlight_map(*match);
+  };
+  for (;;) {
+    draw_find_line(typed, found);
+    wait_for_key();
+    const std::string_view key = keyString.view();
+    const auto* const effect = std::find_if(find_keys.begin(), find_keys.end(),
+                                            [key](const FindKeyEffect& k) { return k.key == key; });
+    if (effect == find_keys.end()) {
+      if (key.size() != 1) continue;  // an extended key
+      typed += key;
+      search(highlighted_map(), +1);
+      continue;
+    }
+    switch (effect->effect) {
+      case FindKey::keep:
+        break;
+      case FindKey::restore:
+        if (origin != highlighted_map()) highlight_map(origin);
+        break;
+      case FindKey::take_back:
+        if (!typed.empty()) typed.pop_back();
+        // With nothing left to find, the highlight is back where it was, an empty slot too.
+        if (typed.empty()) {
+          found = true;
+          if (origin != highlighted_map()) highlight_map(origin);
+        } else {
+          search(origin, +1);
+        }
+        continue;
+      // From the map after or before the highlighted one; past either end is round to the
+      // other (the one before the first wraps to the largest number).
+      case FindKey::next_match:
+        if (found) search(highlighted_map() + 1, +1);
+        continue;
+      case FindKey::previous_match:
+        if (found) search(highlighted_map() - 1, -1);
+        continue;
+      case FindKey::redraw:
+        screen_.redraw();
+        continue;
+    }
+    break;
+  }
+  draw_status_hint();
+}
+
+void Browser::draw_status_hint() {
+  for (int column = 1; column <= screen_columns; ++column) {
+    const auto offset = static_cast<std::uint16_t>(cell_offset(find_row, column));
+    const auto i = static_cast<std::size_t>(column - 1);
+    const bool inHint = i < texts::help_hint.size();
+    screen_.write_screen_byte(offset,
+                              inHint ? static_cast<std::uint8_t>(texts::help_hint[i]) : ' ');
+    screen_.write_screen_byte(offset + 1, inHint ? label_attribute : status_blank);
+  }
+  screen_.move_cursor(find_row, 1);
+}
+
+}  // namespace mapbrowser

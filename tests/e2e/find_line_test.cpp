@@ -1,0 +1,120 @@
+// The find line as a terminal shows it: `/` and a part of a name move the highlight across
+// pages to a map by its 8.3 name or by the real name behind its alias; Backspace, Down and Up,
+// Enter and Esc; and the command keys typed there as letters of a name.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "pty_driver/pty_session.h"
+#include "support/browser_in_terminal.h"
+#include "support/map_file.h"
+#include "support/temp_folder.h"
+
+namespace mapbrowser {
+namespace {
+
+using testing::map_file;
+using testing::PtyOptions;
+using testing::PtySession;
+using namespace testing::terminal_keys;
+namespace fs = std::filesystem;
+
+const std::string up = "\x1b[A";
+const std::string backspace = "\x7f";
+const std::string enter = "\r";
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Row 24 with the find line open.
+std::string find_line(const std::string& typed, bool found = true) {
+  std::string line = "  Find: " + typed;
+  if (!found) line += std::string(65 - line.size(), ' ') + "no map matches";
+  return line;
+}
+
+TEST(FindLine, FindsAcrossPagesByEitherNameAndPutsTheHighlightBack) {
+  testing::TempFolder folder{"mapbrowser-find"};
+  // M000.MAP to M109.MAP are maps 0 to 109; page 2 begins with M105.MAP and ends with
+  // N_DOOR.MAP (110), ZEBRA.MAP (111) and the alias of the long name (112).
+  for (int i = 0; i < 110; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "m%03d.map", i);
+    folder.write(name, map_file({7, 1, 4, 0}));
+  }
+  for (const char* name : {"n_door.map", "zebra.map", "zz_castle_of_doom_final.map"}) {
+    folder.write(name, map_file({7, 1, 4, 0}));
+  }
+  // Started by P, M or E, the game or the editor would leave its mark.
+  for (const char* program : {"sw", "BUILD"}) {
+    folder.program(program, "echo \"$(basename \"$0\") $*\" >> calls.log\n");
+  }
+  folder.write("swcheck.bat", "@echo off\r\n");
+  PtyOptions options = testing::browser_in(folder.path());
+  options.unset = {"COMSPEC"};
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_for_text("Maps found: 113")) << session.screen_text();
+
+  struct Step {
+    const char* what;
+    std::string keys;
+    int page;
+    int slot;  // on that page, from 0
+    std::string row24;
+  };
+  const Step steps[] = {
+      {"by 8.3 name on the next page", "/d", 2, 5, find_line("d")},
+      {"by the real name behind an alias, case ignored", "OOM", 2, 7, find_line("dOOM")},
+      {"Backspace: again from where the find began", backspace, 2, 5, find_line("dOO")},
+      {"back to nothing typed", backspace + backspace + backspace, 1, 0, find_line("")},
+      {"two matches", "_", 2, 5, find_line("_")},
+      {"Down to the next", down, 2, 7, find_line("_")},
+      {"Down round the end", down, 2, 5, find_line("_")},
+      {"Up round the start", up, 2, 7, find_line("_")},
+      {"Up", up, 2, 5, find_line("_")},
+      {"no match: the highlight stays", "q", 2, 5, find_line("_q", false)},
+      {"Enter keeps", enter, 2, 5, "  Press [F1] for Help  n_door.map"},
+      {"another find", "/zeb", 2, 6, find_line("zeb")},
+      {"Esc puts the highlight back", esc, 2, 5, "  Press [F1] for Help  n_door.map"},
+      {"a find on the first page", "/m01", 1, 10, find_line("m01")},
+      {"Esc turns the page back", esc, 2, 5, "  Press [F1] for Help  n_door.map"},
+      {"P, M, E and F1 are no commands", "/MAP" + f1 + "E", 2, 5, find_line("MAPE", false)},
+      {"Backspace finds the highlighted map", backspace, 2, 5, find_line("MAP")},
+      {"a control byte shows as ?", "\x01", 2, 5, find_line("MAP?", false)},
+  };
+  // Each step's screen differs from the one before, so that it shows once its keys are read.
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    session.send(step.keys);
+    const std::string page = "  Page: " + std::to_string(step.page) + " / 2";
+    const int row = 2 + step.slot / 5;
+    const int column = 1 + 16 * (step.slot % 5);
+    // The find line is the whole row; after it, the help hint and the map's details.
+    const bool lineOpen = step.row24.starts_with("  Find");
+    ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
+      const std::string row24 = trimmed(s.row_text(24));
+      return s.row_text(23).starts_with(page) && s.cell(row, column).background == 4 &&
+             (lineOpen ? row24 == trimmed(step.row24) : row24.starts_with(step.row24));
+    })) << session.screen_text();
+  }
+  // The cursor stands after what was typed, in the status row's colours.
+  EXPECT_TRUE(session.cursor_visible());
+  EXPECT_EQ(session.cursor_row(), 24);
+  EXPECT_EQ(session.cursor_column(), 13);
+  EXPECT_EQ(session.cell(24, 3).background, 1);
+  EXPECT_EQ(session.cell(24, 9).background, 1);
+  EXPECT_EQ(session.cell(24, 70).background, 1);
+  session.send(esc);
+  ASSERT_TRUE(session.wait_for_text("Press [F1] for Help"));
+  EXPECT_FALSE(session.cursor_visible());
+  session.send(esc);
+  EXPECT_EQ(session.wait_exit(), 0);
+  EXPECT_FALSE(fs::exists(folder.path() / "calls.log"));
+}
+
+}  // namespace
+}  // namespace mapbrowser
