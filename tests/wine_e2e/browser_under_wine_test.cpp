@@ -1,7 +1,7 @@
 // The Windows build's mapbrowser.exe under wine, in a pseudo-terminal read through libvterm:
 // wine's console draws the browser's screen buffer in the terminal and turns the terminal's
 // key sequences into console key events. The first page, moves, F1, a launch of a stand-in
-// game, and Esc with the folder put back, as on Linux.
+// game, the find line, and Esc with the folder put back, as on Linux.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -126,6 +126,21 @@ TEST_F(BrowserUnderWine, BrowseHelpLaunchAndQuit) {
       },
       std::chrono::seconds(10)))
       << session.screen_text();
+
+  // The find line: typed letters move the highlight, to an alias by the real name behind it;
+  // Esc closes the line and puts the highlight back.
+  if (ownInterpreter) {
+    session.send("/reMAKE");
+    ASSERT_TRUE(session.wait_until([](const PtySession& s) {
+      return s.cell(2, 33).background == highlight_background &&
+             s.row_text(24).starts_with("  Find: reMAKE ");
+    })) << session.screen_text();
+    session.send("\x1b");
+    ASSERT_TRUE(session.wait_until([](const PtySession& s) {
+      return s.cell(2, 17).background == highlight_background &&
+             s.row_text(24).starts_with("  Press [F1] for Help");
+    })) << session.screen_text();
+  }
 
   // Esc: the credits, the folder put back, status 0.
   session.send("\x1b");
