@@ -1,6 +1,6 @@
 // The find line as a terminal shows it: `/` and a part of a name move the highlight across
 // pages to a map by its 8.3 name or by the real name behind its alias; Backspace, Down and Up,
-// Enter and Esc; and the command keys typed there as letters of a name.
+// Enter and Esc; and the command keys typed there as letters of a name, the map view's too.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,9 +21,7 @@ using testing::PtySession;
 using namespace testing::terminal_keys;
 namespace fs = std::filesystem;
 
-const std::string up = "\x1b[A";
 const std::string backspace = "\x7f";
-const std::string enter = "\r";
 
 std::string trimmed(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -82,8 +80,9 @@ TEST(FindLine, FindsAcrossPagesByEitherNameAndPutsTheHighlightBack) {
       {"Esc puts the highlight back", esc, 2, 5, "  Press [F1] for Help  n_door.map"},
       {"a find on the first page", "/m01", 1, 10, find_line("m01")},
       {"Esc turns the page back", esc, 2, 5, "  Press [F1] for Help  n_door.map"},
-      {"P, M, E and F1 are no commands", "/MAP" + f1 + "E", 2, 5, find_line("MAPE", false)},
-      {"Backspace finds the highlighted map", backspace, 2, 5, find_line("MAP")},
+      {"P, M, E, V, F1 and F3 are no commands", "/MAP" + f1 + f3 + "EV", 2, 5,
+       find_line("MAPEV", false)},
+      {"Backspace finds the highlighted map", backspace + backspace, 2, 5, find_line("MAP")},
       {"a control byte shows as ?", "\x01", 2, 5, find_line("MAP?", false)},
   };
   // Each step's screen differs from the one before, so that it shows once its keys are read.
