@@ -3,6 +3,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
 
 #include "host/common/shell_environment.h"
 
@@ -36,10 +40,34 @@ std::vector<std::string> environment_entries() {
   return entries;
 }
 
+namespace {
+
+// The entries that were set here, each in storage of this program's own that the environment
+// points into: the C library's setenv keeps every value it ever replaced, so a batch file that
+// changes a value in a loop would hold all of them until it ends. Never destroyed, since the
+// environment points into it until the process ends.
+std::map<std::string, std::unique_ptr<char[]>, std::less<>>& entries_set_here() {
+  static auto* const entries = new std::map<std::string, std::unique_ptr<char[]>, std::less<>>;
+  return *entries;
+}
+
+}  // namespace
+
 bool set_environment_entry(const std::string& name, const std::string& value) {
-  const int result =
-      value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1);
-  return result == 0;
+  if (name.empty() || name.find('=') != std::string::npos) return false;
+  auto& entries = entries_set_here();
+  if (value.empty()) {
+    if (::unsetenv(name.c_str()) != 0) return false;
+    entries.erase(name);
+    return true;
+  }
+  const std::string text = name + "=" + value;
+  auto entry = std::make_unique<char[]>(text.size() + 1);
+  std::memcpy(entry.get(), text.c_str(), text.size() + 1);
+  if (::putenv(entry.get()) != 0) return false;
+  // The entry that it replaces, if it was one of ours, is no longer in the environment.
+  entries[name] = std::move(entry);
+  return true;
 }
 
 void finish_folder_work_whatever_comes() {}
