@@ -113,6 +113,16 @@ void print_machine(std::ostream& out) {
       << system.release << "\n";
 }
 
+std::string long_line_batch(std::size_t bytes) {
+  return "@echo off\r\necho " + std::string(bytes, 'x') + ">nul\r\n";
+}
+
+std::string growing_value_batch(int lines) {
+  std::string content = "@echo off\r\n";
+  for (int i = 0; i < lines; ++i) content += "set X=%X%a\r\n";
+  return content;
+}
+
 // A folder whose first frame is measured, and the terminal it is measured in.
 struct FrameFolder {
   MapFolder folder;
@@ -274,18 +284,21 @@ int main(int argc, char** argv) {
           peaks[i].second.push_back(*peak);
         }
       }
-      // One long batch line, at two lengths: the time of the longer is about ten times that of
-      // the shorter where the work grows with the length.
-      const std::vector<std::pair<std::string, std::size_t>> lineLengths = {
-          {"10 MB", std::size_t{10} << 20}, {"100 MB", std::size_t{100} << 20}};
-      auto& longLines = contender.results.mapshellLongLines;
-      if (longLines.empty()) {
-        for (const auto& length : lineLengths) longLines.push_back({length.first, {}});
+      // One long batch line at two lengths, whose times are about one to ten where the work
+      // grows with the length; and a value grown by SET a byte at a time to past the
+      // environment's room (32 KB), which no old value of it outlives.
+      const std::vector<std::pair<std::string, std::string>> hardBatches = {
+          {"one batch line of 10 MB", long_line_batch(std::size_t{10} << 20)},
+          {"one batch line of 100 MB", long_line_batch(std::size_t{100} << 20)},
+          {"40,000 SETs growing a value a byte at a time", growing_value_batch(40000)}};
+      auto& batchRuns = contender.results.mapshellBatches;
+      if (batchRuns.empty()) {
+        for (const auto& batch : hardBatches) batchRuns.push_back({batch.first, {}});
       }
-      for (std::size_t i = 0; i < lineLengths.size(); ++i) {
+      for (std::size_t i = 0; i < hardBatches.size(); ++i) {
         if (const auto figures =
-                mapshell_long_line(mapshell, contender.manyMaps.path, lineLengths[i].second)) {
-          longLines[i].second.push_back(*figures);
+                mapshell_batch_run(mapshell, contender.manyMaps.path, hardBatches[i].second)) {
+          batchRuns[i].second.push_back(*figures);
         }
       }
     }

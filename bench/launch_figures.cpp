@@ -124,13 +124,13 @@ std::optional<double> mapshell_peak_megabytes(const std::string& mapshell,
   return kilobytes / 1024.0;
 }
 
-std::optional<LongLineFigures> mapshell_long_line(const std::string& mapshell,
-                                                  const std::string& folder, std::size_t bytes) {
-  const fs::path batch = fs::path(folder) / "longline.bat";
-  std::ofstream(batch, std::ios::binary)
-      << "@echo off\r\necho " << std::string(bytes, 'x') << ">nul\r\n";
-  const std::string report = folder + "/../mapshell-long-line.txt";
-  const std::string command = "\"$0\" \"$1\" /C longline > \"$2\"";
+std::optional<BatchFigures> mapshell_batch_run(const std::string& mapshell,
+                                               const std::string& folder,
+                                               const std::string& content) {
+  const fs::path batch = fs::path(folder) / "benchrun.bat";
+  std::ofstream(batch, std::ios::binary) << content;
+  const std::string report = folder + "/../mapshell-batch-run.txt";
+  const std::string command = "\"$0\" \"$1\" /C benchrun > \"$2\"";
   const double started = now_nanoseconds();
   const bool ran =
       run_in(folder, {"/bin/sh", "-c", command, BENCH_PEAK_BINARY, mapshell, report}).has_value();
@@ -142,7 +142,7 @@ std::optional<LongLineFigures> mapshell_long_line(const std::string& mapshell,
   const bool read = ran && static_cast<bool>(in >> kilobytes);
   fs::remove(report, ignored);
   if (!read) return std::nullopt;
-  return LongLineFigures{seconds, kilobytes / 1024.0};
+  return BatchFigures{seconds, kilobytes / 1024.0};
 }
 
 }  // namespace mapbrowser::bench

@@ -1,9 +1,8 @@
 // The browser's figures beyond its screens: the time from P to the game's start, beside the
 // time a shell's `sh -c` takes to start the same game, the peak memory of mapshell's listing at
-// the start, and mapshell's time and memory on one long batch line.
+// the start, and mapshell's time and memory on batch files that are hard on it.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,15 +27,15 @@ LaunchFigures measure_launches(const ProgramProfile& browser, const MapFolder& f
 std::optional<double> mapshell_peak_megabytes(const std::string& mapshell,
                                               const std::string& folder);
 
-struct LongLineFigures {
+struct BatchFigures {
   double seconds = 0;
   double peakMegabytes = 0;
 };
 
-// mapshell running a batch file of one line of about `bytes` characters (an ECHO to NUL) in the
-// folder: its time and peak resident memory, or nothing when it did not run. The batch file is
-// removed again.
-std::optional<LongLineFigures> mapshell_long_line(const std::string& mapshell,
-                                                  const std::string& folder, std::size_t bytes);
+// mapshell running a batch file of this content in the folder: its time and peak resident
+// memory, or nothing when it did not run. The batch file is removed again.
+std::optional<BatchFigures> mapshell_batch_run(const std::string& mapshell,
+                                               const std::string& folder,
+                                               const std::string& content);
 
 }  // namespace mapbrowser::bench

@@ -195,25 +195,23 @@ std::vector<Row> rows(const std::vector<ProgramResults>& results, int manyMaps) 
          },
          1, "< 8", fixed(8)});
   }
-  // The work on a batch line grows with its length, not with its square.
-  const std::size_t lines = browser != nullptr ? browser->mapshellLongLines.size() : 0;
-  for (std::size_t i = 0; i < lines; ++i) {
+  // The work on a batch line grows with its length, not with its square; SET's memory stays
+  // within the environment's room.
+  const std::size_t batches = browser != nullptr ? browser->mapshellBatches.size() : 0;
+  for (std::size_t i = 0; i < batches; ++i) {
     const auto figure = [i](bool memory) {
       return [i, memory](const ProgramResults& r) -> Figure {
-        if (i >= r.mapshellLongLines.size()) return std::nullopt;
+        if (i >= r.mapshellBatches.size()) return std::nullopt;
         std::vector<double> values;
-        for (const LongLineFigures& run : r.mapshellLongLines[i].second)
+        for (const BatchFigures& run : r.mapshellBatches[i].second)
           values.push_back(memory ? run.peakMegabytes : run.seconds);
         return median(values);
       };
     };
-    const std::string& length = browser->mapshellLongLines[i].first;
-    table.push_back({"mapshell, one batch line of " + length + " (s)", figure(false), 2, "", {}});
-    table.push_back({"mapshell's peak resident memory, one batch line of " + length + " (MB)",
-                     figure(true),
-                     0,
-                     "",
-                     {}});
+    const std::string& batch = browser->mapshellBatches[i].first;
+    table.push_back({"mapshell, " + batch + " (s)", figure(false), 2, "", {}});
+    table.push_back(
+        {"mapshell's peak resident memory, " + batch + " (MB)", figure(true), 1, "", {}});
   }
   auto launch = [](bool shell) {
     return [shell](const ProgramResults& r) -> Figure {

@@ -29,8 +29,8 @@ struct ProgramResults {
   // The browser's alone: its launches and its mapshell's memory, by folder.
   std::vector<LaunchFigures> launches;
   std::vector<std::pair<std::string, std::vector<double>>> mapshellPeakMegabytes;
-  // mapshell on one batch line, by its length.
-  std::vector<std::pair<std::string, std::vector<LongLineFigures>>> mapshellLongLines;
+  // mapshell on batch files that are hard on it: one long line, by its length, and SET.
+  std::vector<std::pair<std::string, std::vector<BatchFigures>>> mapshellBatches;
 };
 
 void print_report(std::ostream& out, const std::vector<ProgramResults>& results, int manyMaps,
