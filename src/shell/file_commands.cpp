@@ -316,19 +316,48 @@ bool Shell::do_rename(const std::string& rest) {
   }
   // The target is looked for only when there is a file to rename: one lookup fewer when there
   // is none, as at every start without a newboard.map.
-  const DosLocation from = folder_.locate(source.path);
+  DosLocation from = folder_.locate(source.path);
+  if (from.error == 0) take_exact_twin(arguments[0], from);
   const std::string targetName = target.path.substr(target.path.rfind('\\') + 1);
+  const std::string newHostName =
+      from.error == 0 ? styled_host_name(from.entry.hostName, targetName) : std::string();
   if (from.error != 0 ||
-      folder_.locate(directory_of(source.path) + targetName).error != error::file_not_found) {
+      !target_is_free(directory_of(source.path) + targetName, arguments[1], newHostName, from)) {
     complain(message::duplicate_or_missing);
     return false;
   }
-  const FolderChange change = folder_.rename_entry(
-      from.hostDirectory, from.entry.hostName, styled_host_name(from.entry.hostName, targetName),
-      from.entry.isDirectory);
+  const FolderChange change = folder_.rename_entry(from.hostDirectory, from.entry.hostName,
+                                                   newHostName, from.entry.isDirectory);
   if (change != FolderChange::done) complain(change_message(change));
   if (change == FolderChange::refused) changeRefused_ = true;
   return change == FolderChange::done;
+}
+
+// Case twins (newboard.map beside NEWBOARD.MAP, where the host tells case apart): the 8.3 name
+// stands for the first in byte order, but a name given exactly as another twin's own is that
+// twin, so that the editor's newboard.map is the one the browser hides. One look, and only
+// where the name found is spelled otherwise.
+void Shell::take_exact_twin(const std::string& given, DosLocation& location) {
+  if (given == location.entry.hostName || given.find_first_of("\\/:") != std::string::npos ||
+      !is_short_name(given) || !equal_ignoring_case(given, location.entry.hostName)) {
+    return;
+  }
+  if (const std::optional<DosEntry> twin = folder_.exact_entry(location.hostDirectory, given)) {
+    location.entry.hostName = twin->hostName;
+    location.entry.isDirectory = twin->isDirectory;
+  }
+}
+
+// The new name is free when no entry has its 8.3 name; and also when the one that has it is a
+// case twin of another spelling than the host name the rename gives, given exactly so: the file
+// then takes its place beside its twin, as newboard.map gets its name back beside NEWBOARD.MAP.
+// The host itself never renames over an entry of exactly that name.
+bool Shell::target_is_free(const std::string& targetPath, const std::string& given,
+                           const std::string& newHostName, const DosLocation& source) {
+  const DosLocation holder = folder_.locate(targetPath);
+  if (holder.error == error::file_not_found) return true;
+  return holder.error == 0 && given == newHostName && holder.entry.hostName != newHostName &&
+         holder.entry.hostName != source.entry.hostName;
 }
 
 // REN with wildcards renames every file that the source matches, each to the target laid over

@@ -83,6 +83,9 @@ class Shell {
   void echo_command(std::string_view command);
 
   bool do_rename(const std::string& rest);
+  void take_exact_twin(const std::string& given, DosLocation& location);
+  bool target_is_free(const std::string& targetPath, const std::string& given,
+                      const std::string& newHostName, const DosLocation& source);
   bool rename_matches(const std::string& sourceArgument, const std::string& targetArgument);
   bool do_delete(const std::string& rest);
   bool do_dir(const std::string& rest);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,33 @@ TEST(Faults, AFolderMadeReadOnlyDuringTheRunEndsWithTheErrorOfItsCleanUp) {
     // What could not be put back is still there; nothing was lost.
     EXPECT_EQ(session.exists("dirlist.qzv"), c.folderReadOnly);
     EXPECT_EQ(session.read_file("newboard.qzv"), "board");
+  }
+}
+
+TEST(Faults, CaseTwinsOfTheEditorsMapEndAsTheyBegan) {
+  // newboard.map, the editor's default map, beside a NEWBOARD.MAP of the user's: the start hides
+  // the editor's and lists the other, and the end gives it its name back, run after run, through
+  // the browser's own interpreter and through mapshell named by COMSPEC.
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "COMSPEC" : "own interpreter");
+    BrowserSession session;
+    session.write_file("newboard.map", "editor's");
+    session.write_file("NEWBOARD.MAP", "user's");
+    if (named) session.set_comspec(testing::session_interpreter());
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(run);
+      session.keyboard = testing::ScriptedKeyboard();
+      session.screens.clear();
+      session.keys({keys::esc});
+      EXPECT_EQ(session.run(), 0);
+      ASSERT_FALSE(session.screens.empty());
+      EXPECT_EQ(testing::screen_row_text(session.screens[0], 2).substr(0, 16), "NEWBOARD.MAP    ");
+      EXPECT_EQ(testing::screen_row_text(session.screens[0], 23).substr(31, 14), "Maps found: 1 ");
+      EXPECT_EQ(session.file_names(),
+                (std::set<std::filesystem::path>{"NEWBOARD.MAP", "newboard.map"}));
+      EXPECT_EQ(session.read_file("newboard.map"), "editor's");
+      EXPECT_EQ(session.read_file("NEWBOARD.MAP"), "user's");
+    }
   }
 }
 

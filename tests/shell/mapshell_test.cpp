@@ -187,6 +187,34 @@ TEST_F(MapshellTest, HideAndRestoreKeepTheHostName) {
   }
 }
 
+TEST_F(MapshellTest, RenameTakesTheCaseTwinSpelledAsGiven) {
+  // newboard.map beside NEWBOARD.MAP: a name given exactly as a twin's own is that twin, and the
+  // name given back exactly lets the file return beside its twin. Spelled otherwise, the 8.3
+  // name is the first twin's and taken, as DOS has it.
+  write_file(folder_ / "newboard.map", "editor's");
+  write_file(folder_ / "NEWBOARD.MAP", "other");
+  struct Step {
+    const char* command;
+    int status;
+    std::vector<std::string> hosts;
+  };
+  const Step steps[] = {
+      {"REN newboard.map newboard.qzv", 0, {"NEWBOARD.MAP", "newboard.qzv"}},
+      {"REN newboard.qzv NEWBOARD.MAP", 1, {"NEWBOARD.MAP", "newboard.qzv"}},
+      {"REN newboard.qzv Newboard.map", 1, {"NEWBOARD.MAP", "newboard.qzv"}},
+      {"REN newboard.qzv newboard.map", 0, {"NEWBOARD.MAP", "newboard.map"}},
+      // The twin's own name is taken, whoever asks for it.
+      {"REN NEWBOARD.MAP newboard.map", 1, {"NEWBOARD.MAP", "newboard.map"}},
+      {"REN NEWBOARD.MAP newboard.qzv", 0, {"NEWBOARD.QZV", "newboard.map"}},
+      {"REN newboard.qzv newboard.map", 1, {"NEWBOARD.QZV", "newboard.map"}},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(command(step.command).status, step.status) << step.command;
+    EXPECT_EQ(hosts(), step.hosts) << step.command;
+  }
+  EXPECT_EQ(read_file(folder_ / "newboard.map"), "editor's");
+}
+
 TEST_F(MapshellTest, RenameNeverOverwrites) {
   write_file(folder_ / "newboard.map", "new");
   write_file(folder_ / "newboard.qzv", "old");

@@ -326,6 +326,17 @@ std::optional<DosEntry> DosView::entry_named(const std::string& hostDirectory,
   return std::nullopt;
 }
 
+std::optional<DosEntry> DosView::exact_entry(const std::string& hostDirectory,
+                                             const std::string& hostName) {
+  const NameLookup lookup = tree_->look_up(hostDirectory, hostName);
+  if (lookup.outcome != NameLookup::Outcome::entry) return std::nullopt;
+  DosEntry entry;
+  entry.shortName = upper_ascii(hostName);
+  entry.hostName = hostName;
+  entry.isDirectory = lookup.isDirectory;
+  return entry;
+}
+
 std::optional<DosEntry> DosView::noted_entry() {
   // Anyone may set the entry, and anyone may read the folder's stamp: the note is believed only
   // for a name that the listing could give it. One look at the noted name settles that it is an

@@ -83,6 +83,11 @@ class DosView : public FolderFiles {
   // worked out: it can only be a host name's own.
   std::optional<DosEntry> entry_named(const std::string& hostDirectory, std::string_view shortName);
 
+  // The entry of a host directory whose host name is exactly this one, by one look at that name
+  // alone; none when the host cannot tell without a read.
+  std::optional<DosEntry> exact_entry(const std::string& hostDirectory,
+                                      const std::string& hostName);
+
   // Listings are kept while their directory looks unchanged (its stamp: on Linux the same
   // inode, modification and change times); whoever changes the folder, or lets a command change
   // it, forgets them, since a change within one clock tick leaves the stamp as it was.
