@@ -6,8 +6,8 @@
 #include <new>
 #include <optional>
 
+#include "console/cp437.h"
 #include "console/error_codes.h"
-#include "host/common/cp437.h"
 #include "host/common/dos_names.h"
 
 namespace mapbrowser {
