@@ -28,6 +28,7 @@ void TextScreen::open_screen() {
   foregroundColor_ = 7;
   backgroundColor_ = 0;
   textAttribute_ = 7;
+  reportKept_ = false;
   startShape_ = found.shape;
   displayCursor_ = {outputRow_, outputColumn_, true, found.shape};
 }
@@ -71,7 +72,7 @@ void TextScreen::reclaim_screen() {
   }
   outputRow_ = std::clamp(left->row, 1, screen_rows);
   outputColumn_ = std::clamp(left->column, 1, screen_columns);
-  if (outputRow_ == screen_rows) new_line();
+  if (outputRow_ == screen_rows && !reportKept_) new_line();
 }
 
 void TextScreen::settle_output_position() {
@@ -86,11 +87,17 @@ void TextScreen::settle_output_position() {
     displayCursor_.column = outputColumn_;
     return;
   }
-  if (outputRow_ == screen_rows) new_line();
+  if (outputRow_ == screen_rows && !reportKept_) new_line();
 }
 
 void TextScreen::reclaim_screen_after_output() {
   take_display_back();
+}
+
+void TextScreen::keep_report_on_screen() {
+  if (reportKept_) return;
+  reportKept_ = true;
+  memoryAtReport_ = screenMemory_;
 }
 
 void TextScreen::restore_screen(CursorAtEnd where) {
@@ -107,7 +114,7 @@ void TextScreen::restore_screen(CursorAtEnd where) {
 void TextScreen::flush() {
   // Nothing has placed the cursor since the start: the display must show it where it was.
   if (pendingSinceOpen_) settle_output_position();
-  display_.flush(screenMemory_, displayCursor_);
+  display_.flush(reportKept_ ? memoryAtReport_ : screenMemory_, displayCursor_);
 }
 
 void TextScreen::set_output_position(int row, int column) {

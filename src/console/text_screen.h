@@ -23,6 +23,11 @@ class TextScreen {
   // position is where that output left the cursor, without the line end that a command ending
   // on row 25 gets, so the screen memory stays as drawn.
   void reclaim_screen_after_output();
+  // The run's error report has been written over the screen: the run is ending, and nothing
+  // after it may draw over the report. From here on a flush shows the screen as it stood when
+  // the report was written (so the display only places the cursor), and the output position
+  // follows the terminal's cursor, wherever the report and what came after it left it.
+  void keep_report_on_screen();
   void restore_screen(CursorAtEnd where = CursorAtEnd::at_output);
 
   void clear_screen();
@@ -91,6 +96,8 @@ class TextScreen {
   std::uint8_t textAttribute_ = 7;
   DisplayCursor displayCursor_{};
   int startShape_ = 0;
+  bool reportKept_ = false;  // keep_report_on_screen: memoryAtReport_ is what is shown
+  ScreenMemory memoryAtReport_{};
   bool positionPending_ = false;   // the output position is where the last command left it
   bool pendingSinceOpen_ = false;  // ... or, before any output, where the run found the cursor
 };

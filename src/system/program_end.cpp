@@ -32,6 +32,13 @@ void write_report(BrowserRun& run, std::string_view bytes) {
   }
 }
 
+// The error report ends the run: it stays on the screen, under whatever the clean-up writes
+// below it, whichever rows it took.
+void write_final_report(BrowserRun& run, std::string_view bytes) {
+  write_report(run, bytes);
+  if (run.stdoutIsScreen && run.screen != nullptr) run.screen->keep_report_on_screen();
+}
+
 void wait_for_any_key(BrowserRun& run) {
   if (run.screen != nullptr) {
     run.screen->show_cursor();
@@ -95,12 +102,12 @@ void report_error(int code, std::source_location where) {
   report += "\r\n";
   if (run->reporting) {
     // A failure inside the clean-up of an earlier report: its message, then the first one ends.
-    write_report(*run, report);
+    write_final_report(*run, report);
     throw ProgramStop{code};
   }
   const bool prompt = can_wait_for_a_key(*run);
   if (prompt) report += "\r\nHit any key to return to system";
-  write_report(*run, report);
+  write_final_report(*run, report);
   if (prompt) {
     wait_for_any_key(*run);
     write_report(*run, "\r\n");

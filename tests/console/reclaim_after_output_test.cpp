@@ -1,5 +1,6 @@
 // Taking the display back after a command and after output that is not a command's (the error
-// report): only a command that ends on row 25 gets the line end that scrolls the text window.
+// report): only a command that ends on row 25 gets the line end that scrolls the text window,
+// and none once the report is kept on the screen.
 #include <gtest/gtest.h>
 
 #include "console/memory_display.h"
@@ -42,6 +43,30 @@ TEST(ReclaimAfterOutput, OnlyACommandOnTheLastRowScrollsTheWindow) {
     EXPECT_EQ(screen.screenMemory() != drawn, c.scrolled) << trace;
     EXPECT_FALSE(screen.displayCursor().visible) << trace;
   }
+}
+
+// After the error report the display is shown the screen as it stood at the report, whatever
+// the clean-up's commands do; the cursor stays where the last output left it, row 25 too, and
+// the end of the run shows it there.
+TEST(ReclaimAfterOutput, AKeptReportIsNeverDrawnOver) {
+  MemoryDisplay display;
+  TextScreen screen(display);
+  screen.open_screen();
+  screen.move_cursor(23, 1);
+  screen.print_text("the page");
+  screen.release_screen();
+  display.set_cursor_after_command({25, 32});
+  screen.reclaim_screen_after_output();
+  screen.keep_report_on_screen();
+  const ScreenMemory atReport = display.shown();
+  // A clean-up command that ends on the last row, as after the report's own line end.
+  display.set_cursor_after_command({25, 1});
+  screen.release_screen(Borrower::folder_work);
+  screen.reclaim_screen();
+  screen.restore_screen();
+  EXPECT_EQ(display.shown(), atReport);
+  EXPECT_EQ(display.shown_cursor().row, 25);
+  EXPECT_EQ(display.shown_cursor().column, 1);
 }
 
 }  // namespace

@@ -140,6 +140,37 @@ TEST_F(MessagesTest, ReportOverThePageStaysAfterTheKey) {
   EXPECT_GT(session.cursor_row(), after + 2) << session.screen_text();
 }
 
+// The highlight on a map of 40 MB: its size overflows, and the report is written from the row
+// below the size field, over the help hint, to the last row. After the key the clean-up runs
+// and the run ends without drawing over it: the shell's prompt follows it.
+TEST_F(MessagesTest, ReportOnTheLastRowsStaysAfterTheKey) {
+  write("a.map");
+  write("b.map");
+  fs::resize_file(folder / "b.map", 40u << 20);
+  write("newboard.map");
+  PtySession session(options());
+  ASSERT_TRUE(session.wait_for_text("Maps found: 2"));
+  session.wait_idle();
+  session.send("\x1b[C");
+  ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
+  session.wait_idle(std::chrono::milliseconds(400));
+  const int report = row_of(session, "Overflow in module MAPBROWS at address ");
+  ASSERT_GT(report, 20) << session.screen_text();
+  const int prompt = row_of(session, "Hit any key to return to system");
+  EXPECT_EQ(prompt, report + 2) << session.screen_text();
+  session.send("k");
+  ASSERT_NE(session.wait_exit(), -1);
+  EXPECT_EQ(session.exit_code(), 6);
+  session.wait_idle();
+  const int after = row_of(session, "Overflow in module MAPBROWS at address ");
+  ASSERT_GT(after, 0) << session.screen_text();
+  EXPECT_EQ(row_of(session, "Hit any key to return to system"), after + 2) << session.screen_text();
+  EXPECT_GT(session.cursor_row(), after + 2) << session.screen_text();
+  EXPECT_EQ(session.cursor_column(), 1);
+  EXPECT_TRUE(fs::exists(folder / "newboard.map"));
+  EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));
+}
+
 TEST_F(MessagesTest, GameOrEditorNotStartedKeepsTheMessageUntilAKey) {
   write("e1l1.map");
   write("swcheck.bat", "@echo checked\r\n");
