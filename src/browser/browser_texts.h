@@ -67,10 +67,12 @@ inline constexpr std::string_view check_before_edit = "call swcheck.bat";
 inline constexpr std::string_view edit_head = " BUILD ";
 inline constexpr std::string_view delete_list = "del dirlist.qzv";
 inline constexpr std::string_view restore_new_board = "REN newboard.qzv newboard.map";
-// After an error stop: only what the scan changed is put back, nothing is overwritten, and
-// nothing is said when there is nothing to put back.
+// After an error stop: only what the scan changed is put back, nothing is overwritten (REN
+// refuses a name that is taken, and says so), and nothing is said when there is nothing to put
+// back. No test of newboard.map before it: beside a NEWBOARD.MAP that would be true, and REN
+// alone knows that the hidden one's name is free beside its case twin.
 inline constexpr std::string_view restore_new_board_if_free =
-    "IF EXIST newboard.qzv IF NOT EXIST newboard.map REN newboard.qzv newboard.map";
+    "IF EXIST newboard.qzv REN newboard.qzv newboard.map";
 inline constexpr std::string_view delete_list_if_there = "IF EXIST dirlist.qzv del dirlist.qzv";
 
 }  // namespace mapbrowser::texts

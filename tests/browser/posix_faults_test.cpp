@@ -143,24 +143,33 @@ TEST(Faults, AFolderMadeReadOnlyDuringTheRunEndsWithTheErrorOfItsCleanUp) {
 TEST(Faults, CaseTwinsOfTheEditorsMapEndAsTheyBegan) {
   // newboard.map, the editor's default map, beside a NEWBOARD.MAP of the user's: the start hides
   // the editor's and lists the other, and the end gives it its name back, run after run, through
-  // the browser's own interpreter and through mapshell named by COMSPEC.
-  for (const bool named : {false, true}) {
-    SCOPED_TRACE(named ? "COMSPEC" : "own interpreter");
+  // the browser's own interpreter, through mapshell named by COMSPEC, and after an error stop.
+  enum class End { own_interpreter, named_interpreter, error_stop };
+  for (const End end : {End::own_interpreter, End::named_interpreter, End::error_stop}) {
+    SCOPED_TRACE(static_cast<int>(end));
     BrowserSession session;
     session.write_file("newboard.map", "editor's");
     session.write_file("NEWBOARD.MAP", "user's");
-    if (named) session.set_comspec(testing::session_interpreter());
+    if (end == End::named_interpreter) session.set_comspec(testing::session_interpreter());
+    // The first name listed is gone: the first page stops with 53.
+    if (end == End::error_stop) session.use_listing("GONE.MAP\r\n");
     for (int run = 0; run < 2; ++run) {
       SCOPED_TRACE(run);
       session.keyboard = testing::ScriptedKeyboard();
       session.screens.clear();
       session.keys({keys::esc});
-      EXPECT_EQ(session.run(), 0);
-      ASSERT_FALSE(session.screens.empty());
-      EXPECT_EQ(testing::screen_row_text(session.screens[0], 2).substr(0, 16), "NEWBOARD.MAP    ");
-      EXPECT_EQ(testing::screen_row_text(session.screens[0], 23).substr(31, 14), "Maps found: 1 ");
-      EXPECT_EQ(session.file_names(),
-                (std::set<std::filesystem::path>{"NEWBOARD.MAP", "newboard.map"}));
+      EXPECT_EQ(session.run(), end == End::error_stop ? 53 : 0);
+      if (end != End::error_stop) {
+        ASSERT_FALSE(session.screens.empty());
+        EXPECT_EQ(testing::screen_row_text(session.screens[0], 2).substr(0, 16),
+                  "NEWBOARD.MAP    ");
+        EXPECT_EQ(testing::screen_row_text(session.screens[0], 23).substr(31, 14),
+                  "Maps found: 1 ");
+      }
+      std::set<std::filesystem::path> names = session.file_names();
+      names.erase(".comspec");
+      names.erase(".listing");
+      EXPECT_EQ(names, (std::set<std::filesystem::path>{"NEWBOARD.MAP", "newboard.map"}));
       EXPECT_EQ(session.read_file("newboard.map"), "editor's");
       EXPECT_EQ(session.read_file("NEWBOARD.MAP"), "user's");
     }
