@@ -197,9 +197,13 @@ int main(int argc, char** argv) {
   }
   const std::string root = pattern;
 
+  const std::string browser = fs::absolute(arguments.browser).string();
+  const std::string mapshell =
+      (fs::absolute(arguments.browser).parent_path() / "mapshell").string();
   std::vector<Contender> contenders;
   for (ProgramProfile profile :
-       {browser_profile(fs::absolute(arguments.browser).string()), nnn_profile(), mc_profile()}) {
+       {browser_profile(browser), browser_with_processes_profile(browser, mapshell), nnn_profile(),
+        mc_profile()}) {
     Contender contender;
     contender.results.name = profile.name;
     contender.results.settings = profile.settings;
@@ -213,7 +217,7 @@ int main(int argc, char** argv) {
 
   // Each program gets folders of its own: the browser writes its listing file into its folder.
   for (Contender& contender : contenders) {
-    const std::string base = root + "/" + contender.profile.name;
+    const std::string base = root + "/" + std::to_string(&contender - contenders.data());
     // The configuration folders must exist: nnn stops when it cannot make its own in them.
     for (const char* folder : {"/home/.config", "/home/.cache", "/home/.local/share"}) {
       fs::create_directories(base + folder);
@@ -223,8 +227,6 @@ int main(int argc, char** argv) {
     contender.manyMaps.entries = contender.manyMaps.names.size();
     make_frame_folders(contender, base, arguments.answerDelay);
   }
-  const std::string mapshell =
-      (fs::absolute(arguments.browser).parent_path() / "mapshell").string();
 
   print_machine(std::cout);
   std::cout << "folders: " << many_maps << " maps with the keys, first frames on";
@@ -250,7 +252,8 @@ int main(int argc, char** argv) {
         plan.answerDelay = frame.answerDelay;
         runs.push_back(measure_run(contender.profile, frame.folder, contender.home, plan));
       }
-      const bool isBrowser = contender.profile.name == "mapbrowser";
+      // The launches and the interpreter's own memory are the same either way: measured once.
+      const bool isBrowser = contender.profile.name == browser_name;
       LaunchFigures launches;
       if (isBrowser && arguments.launches > 0) {
         launches = measure_launches(contender.profile, contender.manyMaps, contender.home,

@@ -111,11 +111,16 @@ RunFigures measure_run(const ProgramProfile& profile, const MapFolder& folder,
     // The frame ends with the last byte before the output goes quiet.
     session.wait_idle(plan.frameIdle, Milliseconds(10000));
     figures.firstFrameMilliseconds = milliseconds_between(session.started(), session.last_output());
+    figures.execToFrameMilliseconds =
+        milliseconds_between(session.exec_called(), session.last_output());
     figures.firstFrameBytes = session.bytes_received();
     figures.applicationCursorKeys = session.application_cursor_keys();
     if (plan.keys) {
       measure_keys(session, profile, plan, figures);
       measure_idle(session, plan, figures);
+    } else if (const auto process = read_process_figures(session.pid())) {
+      // The peak so far, the folder listed and the first frame drawn.
+      figures.peakResidentKb = process->peakResidentKb;
     }
     profile.quit(session);
     if (!session.exited() && figures.problem.empty()) figures.problem = "did not quit";

@@ -28,6 +28,8 @@ struct RunFigures {
   bool started = false;
   bool frameComplete = false;
   double firstFrameMilliseconds = 0;
+  // From the program's exec, without the fork and the terminal's set-up before it.
+  double execToFrameMilliseconds = 0;
   std::size_t firstFrameBytes = 0;
   bool applicationCursorKeys = false;
   std::vector<KeyRun> keys;  // Down, Right, Page Down; empty for a first-frame-only run

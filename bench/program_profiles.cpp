@@ -28,11 +28,11 @@ void quit_with(PtySession& session, const std::function<void()>& first, std::str
 
 ProgramProfile browser_profile(const std::string& binary) {
   ProgramProfile profile;
-  profile.name = "mapbrowser";
+  profile.name = browser_name;
   profile.program = binary;
   profile.settings =
-      "mapbrowser with its own mapshell; the figures are of the browser process, its mapshell "
-      "runs are children of its own";
+      "mapbrowser with its own mapshell, which does the folder work inside the browser; the "
+      "figures are of the browser process, the launches' mapshell runs are children of its own";
   // The page is drawn first and the status row last: the count and the help hint end it.
   profile.frameComplete = [](const PtySession& session, const MapFolder& folder) {
     const std::string status = session.row_text(23);
@@ -43,6 +43,17 @@ ProgramProfile browser_profile(const std::string& binary) {
     quit_with(
         session, [&] { session.press(VTERM_KEY_ESCAPE); }, " ");
   };
+  return profile;
+}
+
+ProgramProfile browser_with_processes_profile(const std::string& binary,
+                                              const std::string& mapshell) {
+  ProgramProfile profile = browser_profile(binary);
+  profile.name = "mapbrowser, mapshell processes";
+  profile.environment = {{"COMSPEC", mapshell}};
+  profile.settings =
+      "mapbrowser with COMSPEC naming its mapshell, which does the folder work in processes of "
+      "its own; the figures are of the browser process";
   return profile;
 }
 
@@ -103,6 +114,10 @@ PtyOptions session_options(const ProgramProfile& profile, const MapFolder& folde
   // Settings of the user's that would change what the programs draw or run.
   options.unset = {"COMSPEC",     "NNN_OPTS",  "NNN_COLORS", "NNN_PLUG",  "NNN_BMS", "NNN_OPENER",
                    "NNN_FCOLORS", "NNN_TRASH", "MC_SKIN",    "COLORTERM", "LANG",    "LANGUAGE"};
+  for (const auto& entry : profile.environment) {
+    std::erase(options.unset, entry.first);
+    options.environment.push_back(entry);
+  }
   return options;
 }
 

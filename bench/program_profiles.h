@@ -29,6 +29,8 @@ struct ProgramProfile {
   std::string name;
   std::string program;  // a path or a name in PATH
   std::vector<std::string> arguments;
+  // Entries of its environment, over those the benchmark sets or removes.
+  std::vector<std::pair<std::string, std::string>> environment;
   std::string settings;  // how it is run, for the report
   // True once the screen shows the whole first frame for this folder.
   std::function<bool(const PtySession&, const MapFolder&)> frameComplete;
@@ -38,7 +40,13 @@ struct ProgramProfile {
   std::function<void(PtySession&)> quit;
 };
 
+// The browser as it runs by default, its own folder work inside it; or with COMSPEC naming its
+// mapshell, which does that work in processes of its own as before.
 ProgramProfile browser_profile(const std::string& binary);
+ProgramProfile browser_with_processes_profile(const std::string& binary,
+                                              const std::string& mapshell);
+// The name of the browser's results of its default way, which the goals and the ratios are of.
+inline constexpr const char* browser_name = "mapbrowser";
 ProgramProfile nnn_profile();
 ProgramProfile mc_profile();
 

@@ -98,6 +98,11 @@ std::vector<Row> rows(const std::vector<ProgramResults>& results, int manyMaps) 
     return [pick](const ProgramResults& r) { return median_of(r.manyMaps, pick); };
   };
   auto frameMs = [](const RunFigures& run) -> Figure { return run.firstFrameMilliseconds; };
+  auto execMs = [](const RunFigures& run) -> Figure { return run.execToFrameMilliseconds; };
+  auto peakMb = [](const RunFigures& run) -> Figure {
+    if (run.peakResidentKb == 0) return std::nullopt;
+    return static_cast<double>(run.peakResidentKb) / 1024.0;
+  };
   auto frameBytes = [](const RunFigures& run) -> Figure {
     return static_cast<double>(run.firstFrameBytes);
   };
@@ -118,12 +123,13 @@ std::vector<Row> rows(const std::vector<ProgramResults>& results, int manyMaps) 
   std::vector<Row> table = {
       {"start to first complete frame, " + many + " (ms)", manyFrame, 1, "<= 0.6 x nnn",
        share_of_nnn(manyFrame, 0.6)},
+      {"exec to the first frame's last byte, " + many + " (ms)", manyRuns(execMs), 1, "", {}},
       {"bytes of the first frame, " + many, manyRuns(frameBytes), 0, "<= 2,600", fixed(2600)},
   };
   // The other folders' first frames, in the order the browser's results list them.
   const ProgramResults* browser = nullptr;
   for (const ProgramResults& r : results) {
-    if (r.name == "mapbrowser") browser = &r;
+    if (r.name == browser_name) browser = &r;
   }
   const std::size_t series = browser != nullptr ? browser->frames.size() : 0;
   for (std::size_t i = 0; i < series; ++i) {
@@ -146,8 +152,16 @@ std::vector<Row> rows(const std::vector<ProgramResults>& results, int manyMaps) 
     }
     table.push_back(
         {"start to first complete frame, " + shape.label + " (ms)", frame, 1, shape.goal, limit});
+    table.push_back({"exec to the first frame's last byte, " + shape.label + " (ms)",
+                     seriesValue(execMs),
+                     1,
+                     "",
+                     {}});
     table.push_back(
         {"bytes of the first frame, " + shape.label, seriesValue(frameBytes), 0, "", {}});
+    const auto peak = seriesValue(peakMb);
+    table.push_back({"peak resident memory at the first frame, " + shape.label + " (MB)", peak, 1,
+                     "<= nnn", share_of_nnn(peak, 1.0)});
   }
   const std::vector<Row> keysAndIdle = {
       {"bytes for one Down", key("Down", true), 0, "<= 80 (within a page)", fixed(80)},
@@ -328,18 +342,24 @@ void print_notes(std::ostream& out, const std::vector<ProgramResults>& results, 
 void print_report(std::ostream& out, const std::vector<ProgramResults>& results, int manyMaps,
                   int presses) {
   const std::vector<Row> table = rows(results, manyMaps);
-  const ProgramResults* browser = find(results, "mapbrowser");
+  const ProgramResults* browser = find(results, browser_name);
+  const ProgramResults* processes = find(results, "mapbrowser, mapshell processes");
   const ProgramResults* nnn = find(results, "nnn");
   const ProgramResults* mc = find(results, "mc");
 
-  out << "\n| figure | mapbrowser | nnn | mc | mapbrowser / nnn | goal |\n";
-  out << "|---|---:|---:|---:|---:|---|\n";
+  // The browser as it runs by default, then with its folder work in mapshell processes as
+  // before, each with its ratio to nnn.
+  out << "\n| figure | mapbrowser | mapbrowser, mapshell processes | nnn | mc | mapbrowser / nnn "
+         "| processes / nnn | goal |\n";
+  out << "|---|---:|---:|---:|---:|---:|---:|---|\n";
   for (const Row& row : table) {
     const Figure b = value_of(row, browser);
+    const Figure p = value_of(row, processes);
     const Figure n = value_of(row, nnn);
     const Figure m = value_of(row, mc);
-    out << "| " << row.label << " | " << format(b, row.decimals) << " | " << format(n, row.decimals)
-        << " | " << format(m, row.decimals) << " | " << ratio(b, n) << " | " << row.goal << " |\n";
+    out << "| " << row.label << " | " << format(b, row.decimals) << " | " << format(p, row.decimals)
+        << " | " << format(n, row.decimals) << " | " << format(m, row.decimals) << " | "
+        << ratio(b, n) << " | " << ratio(p, n) << " | " << row.goal << " |\n";
   }
   print_goals(out, table, browser, nnn);
   print_notes(out, results, presses);

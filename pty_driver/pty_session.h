@@ -105,6 +105,9 @@ class PtySession {
   // until any is).
   Clock::time_point started() const { return started_; }
   Clock::time_point last_output() const { return lastOutput_; }
+  // When the child, its terminal set up, called exec: the program's own start, without the
+  // fork and the set-up before it.
+  Clock::time_point exec_called() const { return execCalled_; }
 
   // Writes to the terminal as another program on it would (a background job, a message), past
   // the program: what the program drew is spoilt as it is in a real terminal.
@@ -151,6 +154,7 @@ class PtySession {
   std::vector<std::pair<Clock::time_point, std::string>> heldAnswers_;
   bool readingOutput_ = false;
   Clock::time_point started_;
+  Clock::time_point execCalled_;
   Clock::time_point lastOutput_;
   // Set while application_cursor_keys() asks libvterm how it would type a key: the bytes are
   // kept here instead of going to the program.
