@@ -44,6 +44,34 @@ class MessagesTest : public ::testing::Test {
     return 0;
   }
 
+  // As root a refusal needs another user: nobody runs copies of the two programs (the build
+  // tree may be closed to other users), in a folder of nobody's own when it is to change it.
+  // False when there is no such user.
+  bool run_as_nobody(PtyOptions& o, bool owningTheFolder) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) return false;
+    const fs::path bin = base / "bin";
+    fs::create_directory(bin);
+    fs::copy_file(testing::browser_program(), bin / "mapbrowser");
+    fs::copy_file(testing::interpreter_program(), bin / "mapshell");
+    for (const fs::path& path : {base.path(), bin, folder}) ::chmod(path.c_str(), 0755);
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (owningTheFolder) {
+        if (::chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return false;
+      } else {
+        ::chmod(entry.path().c_str(), 0644);
+      }
+    }
+    if (owningTheFolder && ::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
+      return false;
+    }
+    o.program = "setpriv";
+    o.arguments = {"--reuid=" + std::to_string(nobody->pw_uid),
+                   "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups",
+                   (bin / "mapbrowser").string()};
+    return true;
+  }
+
   testing::TempFolder base{"mapbrowser-messages"};
   fs::path folder = base.folder("maps");
 };
@@ -76,21 +104,7 @@ TEST_F(MessagesTest, ReportInAReadOnlyFolderKeepsTheRefusals) {
   write("newboard.map");
   PtyOptions o = options();
   if (::geteuid() == 0) {
-    // The build tree may be closed to other users: nobody runs copies of the two programs.
-    const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr) GTEST_SKIP() << "no user nobody";
-    const fs::path bin = base / "bin";
-    fs::create_directory(bin);
-    fs::copy_file(testing::browser_program(), bin / "mapbrowser");
-    fs::copy_file(testing::interpreter_program(), bin / "mapshell");
-    for (const fs::path& path : {base.path(), bin, folder}) ::chmod(path.c_str(), 0755);
-    for (const fs::path& path : {folder / "e1l1.map", folder / "newboard.map"}) {
-      ::chmod(path.c_str(), 0644);
-    }
-    o.program = "setpriv";
-    o.arguments = {"--reuid=" + std::to_string(nobody->pw_uid),
-                   "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups",
-                   (bin / "mapbrowser").string()};
+    if (!run_as_nobody(o, false)) GTEST_SKIP() << "no user nobody";
   } else {
     ::chmod(folder.c_str(), 0555);
   }
@@ -107,6 +121,38 @@ TEST_F(MessagesTest, ReportInAReadOnlyFolderKeepsTheRefusals) {
   session.send("k");
   ASSERT_NE(session.wait_exit(), -1);
   EXPECT_EQ(session.exit_code(), 57);
+}
+
+// The game makes the folder read-only: at Esc the two commands that put it back are refused,
+// their words stay under the credits, and the run ends as an error stop does, with 75.
+TEST_F(MessagesTest, AFolderMadeReadOnlyMeanwhileEndsWithTheErrorOfTheRefusal) {
+  write("e1l1.map");
+  write("newboard.map", "board");
+  program("sw", "chmod a-w .");
+  PtyOptions o = options();
+  if (::geteuid() == 0 && !run_as_nobody(o, true)) GTEST_SKIP() << "no user nobody";
+  PtySession session(o);
+  ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
+  session.send("p");
+  ASSERT_TRUE(session.wait_until([&](const PtySession&) {
+    return (fs::status(folder).permissions() & fs::perms::owner_write) == fs::perms::none;
+  }));
+  ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
+  session.send("\x1b");
+  ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
+  session.wait_idle(std::chrono::milliseconds(400));
+  const int credits = row_of(session, "mapbrowser  -  https://");
+  ASSERT_GT(credits, 0) << session.screen_text();
+  EXPECT_EQ(row_of(session, "Access denied"), credits + 3) << session.screen_text();
+  EXPECT_EQ(session.row_text(credits + 4).substr(0, 13), "Access denied") << session.screen_text();
+  EXPECT_EQ(row_of(session, "Path/File access error in module MAPBROWS at address "), credits + 6)
+      << session.screen_text();
+  session.send("k");
+  ASSERT_NE(session.wait_exit(), -1);
+  EXPECT_EQ(session.exit_code(), 75);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_TRUE(fs::exists(folder / "dirlist.qzv"));
+  EXPECT_EQ(testing::read_file(folder / "newboard.qzv"), "board");
 }
 
 // A report over the page begins on the last row, below the status rows: the terminal scrolls
