@@ -178,5 +178,16 @@ TEST_F(ProcessesTest, TheFolderNoteGoesToTheNextLaunchAlone) {
   EXPECT_EQ(::GetEnvironmentVariableW(entry.c_str(), nullptr, 0), 0u);
 }
 
+TEST_F(ProcessesTest, EntriesOfTheBrowsersOwnInheritedFromTheStartReachNoChild) {
+  for (const std::wstring& entry : {widen(folder_note_entry), std::wstring(folder_work_marker)}) {
+    ::SetEnvironmentVariableW(entry.c_str(), L"inherited");
+    const std::string text = entries_shown(entry.c_str(), [](WindowsProcessStarter& starter) {
+      starter.run_and_wait(logger(), {}, CommandKind::launch);
+    });
+    EXPECT_NE(text.find(narrow(entry) + " unset\n"), std::string::npos) << text;
+    EXPECT_EQ(::GetEnvironmentVariableW(entry.c_str(), nullptr, 0), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace mapbrowser

@@ -169,6 +169,7 @@ WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std:
 
 WindowsProcessStarter::WindowsProcessStarter() {
   ::SetEnvironmentVariableW(widen(folder_note_entry).c_str(), nullptr);
+  ::SetEnvironmentVariableW(folder_work_marker, nullptr);
 }
 
 std::string WindowsProcessStarter::find_program(const std::string& name) {

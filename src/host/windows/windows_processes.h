@@ -42,8 +42,9 @@ inline constexpr wchar_t folder_work_marker[] = L"MAPSHELL_FOLDER_WORK";
 // browser's own folder work gets no input, its own process group and the folder work mark.
 class WindowsProcessStarter : public CommandStarter {
  public:
-  // Takes a folder note that the program inherited out of its environment: nobody but this
-  // starter gives one to a child, and an inherited one would be believed by mapshell.exe.
+  // Takes a folder note and a folder work mark that the program inherited out of its
+  // environment: nobody but this starter gives them to a child, and mapshell.exe would believe
+  // an inherited one (take the note for the map's name, or let Ctrl-Break pass in a launch).
   WindowsProcessStarter();
   CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
                           CommandKind kind) override;
