@@ -365,6 +365,7 @@ PtyCell PtySession::cell(int row, int column) const {
   result.background = pc_colour(cell.bg, false);
   result.foregroundRgb = rgb_colour(cell.fg);
   result.backgroundRgb = rgb_colour(cell.bg);
+  result.defaultBackground = VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
   result.bold = cell.attrs.bold != 0;
   result.reverse = cell.attrs.reverse != 0;
   result.blink = cell.attrs.blink != 0;

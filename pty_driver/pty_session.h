@@ -48,6 +48,7 @@ struct PtyCell {
   int background = 0;
   int foregroundRgb = -1;  // -1: not a 24-bit colour
   int backgroundRgb = -1;
+  bool defaultBackground = true;  // the terminal's own background, not a colour that was set
   bool bold = false;
   bool reverse = false;
   bool blink = false;

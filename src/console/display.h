@@ -2,6 +2,7 @@
 // only presents them: a terminal, or memory in the tests.
 #pragma once
 
+#include <bitset>
 #include <optional>
 
 #include "console/screen_memory.h"
@@ -20,9 +21,19 @@ enum class CursorAtEnd { at_output, below_screen };
 // screen); so no key can reach the command while it is being started.
 enum class Borrower { user_program, folder_work };
 
+// A set of the screen's rows: bit 0 is row 1.
+using ScreenRows = std::bitset<screen_rows>;
+
 class Display {
  public:
   virtual ~Display() = default;
+
+  // The rows that the screen cleared in grey on black, the PC's own blank screen, and nothing
+  // drew on since, for the flush before a hand-over (a command, the end of the run): a display
+  // with colours of the user's own (a terminal's default foreground and background) shows them
+  // as its own blank rows, in which whatever comes next is written; any other shows them as
+  // they are. Empty for every other flush.
+  virtual void set_rows_handed_over_blank(const ScreenRows& /*rows*/) {}
 
   // Takes the display over at the start of the run. Returns where its cursor stands and the
   // shape it has, which the end of the run puts back. Row 0 where finding the position would

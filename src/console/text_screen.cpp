@@ -10,6 +10,9 @@ namespace mapbrowser {
 namespace {
 constexpr int last_window_row = 24;
 constexpr std::uint8_t blank = 32;
+// Grey on black: the PC's blank screen, which a terminal shows in its own colours when the
+// browser hands it over.
+constexpr std::uint8_t plain_blank_attribute = 7;
 }  // namespace
 
 TextScreen::TextScreen(Display& display) : display_(display) {
@@ -49,8 +52,14 @@ void TextScreen::release_screen(Borrower borrower) {
     show_cursor_at_output();
   }
   displayCursor_.shape = 0;
-  flush();
+  flush_for_hand_over();
   display_.release(borrower);
+}
+
+void TextScreen::flush_for_hand_over() {
+  display_.set_rows_handed_over_blank(blankSinceClear_);
+  flush();
+  display_.set_rows_handed_over_blank({});
 }
 
 void TextScreen::take_display_back() {
@@ -107,7 +116,7 @@ void TextScreen::restore_screen(CursorAtEnd where) {
     displayCursor_.column = 1;
   }
   displayCursor_.shape = startShape_;
-  flush();
+  flush_for_hand_over();
   display_.restore(where);
 }
 
@@ -130,6 +139,11 @@ void TextScreen::clear_screen() {
     screenMemory_[offset] = blank;
     screenMemory_[offset + 1] = textAttribute_;
   }
+  if (textAttribute_ == plain_blank_attribute) {
+    blankSinceClear_.set();
+  } else {
+    blankSinceClear_.reset();
+  }
   set_output_position(1, 1);
 }
 
@@ -151,6 +165,7 @@ void TextScreen::put_char(std::uint8_t character) {
   const int offset = cell_offset(outputRow_, outputColumn_);
   screenMemory_[offset] = character;
   screenMemory_[offset + 1] = textAttribute_;
+  note_drawn(outputRow_);
   ++outputColumn_;
 }
 
@@ -169,6 +184,11 @@ void TextScreen::new_line() {
 void TextScreen::scroll_up(int lastRow, std::uint8_t blankAttribute) {
   std::memmove(&screenMemory_[0], &screenMemory_[bytes_per_row],
                static_cast<std::size_t>((lastRow - 1) * bytes_per_row));
+  for (int row = 1; row < lastRow; ++row) {
+    blankSinceClear_[static_cast<std::size_t>(row - 1)] =
+        blankSinceClear_[static_cast<std::size_t>(row)];
+  }
+  blankSinceClear_[static_cast<std::size_t>(lastRow - 1)] = blankAttribute == plain_blank_attribute;
   const int rowStart = cell_offset(lastRow, 1);
   for (int offset = rowStart; offset < rowStart + bytes_per_row; offset += 2) {
     screenMemory_[offset] = blank;
@@ -224,7 +244,10 @@ std::uint8_t TextScreen::read_screen_byte(std::uint16_t offset) const {
 void TextScreen::write_screen_byte(std::uint16_t offset, std::uint8_t value) {
   // A changed cell is drawn, and the display then places its cursor: it needs the position.
   settle_output_position();
-  if (offset < screen_memory_size) screenMemory_[offset] = value;
+  if (offset < screen_memory_size) {
+    screenMemory_[offset] = value;
+    note_drawn(offset / bytes_per_row + 1);
+  }
 }
 
 void TextScreen::write_console_output(std::string_view bytes) {
@@ -246,6 +269,7 @@ void TextScreen::write_console_output(std::string_view bytes) {
         write_console_output("\n");
       }
       screenMemory_[cell_offset(outputRow_, outputColumn_)] = static_cast<std::uint8_t>(byte);
+      note_drawn(outputRow_);
       ++outputColumn_;
     }
   }

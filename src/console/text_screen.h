@@ -82,6 +82,10 @@ class TextScreen {
   void set_output_position(int row, int column);
   void show_cursor_at_output();
   void take_display_back();
+  // A flush that hands the display over: the rows still blank from a clear in grey on black go
+  // with it as the display's own blank rows.
+  void flush_for_hand_over();
+  void note_drawn(int row) { blankSinceClear_.reset(static_cast<std::size_t>(row - 1)); }
   // After a command whose end position was not asked for: asks now, and gives the line end that
   // a command ending on row 25 gets, as reclaim_screen would have. At the start of the run the
   // position is taken as it is.
@@ -96,6 +100,8 @@ class TextScreen {
   std::uint8_t textAttribute_ = 7;
   DisplayCursor displayCursor_{};
   int startShape_ = 0;
+  // The rows that clear_screen left blank in grey on black and nothing has drawn on since.
+  ScreenRows blankSinceClear_{};
   bool reportKept_ = false;  // keep_report_on_screen: memoryAtReport_ is what is shown
   ScreenMemory memoryAtReport_{};
   bool positionPending_ = false;   // the output position is where the last command left it

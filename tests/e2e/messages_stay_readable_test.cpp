@@ -240,6 +240,41 @@ TEST_F(MessagesTest, GameOrEditorNotStartedKeepsTheMessageUntilAKey) {
   }
 }
 
+// A terminal with a light background: where the browser hands the terminal over, to the
+// interpreter that says "Bad command or file name" or to the shell after the credits, what it
+// cleared is blank in the terminal's own colours, in which those write; what it drew keeps its
+// colours, and the page keeps its black.
+TEST_F(MessagesTest, WhatIsClearedForAHandOverIsInTheTerminalsOwnColours) {
+  write("e1l1.map");
+  const auto blank_in_default_colours = [](const PtySession& s, int firstRow) {
+    for (int row = firstRow; row <= s.rows(); ++row) {
+      for (int column = 1; column <= s.columns(); ++column) {
+        if (!s.cell(row, column).defaultBackground) return false;
+      }
+    }
+    return true;
+  };
+  PtySession session(options());
+  ASSERT_TRUE(session.wait_for_text("Maps found: 1"));
+  session.wait_idle();
+  EXPECT_FALSE(session.cell(10, 40).defaultBackground);
+  EXPECT_EQ(session.cell(10, 40).background, 0);
+  session.send("p");
+  ASSERT_TRUE(session.wait_for_text("Press any key to continue...")) << session.screen_text();
+  session.wait_idle(std::chrono::milliseconds(400));
+  EXPECT_TRUE(blank_in_default_colours(session, 1)) << session.screen_text();
+  session.send("k");
+  ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
+  session.wait_idle();
+  EXPECT_FALSE(session.cell(10, 40).defaultBackground);
+  session.send("\x1b");
+  ASSERT_NE(session.wait_exit(), -1);
+  EXPECT_EQ(session.exit_code(), 0);
+  EXPECT_EQ(session.cell(2, 10).background, 7);  // the credits' line
+  EXPECT_FALSE(session.cell(1, 10).defaultBackground);
+  EXPECT_TRUE(blank_in_default_colours(session, 4)) << session.screen_text();
+}
+
 TEST_F(MessagesTest, GameThatRanComesStraightBackWhateverItsStatus) {
   write("e1l1.map");
   for (const int status : {0, 1, 49, 255}) {

@@ -1,6 +1,7 @@
 // The renderer's output modes through libvterm: ASCII stand-ins for a locale without UTF-8, the
 // PC's exact shades for a terminal with 24-bit colour, and only the colour that changed sent.
 #include <gtest/gtest.h>
+#include <vterm.h>
 
 #include <algorithm>
 #include <random>
@@ -83,6 +84,36 @@ TEST(ScreenRendererModes, ShowScreenMemoryInEachMode) {
         return static_cast<unsigned char>(c) < 0x80;
       })) << "a byte beyond ASCII was sent";
     }
+  }
+}
+
+// Rows handed over blank go in the terminal's own colours, in every mode, and only those; drawn
+// in screen memory's colours again once they are no longer handed over.
+TEST(ScreenRendererModes, RowsHandedOverBlankInTheTerminalsOwnColours) {
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    Emulator emulator;
+    EmulatedDisplay display(emulator, mode.glyphs, mode.colours, mode.backColourErase);
+    display.renderer.set_screen_fills_terminal(mode.fillsTerminal);
+    TextScreen screen(display);
+    screen.set_colors(15, 1);
+    screen.print_line("drawn on row 1");
+    screen.set_colors(7, 0);
+    screen.flush();
+    ScreenRows handedOver;
+    for (int row = 3; row <= screen_rows; ++row) handedOver.set(static_cast<std::size_t>(row - 1));
+    display.renderer.set_rows_in_default_colours(handedOver);
+    screen.flush();
+    for (int row = 1; row <= screen_rows; ++row) {
+      const VTermScreenCell cell = emulator.cell(row, 40);
+      EXPECT_EQ(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) != 0, row >= 3) << row;
+      const std::uint32_t first = emulator.cell(row, 1).chars[0];
+      EXPECT_TRUE(row == 1 ? first == U'd' : first == 0 || first == U' ') << row;
+    }
+    EXPECT_EQ(emulator.cell(3, 100).chars[0], 0u) << "an erase beyond the screen";
+    display.renderer.set_rows_in_default_colours({});
+    screen.flush();
+    expect_shows(emulator, screen, mode.glyphs, mode.colours);
   }
 }
 

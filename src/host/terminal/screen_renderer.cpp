@@ -55,6 +55,7 @@ std::string sgr_for_attribute(std::uint8_t attribute, ColourMode mode) {
 
 void ScreenRenderer::invalidate() {
   shownValid_ = false;
+  shownInDefaultColours_.reset();
   row_ = 0;
   column_ = 0;
   attribute_ = -1;
@@ -160,6 +161,19 @@ void ScreenRenderer::erase_screen(const ScreenMemory& memory, std::string& out) 
   shownValid_ = true;
 }
 
+void ScreenRenderer::blank_row_in_default_colours(int row, std::string& out) {
+  move_to(row, 1, out);
+  // The SGR in force is then none that an attribute byte names.
+  out += "\x1b[0m";
+  attribute_ = -1;
+  if (erase_) {
+    out += fillsTerminal_ ? "\x1b[K" : "\x1b[" + number(screen_columns) + "X";
+  } else {
+    out.append(screen_columns, ' ');
+    column_ = screen_columns + 1;
+  }
+}
+
 void ScreenRenderer::render(const ScreenMemory& memory, const DisplayCursor& cursor,
                             std::string& out) {
   std::string cells;
@@ -167,10 +181,17 @@ void ScreenRenderer::render(const ScreenMemory& memory, const DisplayCursor& cur
   const bool full = !shownValid_;
   auto changed = [&](int row, int column) {
     const int offset = cell_offset(row, column);
-    return full || shown_[offset] != memory[offset] || shown_[offset + 1] != memory[offset + 1];
+    return full || shownInDefaultColours_[static_cast<std::size_t>(row - 1)] ||
+           shown_[offset] != memory[offset] || shown_[offset + 1] != memory[offset + 1];
   };
 
   for (int row = 1; row <= screen_rows; ++row) {
+    const auto rowBit = static_cast<std::size_t>(row - 1);
+    if (defaultRows_[rowBit]) {
+      if (full || !shownInDefaultColours_[rowBit]) blank_row_in_default_colours(row, cells);
+      shownInDefaultColours_.set(rowBit);
+      continue;
+    }
     for (int column = 1; column <= screen_columns; ++column) {
       if (!changed(row, column)) continue;
       if (erase_) {
@@ -207,6 +228,7 @@ void ScreenRenderer::render(const ScreenMemory& memory, const DisplayCursor& cur
       }
       put_cell(memory, row, column, cells);
     }
+    shownInDefaultColours_.reset(rowBit);
   }
   shownValid_ = true;
   // The cursor stays out of sight while cells are drawn, so it never flickers across the screen.

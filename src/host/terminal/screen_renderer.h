@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "console/display.h"
 #include "console/screen_memory.h"
 #include "host/terminal/terminal_capabilities.h"
 
@@ -31,6 +32,10 @@ class ScreenRenderer {
   // The terminal's cursor is known to stand here (after a command), shown or not.
   void set_terminal_cursor(int row, int column, bool visible);
 
+  // Rows that the next frames draw as the terminal's own blank rows, in its default colours,
+  // whatever their cells hold (the screen's blank rows when it is handed over).
+  void set_rows_in_default_colours(const ScreenRows& rows) { defaultRows_ = rows; }
+
  private:
   void move_to(int row, int column, std::string& out);
   void set_attribute(std::uint8_t attribute, std::string& out);
@@ -39,6 +44,8 @@ class ScreenRenderer {
   int blank_run(const ScreenMemory& memory, int row, int column) const;
   // Erases the whole terminal in the colour of most of the frame's blanks.
   void erase_screen(const ScreenMemory& memory, std::string& out);
+  // Blanks the row in the terminal's default colours.
+  void blank_row_in_default_colours(int row, std::string& out);
 
   GlyphSet glyphs_;
   ColourMode colours_;
@@ -46,6 +53,8 @@ class ScreenRenderer {
   bool fillsTerminal_ = false;
   ScreenMemory shown_{};
   bool shownValid_ = false;
+  ScreenRows defaultRows_{};            // to be drawn in the default colours
+  ScreenRows shownInDefaultColours_{};  // drawn so: shown_ does not tell their cells
   // The terminal's cursor; column 81 means a glyph went into column 80 and the terminal waits
   // to wrap, so only moves from the line start are safe. Row 0: unknown.
   int row_ = 0;

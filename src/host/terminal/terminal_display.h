@@ -26,6 +26,9 @@ class TerminalDisplay : public Display {
   void restore(CursorAtEnd where) override;
   bool shows_screen() const override { return !tooSmall_; }
   void redraw() override;
+  void set_rows_handed_over_blank(const ScreenRows& rows) override {
+    renderer_.set_rows_in_default_colours(rows);
+  }
 
  private:
   void check_size();
