@@ -178,7 +178,9 @@ std::string from_utf8(std::string_view text, char missing) {
       }
       codePoint = (codePoint << 6) | (next & 0x3F);
     }
-    if (length == 0) {
+    // A character spelt in more bytes than it needs is no valid sequence either.
+    constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (length == 0 || codePoint < shortest[length]) {
       out += missing;
       ++i;
       continue;

@@ -52,7 +52,7 @@ TEST(MapDetails, NamesShowOnlyWhatTheScreenCanShow) {
       {"cut\xe2\x82.map", "cut??.map"},                  // a sequence cut short
       {"\x80\xbf.map", "??.map"},                        // continuations alone
       {"\xc3", "?"},                                     // cut at the end
-      {"long\xe0\x80\x9b.map", "long?.map"},             // ESC spelt in three bytes
+      {"long\xe0\x80\x9b.map", "long???.map"},           // ESC spelt long: three stray bytes
       {"\xc2\x9b"
        "31m.map",
        "?31m.map"},  // the 8-bit control sequence introducer, as a character

@@ -67,6 +67,7 @@ TEST(Cp437, Utf8NamesInThePcSet) {
       {"\xc3x\xe9", "#x#"},              // a cut sequence and a stray byte
       {"\xf0\x9f\x98\x80", "#"},         // beyond the plane: one character
       {"\xe2\x98\xba", "\x01"},          // a glyph the set shows for a control byte
+      {"\xe0\x80\x9b", "###"},           // ESC spelt long: no sequence, three stray bytes
   };
   for (const Case& c : cases) EXPECT_EQ(cp437::from_utf8(c.utf8, '#'), c.pc) << c.utf8;
 }
