@@ -216,6 +216,42 @@ TEST_F(ConsoleDisplayTest, ACommandWritesOnThePictureInTheUsersBufferAndItsOutpu
   CloseHandle(active);
 }
 
+// The rows handed over blank go to a command and to the end in the user's own colours (here
+// black on white), which the console had at the start; the rows drawn keep theirs.
+TEST_F(ConsoleDisplayTest, RowsHandedOverBlankAreInTheUsersColours) {
+  CONSOLE_SCREEN_BUFFER_INFO before{};
+  GetConsoleScreenBufferInfo(user_, &before);
+  SetConsoleTextAttribute(user_, 0xF0);
+  ConsoleDisplay display(user_, input_);
+  display.open();
+  put(1, 1, "Bad command or file name", 7);
+  ScreenRows handedOver;
+  for (int row = 2; row <= screen_rows; ++row) handedOver.set(static_cast<std::size_t>(row - 1));
+  display.set_rows_handed_over_blank(handedOver);
+  display.flush(memory_, {2, 1, true, 0});
+  display.set_rows_handed_over_blank({});
+  display.release(Borrower::user_program);
+
+  const HANDLE active = open_console(L"CONOUT$");
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(active, &info);
+  const SHORT top = info.srWindow.Top;
+  EXPECT_EQ(cell_at(active, top, 30).Attributes, 7);
+  for (const SHORT row : {SHORT{1}, SHORT{12}, SHORT{24}}) {
+    EXPECT_EQ(cell_at(active, static_cast<SHORT>(top + row), 40).Attributes, 0xF0) << row;
+  }
+  display.reclaim();
+  // Drawn again once the browser's own screen comes back.
+  put(12, 1, "E1L1.MAP", 7);
+  display.flush(memory_, {2, 1, false, 0});
+  const HANDLE browser = open_console(L"CONOUT$");
+  EXPECT_EQ(cell_at(browser, 11, 40).Attributes, 7);
+  display.restore(CursorAtEnd::at_output);
+  SetConsoleTextAttribute(user_, before.wAttributes);
+  CloseHandle(browser);
+  CloseHandle(active);
+}
+
 TEST_F(ConsoleDisplayTest, TheEndLeavesTheLastPictureAndTheCursorInTheUsersBuffer) {
   for (const CursorAtEnd where : {CursorAtEnd::at_output, CursorAtEnd::below_screen}) {
     ConsoleDisplay display(user_, input_);

@@ -169,6 +169,13 @@ void ConsoleDisplay::write_rows(const ScreenMemory& memory, int firstRow, int la
                       {0, 0}, &area);
 }
 
+void ConsoleDisplay::write_blank_row_in_user_colours(int row) {
+  const COORD start{0, static_cast<SHORT>(row - 1)};
+  DWORD done = 0;
+  FillConsoleOutputCharacterW(buffer_, L' ', columns, start, &done);
+  FillConsoleOutputAttribute(buffer_, userAttributes_, columns, start, &done);
+}
+
 void ConsoleDisplay::show_cursor(const DisplayCursor& cursor) {
   if (cursor == shownCursor_) return;
   SetConsoleCursorPosition(
@@ -188,11 +195,18 @@ void ConsoleDisplay::flush(const ScreenMemory& memory, const DisplayCursor& curs
     return;
   }
   commandOutputShown_ = false;
+  const auto bit = [](int row) { return static_cast<std::size_t>(row - 1); };
+  for (int row = 1; row <= screen_rows; ++row) {
+    if (!handedOverBlank_[bit(row)]) continue;
+    if (everythingStale_ || !shownInUserColours_[bit(row)]) write_blank_row_in_user_colours(row);
+    shownInUserColours_.set(bit(row));
+  }
   // Each run of changed rows is one write.
   for (int row = 1; row <= screen_rows; ++row) {
     const auto changed = [&](int r) {
       const int at = cell_offset(r, 1);
-      return everythingStale_ ||
+      if (handedOverBlank_[bit(r)]) return false;
+      return everythingStale_ || shownInUserColours_[bit(r)] ||
              !std::equal(memory.begin() + at, memory.begin() + at + bytes_per_row,
                          shown_.begin() + at);
     };
@@ -200,6 +214,7 @@ void ConsoleDisplay::flush(const ScreenMemory& memory, const DisplayCursor& curs
     int last = row;
     while (last < screen_rows && changed(last + 1)) ++last;
     write_rows(memory, row, last);
+    for (int written = row; written <= last; ++written) shownInUserColours_.reset(bit(written));
     row = last;
   }
   shown_ = memory;

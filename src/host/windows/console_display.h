@@ -25,6 +25,8 @@ class ConsoleDisplay : public Display {
   void restore(CursorAtEnd where) override;
   bool shows_screen() const override { return !tooSmall_; }
   void redraw() override { sizeKnown_ = false; }
+  // Handed over, such rows are blank in the user's own colours, the console's at the start.
+  void set_rows_handed_over_blank(const ScreenRows& rows) override { handedOverBlank_ = rows; }
 
   // The console reported a change of its buffer's size: the next flush sets the buffer up
   // again and looks at the size.
@@ -43,6 +45,7 @@ class ConsoleDisplay : public Display {
   void fit_buffer();
   void check_size();
   void write_rows(const ScreenMemory& memory, int firstRow, int lastRow);
+  void write_blank_row_in_user_colours(int row);
   void show_cursor(const DisplayCursor& cursor);
   void take_keyboard();
   void give_back_user_settings();
@@ -72,6 +75,8 @@ class ConsoleDisplay : public Display {
   // Until the browser changes a cell after a command, the command's output stays on view.
   bool commandOutputShown_ = false;
   ScreenMemory memoryAtRelease_{};
+  ScreenRows handedOverBlank_{};
+  ScreenRows shownInUserColours_{};  // shown_ does not tell these rows' cells
 };
 
 }  // namespace mapbrowser::windows
