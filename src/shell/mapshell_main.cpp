@@ -12,10 +12,12 @@
 #include "host/common/dos_view.h"
 #include "host/common/folder_note.h"
 #include "host/common/shell_environment.h"
+#include "host/common/streams.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
   mapbrowser::finish_folder_work_whatever_comes();
+  mapbrowser::use_standard_streams_as_bytes();
   const std::vector<std::string> arguments = mapbrowser::program_arguments(argc, argv);
   // The view, with the listings it keeps, lives until the process ends: handing a big folder's
   // names back one by one on the way out would cost about a tenth of listing them.

@@ -1,7 +1,8 @@
 // The browser's own folder work run inside the browser, by the interpreter's library, against
-// the same work done by a mapshell process (the interpreter's entry naming it): the folder after
-// the start and after the end, the exit status and what the commands said, over the folder
-// states that matter; and the faults of the commands that run inside: a signal in the middle of
+// the same work done by a mapshell process (the interpreter's entry naming it), over the folder
+// states that only POSIX has (those of every system are in folder_work_paths_test.cpp): the
+// folder after the start and after the end, the exit status and what the commands said; the
+// folder read once; and the faults of the commands that run inside: a signal in the middle of
 // one, a terminal that has gone while the clean-up writes to it.
 // Linux only: FIFOs, links, a file size limit, a run as another user, signals.
 #include <gtest/gtest.h>
@@ -123,24 +124,8 @@ Outcome run_case(const FolderCase& c, bool inProcess) {
   return outcome;
 }
 
-TEST(FolderWorkInProcess, LeavesTheFolderAsTheInterpreterProcessDoes) {
+TEST(FolderWorkInProcess, LeavesTheFolderAsTheInterpreterProcessDoesWherePosixIsAlone) {
   const FolderCase cases[] = {
-      {"newboard.map there", [](BrowserSession& s) { s.write_file("newboard.map", "board"); }},
-      {"no newboard.map", [](BrowserSession&) {}},
-      {"NEWBOARD.MAP in upper case",
-       [](BrowserSession& s) { s.write_file("NEWBOARD.MAP", "upper"); }},
-      {"newboard.qzv left over beside newboard.map",
-       [](BrowserSession& s) {
-         s.write_file("newboard.map", "board");
-         s.write_file("newboard.qzv", "old");
-       }},
-      {"newboard.qzv left over alone",
-       [](BrowserSession& s) { s.write_file("newboard.qzv", "old"); }},
-      {"dirlist.qzv a folder",
-       [](BrowserSession& s) {
-         s.write_file("newboard.map", "board");
-         fs::create_directory(s.folder() / "dirlist.qzv");
-       }},
       {"dirlist.qzv a link",
        [](BrowserSession& s) {
          s.write_file("newboard.map", "board");

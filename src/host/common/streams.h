@@ -15,6 +15,12 @@ inline constexpr int standard_input = 0;
 inline constexpr int standard_output = 1;
 inline constexpr int standard_error = 2;
 
+// Makes the standard streams carry bytes as they are written and read, as the interpreter's
+// own output and the browser's in-process use of it do: on Windows the runtime's text mode
+// would put a CR before every LF (a CR LF going out as CR CR LF) and take the CR out of every
+// CR LF read. Nothing to do on Linux.
+void use_standard_streams_as_bytes();
+
 // Writes every byte, however many writes it takes; a stop or a continue is no error, and a
 // stream that is full for now is waited for. 0, or the errno of the write that failed (the
 // output is gone, the disk is full). To a terminal that adds its own carriage returns, a CR LF

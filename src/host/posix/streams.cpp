@@ -12,6 +12,8 @@
 
 namespace mapbrowser {
 
+void use_standard_streams_as_bytes() {}
+
 int write_whole(int stream, std::string_view bytes) {
   // A terminal that adds its own carriage returns gets each CR LF as the line feed alone, so
   // that CR LF reaches the screen, not CR CR LF.

@@ -28,6 +28,12 @@ int stream_over_handle(HANDLE handle, int flags) {
   return stream;
 }
 
+void use_standard_streams_as_bytes() {
+  for (const int stream : {standard_input, standard_output, standard_error}) {
+    ::_setmode(stream, _O_BINARY);
+  }
+}
+
 int write_whole(int stream, std::string_view bytes) {
   while (!bytes.empty()) {
     const unsigned piece = bytes.size() > 0x10000 ? 0x10000u : static_cast<unsigned>(bytes.size());

@@ -1,0 +1,93 @@
+// The browser's own folder work done inside the browser, by the interpreter's library, against
+// the same work done by interpreter processes (the interpreter's entry naming mapshell): the
+// folder after the start and after the end, the exit status and what the commands said, over
+// the folder states that every system has. The Linux build's own states (links, FIFOs, a
+// folder that may not be written, a full disk) are in folder_work_in_process_test.cpp.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "support/browser_session.h"
+
+namespace mapbrowser {
+namespace {
+
+using testing::BrowserSession;
+namespace fs = std::filesystem;
+namespace keys = testing::keys;
+
+// Every entry of the folder: whether it is a folder, and a file's bytes.
+std::string folder_state(const fs::path& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    entries[entry.path().filename().string()] =
+        entry.is_directory() ? "folder" : "file " + testing::read_file(entry.path());
+  }
+  std::string state;
+  for (const auto& [name, described] : entries) state += name + ": " + described + "\n";
+  return state;
+}
+
+struct Outcome {
+  int status = 0;
+  std::string afterStart;  // at the first key, the start done
+  std::string afterEnd;
+  std::string commandOutput;
+};
+
+Outcome run_case(const std::function<void(BrowserSession&)>& make, bool inProcess) {
+  BrowserSession session;
+  session.write_file("e1l1.map", "map");
+  session.write_file("e1l2.map", "map two");
+  make(session);
+  Outcome outcome;
+  session.atEachKey = [&] {
+    if (outcome.afterStart.empty()) outcome.afterStart = folder_state(session.folder());
+  };
+  if (!inProcess) session.set_comspec(testing::session_interpreter());
+  session.keys({keys::esc});
+  outcome.status = session.run();
+  outcome.afterEnd = folder_state(session.folder());
+  outcome.commandOutput = session.commandOutput;
+  return outcome;
+}
+
+TEST(FolderWorkPaths, InTheBrowserTheFolderEndsAsWithInterpreterProcesses) {
+  struct Case {
+    const char* name;
+    std::function<void(BrowserSession&)> make;
+  };
+  const Case cases[] = {
+      {"newboard.map there", [](BrowserSession& s) { s.write_file("newboard.map", "board"); }},
+      {"no newboard.map", [](BrowserSession&) {}},
+      {"NEWBOARD.MAP in upper case",
+       [](BrowserSession& s) { s.write_file("NEWBOARD.MAP", "upper"); }},
+      {"newboard.qzv left over beside newboard.map",
+       [](BrowserSession& s) {
+         s.write_file("newboard.map", "board");
+         s.write_file("newboard.qzv", "old");
+       }},
+      {"newboard.qzv left over alone",
+       [](BrowserSession& s) { s.write_file("newboard.qzv", "old"); }},
+      {"dirlist.qzv a folder",
+       [](BrowserSession& s) {
+         s.write_file("newboard.map", "board");
+         fs::create_directory(s.folder() / "dirlist.qzv");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome process = run_case(c.make, false);
+    const Outcome inside = run_case(c.make, true);
+    EXPECT_EQ(inside.status, process.status);
+    EXPECT_EQ(inside.afterStart, process.afterStart);
+    EXPECT_EQ(inside.afterEnd, process.afterEnd);
+    EXPECT_EQ(inside.commandOutput, process.commandOutput);
+  }
+}
+
+}  // namespace
+}  // namespace mapbrowser
