@@ -52,6 +52,7 @@ void Browser::draw_map_view() {
   PixelCanvas canvas(view_pixel_width, view_pixel_height);
   if (on_a_name()) rasterise(mapPicture, canvas);
   draw_view_cells(canvas, screen_);
+  if (on_a_name()) screen_.show_picture(mapPicture, view_first_row, view_last_row);
   screen_.move_cursor(24, 1);
   screen_.set_colors(pc_color::light_red, pc_color::blue);
   screen_.print_text(texts::view_keys_hint);

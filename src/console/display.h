@@ -5,6 +5,7 @@
 #include <bitset>
 #include <optional>
 
+#include "console/map_picture.h"
 #include "console/screen_memory.h"
 
 namespace mapbrowser {
@@ -67,6 +68,13 @@ class Display {
   // The next flush draws every cell again, over whatever the display shows now (another
   // program's writes, a garbled terminal).
   virtual void redraw() {}
+
+  // Lays this drawing over rows `firstRow` to `lastRow` from the next flush on, where the display
+  // can show images, at its own pixel size: the cells under it stay the screen's one picture and
+  // show the same drawing everywhere else. Until hide_picture or the next show_picture.
+  virtual void show_picture(const MapPicture& /*picture*/, int /*firstRow*/, int /*lastRow*/) {}
+  // Takes the drawing away at the next flush, so that nothing of it stays over the cells.
+  virtual void hide_picture() {}
 
   // Gives the display back for good at the end of the run, after a last flush that showed the
   // cursor at the output position, or on the screen's last row for below_screen.

@@ -135,6 +135,7 @@ void TextScreen::set_output_position(int row, int column) {
 }
 
 void TextScreen::clear_screen() {
+  display_.hide_picture();
   for (int offset = 0; offset < screen_memory_size; offset += 2) {
     screenMemory_[offset] = blank;
     screenMemory_[offset + 1] = textAttribute_;

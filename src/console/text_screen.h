@@ -54,6 +54,12 @@ class TextScreen {
   void flush();
   // Draws the whole screen again at the next flush, as it stands.
   void redraw() { display_.redraw(); }
+  // A drawing that a display able to show images lays over these rows, until hide_picture or
+  // clear_screen; the cells must hold the same drawing.
+  void show_picture(const MapPicture& picture, int firstRow, int lastRow) {
+    display_.show_picture(picture, firstRow, lastRow);
+  }
+  void hide_picture() { display_.hide_picture(); }
   // False while the display cannot show the screen (the terminal is too small).
   bool shown() const { return display_.shows_screen(); }
   // Makes the next flush show the cursor at the output position, where a prompt waits.

@@ -259,5 +259,51 @@ TEST(KeyDecoder, DiscardPending) {
   EXPECT_EQ(decoder.next_key(t0), "c");
 }
 
+// The answers to the map view's image query are never keys: kitty's reply, the device
+// attributes that end them and the cell size; the keys around them stay as typed.
+TEST(KeyDecoder, ImageQueryAnswers) {
+  struct AnswerCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> keys;
+    bool kitty;
+    bool attributes;
+    bool sixel;
+    int cellWidth;
+  };
+  const AnswerCase cases[] = {
+      {"kitty, then its attributes",
+       "a\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;22cb",
+       {"a", "b"},
+       true,
+       true,
+       false,
+       10},
+      {"kitty's reply ended by BEL", "\x1b_Gi=31;OK\ap", {"p"}, true, false, false, 0},
+      {"kitty says no", "\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\p", {"p"}, false, false, false, 0},
+      {"xterm with sixel", "\x1b[?63;1;2;4;6;9;15c", {}, false, true, true, 0},
+      {"class 4 is no sixel", "\x1b[?4;6c", {}, false, true, false, 0},
+      {"attributes without any", "\x1b[?c", {}, false, true, false, 0},
+      {"a string cut short is dropped", "\x1b_Gi=31;O", {}, false, false, false, 0},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder;
+    decoder.feed(c.bytes, t0);
+    std::vector<std::string> keys;
+    while (auto key = decoder.next_key(t0 + 1s)) keys.push_back(*key);
+    EXPECT_EQ(keys, c.keys);
+    const ImageAnswers answers = decoder.take_image_answers();
+    EXPECT_EQ(answers.kitty, c.kitty);
+    EXPECT_EQ(answers.deviceAttributes, c.attributes);
+    EXPECT_EQ(answers.sixel, c.sixel);
+    EXPECT_EQ(answers.cellWidth, c.cellWidth);
+    if (c.cellWidth > 0) {
+      EXPECT_EQ(answers.cellHeight, 20);
+    }
+    EXPECT_FALSE(decoder.take_image_answers().deviceAttributes);  // taken once
+  }
+}
+
 }  // namespace
 }  // namespace mapbrowser

@@ -78,6 +78,32 @@ TEST(TerminalCapabilities, NamedColoursInsideGnuScreen) {
   }
 }
 
+// The map view asks for images only where they can reach the terminal: not through tmux or
+// GNU screen, not on the Linux console or a dumb terminal, and not when the user turned them off.
+TEST(TerminalCapabilities, ImagesOutsideMultiplexersUnlessTurnedOff) {
+  struct Case {
+    const char* what;
+    TerminalEnvironment environment;
+    bool images;
+  };
+  const char* const tmux = "/tmp/tmux-1000/default,99,0";
+  const Case cases[] = {
+      {"xterm", {"xterm-256color", nullptr, "UTF-8"}, true},
+      {"kitty", {"xterm-kitty", nullptr, "UTF-8"}, true},
+      {"tmux by its entry", {"xterm-256color", nullptr, "UTF-8", nullptr, tmux}, false},
+      {"tmux by its TERM", {"tmux-256color", nullptr, "UTF-8"}, false},
+      {"GNU screen", {"screen", nullptr, "UTF-8"}, false},
+      {"GNU screen by STY", {"xterm", nullptr, "UTF-8", "1234.pts-0.host"}, false},
+      {"the Linux console", {"linux", nullptr, "UTF-8"}, false},
+      {"dumb", {"dumb", nullptr, "UTF-8"}, false},
+      {"turned off", {"xterm", nullptr, "UTF-8", nullptr, nullptr, "1"}, false},
+      {"turned off by nothing", {"xterm", nullptr, "UTF-8", nullptr, nullptr, ""}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(capabilities_for(c.environment).images, c.images) << c.what;
+  }
+}
+
 // Erases fill with the background in force on the common terminals; GNU screen only when its
 // TERM says it was set up so; unknown terminals get spaces.
 TEST(TerminalCapabilities, BackColourEraseByTerm) {

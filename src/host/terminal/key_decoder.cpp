@@ -1,7 +1,9 @@
 #include "host/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <utility>
 #include <vector>
 
 #include "console/ascii_case.h"
@@ -288,6 +290,10 @@ std::optional<CursorPosition> KeyDecoder::take_cursor_answer() {
   return answer;
 }
 
+ImageAnswers KeyDecoder::take_image_answers() {
+  return std::exchange(imageAnswers_, ImageAnswers{});
+}
+
 void KeyDecoder::discard_pending() {
   pending_.clear();
   keys_.clear();
@@ -302,6 +308,17 @@ void KeyDecoder::parse(bool timedOut) {
     if (item.answer) {
       answer_ = item.answer;
       if (questions_ > 0) --questions_;
+    }
+    if (item.image) {
+      imageAnswers_.kitty = imageAnswers_.kitty || item.image->kitty;
+      if (item.image->deviceAttributes) {
+        imageAnswers_.deviceAttributes = true;
+        imageAnswers_.sixel = item.image->sixel;
+      }
+      if (item.image->cellWidth > 0) {
+        imageAnswers_.cellWidth = item.image->cellWidth;
+        imageAnswers_.cellHeight = item.image->cellHeight;
+      }
     }
     if (!item.key.empty() || item.uncoded) keys_.push_back(std::move(item.key));
   }
@@ -323,6 +340,8 @@ KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view bytes, bool timedOu
   const auto second = static_cast<unsigned char>(bytes[1]);
   if (second == '[') return parse_csi(bytes, timedOut);
   if (second == 'O') return parse_ss3(bytes, timedOut);
+  // ESC _ starts an application program command, which no key sends (Alt-_ has no PC code).
+  if (second == '_') return parse_application_string(bytes, timedOut);
   if (second == esc) {
     // ESC ESC [ ... and ESC ESC O ... are Alt with a key sequence; the PC gives Alt only with
     // the function keys. Any other ESC ESC is two Esc keys typed quickly.
@@ -385,6 +404,23 @@ KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) 
   if (!parse_parameters(isPrivate ? parameterText.substr(1) : parameterText, parameters)) {
     return result;
   }
+  // The answers to an image query: the device attributes (ESC [ ? 62 ; 4 c, 4 for sixel) and
+  // the cell's size in pixels (ESC [ 6 ; height ; width t). No key ends so.
+  if (final == 'c' && isPrivate && parameterText[0] == '?') {
+    ImageAnswers image;
+    image.deviceAttributes = true;
+    image.sixel = parameters.size() > 1 &&
+                  std::find(parameters.begin() + 1, parameters.end(), 4) != parameters.end();
+    result.image = image;
+    return result;
+  }
+  if (final == 't' && !isPrivate && parameters.size() == 3 && parameters[0] == 6) {
+    ImageAnswers image;
+    image.cellHeight = parameters[1];
+    image.cellWidth = parameters[2];
+    result.image = image;
+    return result;
+  }
   if (final == 'R' && questions_ > 0 && parameters.size() >= 2 &&
       (isPrivate ? parameterText[0] == '?' && parameters.size() <= 3 : parameters.size() == 2)) {
     result.answer = CursorPosition{parameters[0], parameters[1]};
@@ -411,6 +447,29 @@ KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) 
                                      key_string(*key, modifier_from_parameter(second)));
   } else if (const auto arrow = rxvt_arrow(static_cast<char>(final)); arrow && parameters.empty()) {
     result.key = key_string(*arrow, Modifier::shift);  // rxvt's Shift with an arrow: ESC [ a
+  }
+  return result;
+}
+
+KeyDecoder::Parsed KeyDecoder::parse_application_string(std::string_view bytes,
+                                                        bool timedOut) const {
+  // Up to the string terminator (ESC \\, or BEL as some terminals end it); one cut short is
+  // dropped whole once the escape delay has passed.
+  std::size_t end = 2;
+  while (end < bytes.size() && bytes[end] != '\a' &&
+         !(bytes[end] == esc && end + 1 < bytes.size() && bytes[end + 1] == '\\')) {
+    ++end;
+  }
+  if (end >= bytes.size() || (bytes[end] == esc && end + 1 >= bytes.size())) {
+    return {timedOut ? bytes.size() : 0, {}, std::nullopt};
+  }
+  const std::string_view body = bytes.substr(2, end - 2);
+  Parsed result{end + (bytes[end] == '\a' ? 1 : 2), {}, std::nullopt};
+  // The kitty graphics protocol's reply: G, the keys of the query, and OK after the ';'.
+  if (body.starts_with("G") && body.ends_with(";OK")) {
+    ImageAnswers image;
+    image.kitty = true;
+    result.image = image;
   }
   return result;
 }

@@ -15,6 +15,17 @@ namespace mapbrowser {
 
 using KeyClock = std::chrono::steady_clock;
 
+// What a terminal has said about images, in answer to the questions of an image query: the
+// kitty graphics protocol's reply, its primary device attributes (which end every such query,
+// and name sixel graphics among them) and the size of a cell in pixels.
+struct ImageAnswers {
+  bool kitty = false;
+  bool deviceAttributes = false;
+  bool sixel = false;
+  int cellWidth = 0;
+  int cellHeight = 0;
+};
+
 class KeyDecoder {
  public:
   // How long a lone ESC waits for the rest of a sequence before it counts as the Esc key.
@@ -49,6 +60,9 @@ class KeyDecoder {
   // The answer that arrived, once; rows and columns count from 1.
   std::optional<CursorPosition> take_cursor_answer();
 
+  // The image answers that have arrived since the last take; never keys.
+  ImageAnswers take_image_answers();
+
   // Drops every key and every held-back byte.
   void discard_pending();
 
@@ -58,6 +72,7 @@ class KeyDecoder {
     std::string key;         // empty: the item has no keyString (discarded, or an answer)
     std::optional<CursorPosition> answer;
     bool uncoded = false;  // the item is a key all the same, one without a keyString
+    std::optional<ImageAnswers> image = std::nullopt;  // an answer to the image query
   };
   // A key that the sequence names: without a keyString when the PC keyboard has none for it.
   static Parsed key_without_code_if_empty(std::size_t length, std::string key) {
@@ -70,12 +85,14 @@ class KeyDecoder {
   Parsed parse_escape(std::string_view bytes, bool timedOut) const;
   Parsed parse_csi(std::string_view bytes, bool timedOut) const;
   Parsed parse_ss3(std::string_view bytes, bool timedOut) const;
+  Parsed parse_application_string(std::string_view bytes, bool timedOut) const;
 
   std::chrono::milliseconds escapeDelay_;
   std::string pending_;
   KeyClock::time_point lastByte_{};
   std::deque<std::string> keys_;
   std::optional<CursorPosition> answer_;
+  ImageAnswers imageAnswers_;
   int questions_ = 0;
   KeyClock::time_point lastQuestion_{};
 };

@@ -150,6 +150,40 @@ std::optional<CursorPosition> Terminal::await_cursor_answers(KeyClock::time_poin
   return answer;
 }
 
+ImageAnswers Terminal::ask_image_support() {
+  // A one-pixel query image that a terminal with the kitty protocol answers with OK (and does
+  // not keep), the cell size in pixels, then the primary device attributes, which every
+  // terminal of the xterm kind answers last.
+  constexpr std::string_view query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c";
+  write_all(query);
+  const auto deadline = KeyClock::now() + answer_timeout;
+  // Answers that came before are this question's too: nothing else asks for them.
+  ImageAnswers answers;
+  const auto take_answers = [&] {
+    const ImageAnswers got = decoder_.take_image_answers();
+    answers.kitty = answers.kitty || got.kitty;
+    if (got.deviceAttributes) {
+      answers.deviceAttributes = true;
+      answers.sixel = got.sixel;
+    }
+    if (got.cellWidth > 0) {
+      answers.cellWidth = got.cellWidth;
+      answers.cellHeight = got.cellHeight;
+    }
+  };
+  read_input();
+  take_answers();
+  while (!answers.deviceAttributes && !inputEnded_) {
+    const int left = milliseconds_until(deadline);
+    if (left == 0) break;
+    pollfd watch{input_, POLLIN, 0};
+    if (::poll(&watch, 1, left) < 0 && errno != EINTR) break;
+    read_input();
+    take_answers();
+  }
+  return answers;
+}
+
 void Terminal::drain_input() {
   if (!raw_) return;
   ask_cursor();
@@ -166,7 +200,7 @@ TerminalSize Terminal::size() const {
   if (::ioctl(output_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) {
     return {screen_rows, screen_columns};  // no size known: assume the screen fits
   }
-  return {size.ws_row, size.ws_col};
+  return {size.ws_row, size.ws_col, size.ws_xpixel, size.ws_ypixel};
 }
 
 bool Terminal::follow_stop_and_continue() {

@@ -18,6 +18,9 @@ namespace mapbrowser {
 struct TerminalSize {
   int rows = 0;
   int columns = 0;
+  // The size of the text area in pixels, where the terminal tells it; 0 where not.
+  int pixelWidth = 0;
+  int pixelHeight = 0;
 };
 
 class Terminal {
@@ -61,6 +64,12 @@ class Terminal {
   // Asks where the cursor is and waits up to answer_timeout for the answer. Keys that arrive
   // meanwhile stay in the decoder, in order.
   std::optional<CursorPosition> ask_cursor();
+  // Asks which image protocols the terminal takes (the kitty graphics protocol, sixel) and the
+  // size of a cell in pixels, and waits up to answer_timeout for the device attributes that
+  // end the answers. A terminal that answers nothing costs that wait, once; answers that come
+  // later are still taken as answers, never as keys.
+  ImageAnswers ask_image_support();
+
   // Asks once more and throws away all input up to the answer, so that no late answer or
   // typed-ahead key reaches the user's shell; a terminal that has answered before is given the
   // lifetime of a question to answer every one still owed.

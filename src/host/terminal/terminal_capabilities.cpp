@@ -66,6 +66,11 @@ TerminalCapabilities capabilities_for(const TerminalEnvironment& environment) {
                              : ColourMode::named;
   capabilities.xtermModes = takes_xterm_modes(termName);
   capabilities.backColourErase = erases_in_back_colour(termName);
+  const bool multiplexed = inside_gnu_screen(environment, termName) || is_set(environment.tmux) ||
+                           termName.starts_with("tmux");
+  // The Linux console shows no images, and would print the query.
+  capabilities.images = capabilities.fullScreen && !multiplexed && termName != "linux" &&
+                        !is_set(environment.noImages);
   return capabilities;
 }
 
@@ -97,7 +102,8 @@ TerminalCapabilities capabilities_from_environment() {
     }
   }
   return capabilities_for({std::getenv("TERM"), std::getenv("COLORTERM"), codeset,
-                           std::getenv("STY"), std::getenv("TMUX")});
+                           std::getenv("STY"), std::getenv("TMUX"),
+                           std::getenv("MAPBROWSER_NO_IMAGES")});
 }
 
 }  // namespace mapbrowser

@@ -27,17 +27,22 @@ struct TerminalCapabilities {
   // Back-colour erase: an erased cell takes the background in force, so that a run of blanks in
   // one colour can be sent as an erase rather than as spaces.
   bool backColourErase = false;
+  // Whether the map view may ask the terminal for images (the kitty graphics protocol, sixel):
+  // not inside tmux or GNU screen, which pass none on by default, nor on the Linux console,
+  // and not when MAPBROWSER_NO_IMAGES is set to anything but nothing.
+  bool images = false;
 };
 
 // What the capabilities are decided from: the values of TERM, COLORTERM, STY (GNU screen's
-// session) and TMUX (null when unset), and the locale's character set as nl_langinfo(CODESET)
-// names it.
+// session), TMUX and MAPBROWSER_NO_IMAGES (null when unset), and the locale's character set as
+// nl_langinfo(CODESET) names it.
 struct TerminalEnvironment {
   const char* term = nullptr;
   const char* colorTerm = nullptr;
   std::string_view codeset;
   const char* screenSession = nullptr;
   const char* tmux = nullptr;
+  const char* noImages = nullptr;  // MAPBROWSER_NO_IMAGES
 };
 
 TerminalCapabilities capabilities_for(const TerminalEnvironment& environment);

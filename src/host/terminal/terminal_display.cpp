@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "console/picture_raster.h"
+#include "host/terminal/terminal_images.h"
+
 namespace mapbrowser {
 namespace {
 
 constexpr std::string_view hide_cursor = "\x1b[?25l";
+// The id of the map view's kitty image: there is never more than one.
+constexpr int image_id = 2401;
 constexpr std::string_view reset_colours = "\x1b[0m";
 
 // Whether `after` is `before` with the text window (rows 1 to 24) scrolled up by one row and
@@ -62,6 +67,9 @@ void TerminalDisplay::check_size() {
     out = "\x1b[0m\x1b[H\x1b[2J";
     renderer_.invalidate();
     commandOutputShown_ = false;
+    // The image goes with the cells, and comes again after them.
+    remove_image(out);
+    if (picture_ && pendingImage_.empty() && !small) make_image();
   }
   if (small) {
     out += "The screen needs a terminal of 80 x 25; this one is " + std::to_string(size.columns) +
@@ -92,6 +100,13 @@ void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cur
   if (!whereLeft) lastCursor_ = {cursor.row, cursor.column};
   if (tooSmall_) return;
   frame_.clear();
+  if (imageShown_ && (hideRequested_ || !pendingImage_.empty())) {
+    // A new image replaces the old one in the same frame; a sixel image, which is pixels in
+    // the cells, needs its cells drawn again only when no new one covers them.
+    if (imageKind_ == ImageKind::kitty || pendingImage_.empty()) remove_image(frame_);
+    imageShown_ = false;
+  }
+  hideRequested_ = false;
   if (commandOutputShown_ && memory != memoryAtRelease_ &&
       window_scrolled_up(memoryAtRelease_, memory)) {
     // Scroll rows 1 to 24 in default colours; setting and clearing the margins moves the
@@ -114,12 +129,84 @@ void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cur
     renderer_.render(memory, cursor, frame_);
     lastFlushed_ = memory;
   }
+  if (!pendingImage_.empty()) {
+    // Over the cells just drawn, from the first row's start; the image protocols leave the
+    // cursor where the terminal likes, so it is placed again by the next frame.
+    frame_ += "\x1b[" + std::to_string(pictureFirstRow_) + ";1H";
+    frame_ += pendingImage_;
+    if (cursor.visible)
+      frame_ += "\x1b[" + std::to_string(cursor.row) + ";" + std::to_string(cursor.column) + "H";
+    renderer_.set_terminal_cursor(cursor.visible ? cursor.row : 0,
+                                  cursor.visible ? cursor.column : 0, cursor.visible);
+    pendingImage_.clear();
+    imageShown_ = true;
+  }
   terminal_.write_all(frame_);
+}
+
+void TerminalDisplay::show_picture(const MapPicture& picture, int firstRow, int lastRow) {
+  if (!imagesAllowed_ || !open_) return;
+  find_image_support();
+  if (imageKind_ == ImageKind::none) return;
+  picture_ = picture;
+  pictureFirstRow_ = firstRow;
+  pictureLastRow_ = lastRow;
+  make_image();
+}
+
+void TerminalDisplay::hide_picture() {
+  picture_.reset();
+  pendingImage_.clear();
+  hideRequested_ = true;
+}
+
+void TerminalDisplay::find_image_support() {
+  if (imagesAsked_) return;
+  imagesAsked_ = true;
+  const ImageAnswers answers = terminal_.ask_image_support();
+  // A terminal that knows neither protocol may show some of the query as text: the whole
+  // screen is drawn again, once.
+  renderer_.invalidate();
+  const TerminalSize size = terminal_.size();
+  if (size.pixelWidth > 0 && size.pixelHeight > 0 && size.columns > 0 && size.rows > 0) {
+    imageCells_ = {size.pixelWidth / size.columns, size.pixelHeight / size.rows};
+  } else {
+    imageCells_ = {answers.cellWidth, answers.cellHeight};
+  }
+  // A cell of a few pixels, or one that is not told, is no place for an image.
+  if (imageCells_.width < 4 || imageCells_.height < 4) return;
+  if (answers.kitty) {
+    imageKind_ = ImageKind::kitty;
+  } else if (answers.sixel) {
+    imageKind_ = ImageKind::sixel;
+  }
+}
+
+void TerminalDisplay::make_image() {
+  const int rows = pictureLastRow_ - pictureFirstRow_ + 1;
+  PixelCanvas canvas(screen_columns * imageCells_.width, rows * imageCells_.height);
+  rasterise(*picture_, canvas);
+  pendingImage_ = imageKind_ == ImageKind::kitty
+                      ? kitty_image(canvas, image_id, screen_columns, rows)
+                      : sixel_image(canvas);
+}
+
+void TerminalDisplay::remove_image(std::string& out) {
+  if (!imageShown_) return;
+  imageShown_ = false;
+  if (imageKind_ == ImageKind::kitty) {
+    out += kitty_delete(image_id);
+  } else {
+    // A sixel image is pixels in the cells: the cells are drawn again over it.
+    renderer_.invalidate();
+  }
 }
 
 void TerminalDisplay::release(Borrower borrower) {
   // The command starts in the terminal's own colours, at the cursor the last flush showed.
-  terminal_.write_all(reset_colours);
+  std::string out(reset_colours);
+  remove_image(out);
+  terminal_.write_all(out);
   renderer_.invalidate();
   if (!commandOutputShown_) memoryAtRelease_ = lastFlushed_;
   if (borrower == Borrower::folder_work) {
@@ -156,7 +243,9 @@ CursorPosition TerminalDisplay::command_cursor() {
 void TerminalDisplay::restore(CursorAtEnd where) {
   if (!open_) return;
   open_ = false;
-  terminal_.write_all(reset_colours);
+  std::string out(reset_colours);
+  remove_image(out);
+  terminal_.write_all(out);
   // From the start of the last row, in the terminal's own colours.
   if (where == CursorAtEnd::below_screen) terminal_.write_all("\r\n");
   terminal_.write_all("\x1b[?25h");

@@ -1,7 +1,11 @@
 // The text screen drawn on the user's terminal: the main screen, from its top-left corner, with
 // a notice instead when the terminal is smaller than 80 x 25; glyphs and colours as the
-// terminal's capabilities allow.
+// terminal's capabilities allow; and the map view's drawing as an image over its cells where
+// the terminal takes the kitty graphics protocol or sixel.
 #pragma once
+
+#include <optional>
+#include <string>
 
 #include "console/display.h"
 #include "host/terminal/screen_renderer.h"
@@ -14,7 +18,8 @@ class TerminalDisplay : public Display {
  public:
   TerminalDisplay(Terminal& terminal, const TerminalCapabilities& capabilities)
       : terminal_(terminal),
-        renderer_(capabilities.glyphs, capabilities.colours, capabilities.backColourErase) {}
+        renderer_(capabilities.glyphs, capabilities.colours, capabilities.backColourErase),
+        imagesAllowed_(capabilities.images) {}
   ~TerminalDisplay() override;
 
   DisplayCursor open() override;
@@ -29,9 +34,23 @@ class TerminalDisplay : public Display {
   void set_rows_handed_over_blank(const ScreenRows& rows) override {
     renderer_.set_rows_in_default_colours(rows);
   }
+  void show_picture(const MapPicture& picture, int firstRow, int lastRow) override;
+  void hide_picture() override;
 
  private:
+  enum class ImageKind { none, kitty, sixel };
+  struct ImageCells {
+    int width = 0;  // of a cell, in pixels
+    int height = 0;
+  };
+
   void check_size();
+  // The terminal's image protocol and cell size, asked the first time a picture is shown.
+  void find_image_support();
+  // The pending image made from the picture, at the terminal's pixel size.
+  void make_image();
+  // Appends what takes the image off the terminal, when one is shown.
+  void remove_image(std::string& out);
 
   Terminal& terminal_;
   ScreenRenderer renderer_;
@@ -47,6 +66,19 @@ class TerminalDisplay : public Display {
   ScreenMemory lastFlushed_{};
   bool commandOutputShown_ = false;
   DisplayCursor cursorAfterCommand_{};
+
+  // The map view's image: whether it may be asked for, what the terminal takes, the picture to
+  // lay over the cells, the bytes that show it at the next flush, and whether one is shown.
+  bool imagesAllowed_ = false;
+  bool imagesAsked_ = false;
+  ImageKind imageKind_ = ImageKind::none;
+  ImageCells imageCells_{};
+  std::optional<MapPicture> picture_;
+  int pictureFirstRow_ = 0;
+  int pictureLastRow_ = 0;
+  std::string pendingImage_;
+  bool imageShown_ = false;
+  bool hideRequested_ = false;
 };
 
 }  // namespace mapbrowser
