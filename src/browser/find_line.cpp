@@ -9,11 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
-#include "console/ascii_case.h"
 #include "console/key_codes.h"
 #include "console/numbers.h"
 #include "console/pc_colors.h"
@@ -91,21 +89,16 @@ void Browser::highlight_map(std::size_t map) {
 void Browser::take_findable_names() {
   if (findableNamesTaken) return;
   findableNamesTaken = true;
-  // The real names of the maps the folder holds under other names than their 8.3 ones.
-  std::unordered_map<std::string, std::string> realNames;
-  for_each_listed_name("MAP", [&realNames](std::string_view shortName, std::string_view real) {
-    if (!equal_ignoring_case(shortName, real)) {
-      realNames.emplace(upper_ascii(shortName), std::string(real));
-    }
-  });
   const auto maps = static_cast<std::size_t>(round_to_int16(mapCount));
   for (std::size_t map = 0; map < maps; ++map) {
     const std::string_view page = PageTable[map / slots_per_page + 1].view();
     std::string_view listed = page.substr((map % slots_per_page) * slot_columns, slot_columns);
-    listed = listed.substr(0, listed.find_last_not_of(' ') + 1);
-    const auto real = realNames.find(upper_ascii(listed));
-    findableNames.add(listed, real == realNames.end() ? std::string_view() : real->second);
+    findableNames.add(listed.substr(0, listed.find_last_not_of(' ') + 1));
   }
+  // A file the list does not hold (the list made by another interpreter) is left out.
+  for_each_listed_name("MAP", [this](std::string_view shortName, std::string_view hostName) {
+    findableNames.add_real_name(shortName, hostName);
+  });
 }
 
 void Browser::draw_find_line(std::string_view typed, bool found) {

@@ -150,9 +150,7 @@ std::optional<std::uint8_t> from_unicode(char32_t codePoint) {
   return found->code;
 }
 
-std::string from_utf8(std::string_view text, char missing) {
-  std::string out;
-  out.reserve(text.size());
+void append_from_utf8(std::string& out, std::string_view text, char missing) {
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     std::size_t length = 0;
@@ -189,6 +187,12 @@ std::string from_utf8(std::string_view text, char missing) {
     out += code ? static_cast<char>(*code) : missing;
     i += length;
   }
+}
+
+std::string from_utf8(std::string_view text, char missing) {
+  std::string out;
+  out.reserve(text.size());
+  append_from_utf8(out, text, missing);
   return out;
 }
 

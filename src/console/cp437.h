@@ -29,5 +29,7 @@ std::optional<std::uint8_t> from_unicode(char32_t codePoint);
 // UTF-8 text in this set: each character as its byte (ASCII as it is), and each character the
 // set lacks, or byte that starts no whole sequence, as `missing`.
 std::string from_utf8(std::string_view text, char missing);
+// The same appended to `out`.
+void append_from_utf8(std::string& out, std::string_view text, char missing);
 
 }  // namespace mapbrowser::cp437

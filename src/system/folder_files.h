@@ -52,10 +52,10 @@ class FolderFiles {
   virtual std::string note_for_interpreter() { return {}; }
 
   // Each file of the current directory whose 8.3 name has this extension (upper case), with
-  // the name the folder holds it under in the screen's character set (a character the set
-  // lacks as a 0 byte), as the directory was when a file in it was first opened for reading:
-  // from what the view keeps, never read again. Nothing when it keeps no such listing.
-  using ListedName = std::function<void(std::string_view shortName, std::string_view realName)>;
+  // the name the folder holds it under (as OpenOutcome::hostName), as the directory was when a
+  // file in it was first opened for reading: from what the view keeps, never read again.
+  // Nothing when it keeps no such listing.
+  using ListedName = std::function<void(std::string_view shortName, std::string_view hostName)>;
   virtual void for_each_listed_name(std::string_view extension, const ListedName& take) {
     static_cast<void>(extension);
     static_cast<void>(take);

@@ -11,11 +11,15 @@ namespace {
 
 TEST(FindableNames, FindsByEitherNameRoundTheEnds) {
   FindableNames names;
-  names.add("CAST~GFD.MAP", "castle_of_doom_final.map");  // 0
-  names.add("E1L1.MAP", "e1l1.map");                      // 1: its own name, in other case
-  names.add("CAF_~XS7.MAP", "caf\x82_niveau.map");        // 2: a PC-set character
-  names.add("E1L2.MAP", "");                              // 3
-  names.add("DOOM.MAP", "Doom.map");                      // 4
+  for (const char* listed : {"CAST~GFD.MAP", "E1L1.MAP", "CAF_~XS7.MAP", "E1L2.MAP", "DOOM.MAP"}) {
+    names.add(listed);
+  }
+  // The folder's names, not in the list's order, in UTF-8; one the list does not hold.
+  EXPECT_TRUE(names.add_real_name("DOOM.MAP", "Doom.map"));  // its own, in other case
+  EXPECT_TRUE(names.add_real_name("cast~gfd.map", "castle_of_doom_final.map"));
+  EXPECT_TRUE(names.add_real_name("E1L1.MAP", "e1l1.map"));
+  EXPECT_TRUE(names.add_real_name("CAF_~XS7.MAP", "caf\xc3\xa9_niveau.map"));
+  EXPECT_FALSE(names.add_real_name("ZZZ~123.MAP", "zzz_not_listed.map"));
   struct Case {
     std::string_view text;
     std::size_t from;

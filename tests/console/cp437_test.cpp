@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 namespace mapbrowser {
@@ -69,7 +70,12 @@ TEST(Cp437, Utf8NamesInThePcSet) {
       {"\xe2\x98\xba", "\x01"},          // a glyph the set shows for a control byte
       {"\xe0\x80\x9b", "###"},           // ESC spelt long: no sequence, three stray bytes
   };
-  for (const Case& c : cases) EXPECT_EQ(cp437::from_utf8(c.utf8, '#'), c.pc) << c.utf8;
+  for (const Case& c : cases) {
+    EXPECT_EQ(cp437::from_utf8(c.utf8, '#'), c.pc) << c.utf8;
+    std::string after = "x";
+    cp437::append_from_utf8(after, c.utf8, '#');
+    EXPECT_EQ(after, "x" + std::string(c.pc)) << c.utf8;
+  }
 }
 
 }  // namespace

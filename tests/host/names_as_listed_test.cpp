@@ -124,8 +124,8 @@ TEST_F(NamesAsListedTest, AFileSavedAgainUnderItsOwnNameStillOpens) {
   EXPECT_EQ(open(folder, alias_of("new_unrelated_long_name.map")), "new_unrelated_long_name.map");
 }
 
-// The maps' names as the browser's find line takes them: as at the view's first look, in the
-// screen's character set, whatever the folder holds by then, and without a read of it.
+// The maps' names as the browser's find line takes them: as at the view's first look, whatever
+// the folder holds by then, and without a read of it.
 TEST_F(NamesAsListedTest, TheListedMapsComeAsFirstSeenWithoutARead) {
   for (const char* host : {"castle_of_doom_final.map", "E1L1.MAP", "e1l2.map", "caf\xc3\xa9.map",
                            "readme.txt", "dirlist.qzv"}) {
@@ -144,7 +144,7 @@ TEST_F(NamesAsListedTest, TheListedMapsComeAsFirstSeenWithoutARead) {
     return names;
   };
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {cafe, "caf\x82.map"},
+      {cafe, "caf\xc3\xa9.map"},
       {castle, "castle_of_doom_final.map"},
       {"E1L1.MAP", "E1L1.MAP"},
       {"E1L2.MAP", "e1l2.map"},

@@ -6,7 +6,6 @@
 #include <new>
 #include <optional>
 
-#include "console/cp437.h"
 #include "console/error_codes.h"
 #include "host/common/dos_names.h"
 
@@ -481,7 +480,7 @@ void DosView::for_each_listed_name(std::string_view extension, const ListedName&
     entries = &entries_with_extension(first->second, wanted);
   }
   for (const DosEntry& entry : *entries) {
-    take(entry.shortName, cp437::from_utf8(entry.hostName, '\0'));
+    take(entry.shortName, entry.hostName);
   }
 }
 
