@@ -10,19 +10,19 @@ add_link_options(-static)
 # Wide-character Win32 calls throughout; no min/max macros from windows.h.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
-# The Windows back end: the console, the folder, processes, the console's control events.
-file(GLOB windows_host_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/host/windows/*.cpp)
-list(FILTER windows_host_sources EXCLUDE REGEX ".*_main\\.cpp$")
-add_library(mb_host_windows STATIC ${windows_host_sources})
-target_link_libraries(mb_host_windows PUBLIC mb_host_common mb_system mb_console shell32)
+# The Windows back ends: the system side (the folder, processes, the console's control events)
+# and the display side (the console's screen and keys).
+mapbrowser_layer(mb_host_windows host/windows mb_host_common mb_system mb_console shell32)
+mapbrowser_layer(mb_host_windows_console host/windows_console mb_host_windows mb_console)
 
 # The browser, once the Windows view of the folder and the process starter that its entry
 # wires in are there.
 set(windows_programs "")
-if(EXISTS ${CMAKE_SOURCE_DIR}/src/host/windows/windows_folder.h AND
-   EXISTS ${CMAKE_SOURCE_DIR}/src/host/windows/windows_processes.h)
+if(EXISTS ${CMAKE_SOURCE_DIR}/src/host/windows/dos_folder.h AND
+   EXISTS ${CMAKE_SOURCE_DIR}/src/host/windows/process_starter.h)
   add_executable(mapbrowser src/windows_main.cpp src/program_questions.cpp)
-  target_link_libraries(mapbrowser PRIVATE mb_browser mb_shell mb_host_windows mb_system
+  target_link_libraries(mapbrowser PRIVATE mb_browser mb_shell mb_host_windows_console
+                        mb_host_windows mb_system
                         mb_console)
   target_compile_definitions(mapbrowser PRIVATE MAPBROWSER_VERSION="${PROJECT_VERSION}")
   list(APPEND windows_programs mapbrowser)
@@ -42,27 +42,21 @@ if(MAPBROWSER_TESTS)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
 
-  # One test program a folder, each run whole by ctest under wine (the emulator below): listing
-  # the tests one by one would start wine for each at build time.
+  # One test program a group of folders, each run whole by ctest under wine (the emulator
+  # below): listing the tests one by one would start wine for each at build time. A folder's
+  # tests are taken whole; what only Linux can run lives in folders of its own (posix,
+  # terminal), which this build never names.
   function(windows_tests name)
     set(sources "")
     foreach(dir ${ARGN})
       file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
-      # A test that reaches into the Linux back end, calls POSIX itself, or says in a line
-      # "// Linux only: why" is the Linux build's alone.
-      foreach(source ${found})
-        file(STRINGS ${source} linux_includes REGEX
-             "#include (\"host/(posix|terminal)/|\"support/mapshell_run|<(unistd|fcntl|sys/|pwd|signal))|^// Linux only: ")
-        if(NOT linux_includes)
-          list(APPEND sources ${source})
-        endif()
-      endforeach()
+      list(APPEND sources ${found})
     endforeach()
     if(sources)
       add_executable(${name} ${sources})
       target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-      target_link_libraries(${name} PRIVATE mb_host_windows mb_browser mb_system mb_console
-                            gtest_main)
+      target_link_libraries(${name} PRIVATE mb_host_windows_console mb_host_windows mb_browser
+                            mb_system mb_console gtest_main)
       if(windows_programs)
         add_dependencies(${name} ${windows_programs})
       endif()
@@ -71,18 +65,18 @@ if(MAPBROWSER_TESTS)
     endif()
   endfunction()
 
-  # The console, system and shell layers' own tests, unchanged, and the Windows back end's, which need
-  # a console: wine gives them one in a pseudo-terminal.
+  # The console, system and shell layers' own tests, unchanged, and the Windows back ends' and
+  # host/common's, which need a console: wine gives them one in a pseudo-terminal.
   windows_tests(windows_console_tests console)
   windows_tests(windows_system_tests system)
   windows_tests(windows_shell_tests shell)
   # The library's own tests make their folders as the browser's session does.
   target_link_libraries(windows_shell_tests PRIVATE mb_shell mb_windows_browser_session)
-  windows_tests(windows_host_tests windows)
+  windows_tests(windows_host_tests host/common host/windows host/windows_console)
   # The interpreter's program search on Windows' rules.
   target_link_libraries(windows_host_tests PRIVATE mb_shell)
   # The stand-in program that the process tests start, beside the test program that finds it.
-  add_executable(argument_logger tests/windows/programs/argument_logger.cpp)
+  add_executable(argument_logger tests/host/windows/programs/argument_logger.cpp)
   target_link_libraries(argument_logger PRIVATE mb_host_windows)
   target_compile_options(argument_logger PRIVATE -municode)
   target_link_options(argument_logger PRIVATE -municode)

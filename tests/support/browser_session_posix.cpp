@@ -10,7 +10,7 @@
 
 #include "browser/run_browser.h"
 #include "console/text_screen.h"
-#include "host/posix/posix_folder_tree.h"
+#include "host/posix/folder_tree.h"
 #include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"
 #include "shell/in_process_shell.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/posix/posix_folder_tree.h"
+#include "host/posix/folder_tree.h"
 
 namespace mapbrowser::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/common/dos_view.h"
-#include "host/posix/posix_folder_tree.h"
+#include "host/posix/folder_tree.h"
 
 namespace mapbrowser {
 

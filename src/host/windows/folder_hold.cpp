@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/windows/windows_wide_names.h"
+#include "host/windows/wide_names.h"
 
 namespace mapbrowser::windows {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "host/windows/windows_install_layout.h"
-#include "host/windows/windows_processes.h"
-#include "host/windows/windows_wide_names.h"
+#include "host/windows/install_layout.h"
+#include "host/windows/process_starter.h"
+#include "host/windows/wide_names.h"
 
 namespace {
 

@@ -1,0 +1,36 @@
+// The keyboard of the Windows console: key events read with ReadConsoleInputW, turned into
+// keyStrings by their scan codes; the wait sleeps on the input handle and on the wake-up that
+// the console's control events set, never in a loop.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <string>
+
+#include "console/keyboard.h"
+#include "host/windows_console/console_display.h"
+
+namespace mapbrowser::windows {
+
+class ConsoleKeyboard : public Keyboard {
+ public:
+  // `wakeUp` is an event that is set when the run is asked to end from outside.
+  ConsoleKeyboard(HANDLE input, ConsoleDisplay* display, HANDLE wakeUp)
+      : input_(input), display_(display), wakeUp_(wakeUp) {}
+
+  PollStatus poll(std::string& key) override;
+  void wait() override;
+  void discard_pending() override;
+
+ private:
+  // Takes every event the console holds now; keys go to pending_.
+  void read_events();
+
+  HANDLE input_;
+  ConsoleDisplay* display_;  // told of size changes; may be null
+  HANDLE wakeUp_;
+  std::deque<std::string> pending_;
+};
+
+}  // namespace mapbrowser::windows
