@@ -15,6 +15,7 @@
 
 #include "launch_figures.h"
 #include "map_folder.h"
+#include "map_view_figures.h"
 #include "measurement.h"
 #include "program_profiles.h"
 #include "report.h"
@@ -33,13 +34,14 @@ using namespace mapbrowser::bench;
 
 constexpr std::string_view usage =
     "usage: mapbrowser_bench [--browser PATH] [--rounds N] [--presses N] [--launches N]\n"
-    "                        [--answer-delay MS] [--keep]\n"
+    "                        [--answer-delay MS] [--map-view-only] [--keep]\n"
     "  --browser PATH     the mapbrowser to measure (default: the one built beside this)\n"
     "  --rounds N         measured rounds after the warm-up (default 3)\n"
     "  --presses N        presses of each key a run (default 20)\n"
     "  --launches N       presses of P a round, timed to the game's start (default 5)\n"
     "  --answer-delay MS  also a first frame with a terminal that answers MS late, as over a\n"
     "                     slow link (default 0: none)\n"
+    "  --map-view-only    only the map view's key cost, of the browser\n"
     "  --keep             keep the generated folders and print where they are\n";
 
 struct Arguments {
@@ -48,6 +50,7 @@ struct Arguments {
   int presses = 20;
   int launches = 5;
   int answerDelay = 0;
+  bool mapViewOnly = false;
   bool keep = false;
 };
 
@@ -65,6 +68,8 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       arguments.launches = std::atoi(argv[++i]);
     } else if (argument == "--answer-delay" && hasValue) {
       arguments.answerDelay = std::atoi(argv[++i]);
+    } else if (argument == "--map-view-only") {
+      arguments.mapViewOnly = true;
     } else if (argument == "--keep") {
       arguments.keep = true;
     } else {
@@ -198,6 +203,20 @@ int main(int argc, char** argv) {
   const std::string root = pattern;
 
   const std::string browser = fs::absolute(arguments.browser).string();
+  if (arguments.mapViewOnly) {
+    std::vector<MapViewSeries> mapView = make_map_view_folders(root + "/view");
+    fs::create_directories(root + "/home");
+    print_machine(std::cout);
+    for (int round = 0; round <= arguments.rounds; ++round) {
+      std::vector<MapViewSeries> measured = mapView;
+      measure_map_view(browser_profile(browser), root + "/view", root + "/home", arguments.presses,
+                       measured);
+      if (round > 0) mapView = std::move(measured);  // the warm-up's presses are not kept
+    }
+    print_map_view(std::cout, mapView);
+    if (!arguments.keep) fs::remove_all(root);
+    return 0;
+  }
   const std::string mapshell =
       (fs::absolute(arguments.browser).parent_path() / "mapshell").string();
   std::vector<Contender> contenders;
@@ -227,6 +246,8 @@ int main(int argc, char** argv) {
     contender.manyMaps.entries = contender.manyMaps.names.size();
     make_frame_folders(contender, base, arguments.answerDelay);
   }
+
+  std::vector<MapViewSeries> mapView = make_map_view_folders(root + "/view");
 
   print_machine(std::cout);
   std::cout << "folders: " << many_maps << " maps with the keys, first frames on";
@@ -273,6 +294,8 @@ int main(int argc, char** argv) {
         contender.results.frames[i - 1].runs.push_back(std::move(runs[i]));
       }
       if (!isBrowser) continue;
+      measure_map_view(contender.profile, root + "/view", contender.home, arguments.presses,
+                       mapView);
       if (arguments.launches > 0) contender.results.launches.push_back(std::move(launches));
       // The interpreter's memory for the start's listing, where the folder is big.
       const std::vector<std::pair<std::string, std::string>> listed = {
@@ -311,6 +334,7 @@ int main(int argc, char** argv) {
   std::vector<ProgramResults> results;
   for (const Contender& contender : contenders) results.push_back(contender.results);
   print_report(std::cout, results, many_maps, arguments.presses);
+  print_map_view(std::cout, mapView);
 
   if (arguments.keep) {
     std::cout << "\nfolders kept in " << root << "\n";
