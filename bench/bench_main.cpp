@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "find_figures.h"
 #include "launch_figures.h"
 #include "map_folder.h"
 #include "map_view_figures.h"
@@ -138,12 +139,16 @@ struct Contender {
   ProgramProfile profile;
   MapFolder manyMaps;
   std::vector<FrameFolder> frameFolders;  // beside results.frames, one for one
+  MapFolder findFolder;                   // the browser's alone
   std::string home;
   ProgramResults results;
 };
 
 constexpr int many_maps = 3400;
 constexpr int other_files = 100000;
+// The find line's folder: 34 pages of long names, each listed by an alias.
+constexpr int find_maps = 3548;
+constexpr int find_targets = 5;
 
 // The folders of the first-frame runs, made for one contender under `base`.
 void make_frame_folders(Contender& contender, const std::string& base, int answerDelay) {
@@ -245,6 +250,12 @@ int main(int argc, char** argv) {
     contender.manyMaps = {base + "/maps", make_map_folder(base + "/maps", many_maps)};
     contender.manyMaps.entries = contender.manyMaps.names.size();
     make_frame_folders(contender, base, arguments.answerDelay);
+    if (contender.profile.name == "mapbrowser") {
+      contender.findFolder = {base + "/find",
+                              make_map_folder(base + "/find", find_maps, MapNames::long_names)};
+      contender.findFolder.entries = contender.findFolder.names.size();
+      contender.results.findLabel = "3,548 long names";
+    }
   }
 
   std::vector<MapViewSeries> mapView = make_map_view_folders(root + "/view");
@@ -255,7 +266,9 @@ int main(int argc, char** argv) {
     std::cout << " " << series.label << ";";
   }
   std::cout << " " << arguments.rounds << " rounds after a warm-up; " << arguments.presses
-            << " presses of each key a run, " << arguments.launches << " launches a round\n";
+            << " presses of each key a run, " << arguments.launches
+            << " launches a round; the find line on " << find_maps << " long names, "
+            << find_targets << " maps looked for a round\n";
 
   RunPlan full;
   full.presses = arguments.presses;
@@ -280,6 +293,11 @@ int main(int argc, char** argv) {
         launches = measure_launches(contender.profile, contender.manyMaps, contender.home,
                                     BENCH_GAME_BINARY, arguments.launches);
       }
+      FindFigures find;
+      if (isBrowser) {
+        find = measure_find_line(contender.profile, contender.findFolder, contender.home,
+                                 find_targets);
+      }
       if (round == 0) {
         // A warm-up that fails says why at once: the measured rounds would fail the same way.
         for (const RunFigures& run : runs) {
@@ -287,6 +305,7 @@ int main(int argc, char** argv) {
             std::cout << "\n  " << contender.profile.name << ": " << run.problem << "\n";
         }
         if (!launches.problem.empty()) std::cout << "\n  launches: " << launches.problem << "\n";
+        if (!find.problem.empty()) std::cout << "\n  find line: " << find.problem << "\n";
         continue;
       }
       contender.results.manyMaps.push_back(std::move(runs.front()));
@@ -297,6 +316,7 @@ int main(int argc, char** argv) {
       measure_map_view(contender.profile, root + "/view", contender.home, arguments.presses,
                        mapView);
       if (arguments.launches > 0) contender.results.launches.push_back(std::move(launches));
+      contender.results.findLine.push_back(std::move(find));
       // The interpreter's memory for the start's listing, where the folder is big.
       const std::vector<std::pair<std::string, std::string>> listed = {
           {"3,400 maps", contender.manyMaps.path},

@@ -235,6 +235,48 @@ std::vector<Row> rows(const std::vector<ProgramResults>& results, int manyMaps) 
       return all_median(lists);
     };
   };
+  if (browser != nullptr && !browser->findLine.empty()) {
+    // Over every key of every round whose screen changed.
+    const auto findKeys = [](const ProgramResults& r, bool bytes) {
+      std::vector<double> values;
+      for (const FindFigures& run : r.findLine) {
+        for (const KeySample& sample : run.samples) {
+          if (!sample.screenChanged) continue;
+          values.push_back(bytes ? static_cast<double>(sample.bytes) : sample.milliseconds);
+        }
+      }
+      return values;
+    };
+    const std::string on = ", " + browser->findLabel;
+    table.push_back({"time for one key in the find line" + on + " (ms)",
+                     [findKeys](const ProgramResults& r) { return median(findKeys(r, false)); },
+                     2,
+                     "",
+                     {}});
+    table.push_back({"slowest key in the find line" + on + " (ms)",
+                     [findKeys](const ProgramResults& r) -> Figure {
+                       const std::vector<double> times = findKeys(r, false);
+                       if (times.empty()) return std::nullopt;
+                       return *std::max_element(times.begin(), times.end());
+                     },
+                     2, "<= 2", fixed(2)});
+    table.push_back({"bytes for one key in the find line" + on,
+                     [findKeys](const ProgramResults& r) { return median(findKeys(r, true)); },
+                     0,
+                     "",
+                     {}});
+    table.push_back({"peak resident memory after the find line" + on + " (MB)",
+                     [](const ProgramResults& r) {
+                       std::vector<double> peaks;
+                       for (const FindFigures& run : r.findLine) {
+                         if (run.peakResidentMegabytes) peaks.push_back(*run.peakResidentMegabytes);
+                       }
+                       return median(peaks);
+                     },
+                     1,
+                     "",
+                     {}});
+  }
   if (browser != nullptr && !browser->launches.empty()) {
     const auto shell = launch(true);
     table.push_back({"P to the game's start, " + many + " (ms)", launch(false), 2, "<= sh -c + 1",
@@ -317,6 +359,30 @@ void print_notes(std::ostream& out, const std::vector<ProgramResults>& results, 
     for (const FrameSeries& series : r.frames) allRuns.push_back(&series.runs);
     for (const LaunchFigures& launch : r.launches) {
       if (!launch.problem.empty()) out << "    launches: " << launch.problem << "\n";
+    }
+    for (const FindFigures& find : r.findLine) {
+      if (!find.problem.empty()) out << "    find line: " << find.problem << "\n";
+      // Which key was the slowest, since a median hides it.
+      std::size_t slowest = find.samples.size();
+      for (std::size_t i = 0; i < find.samples.size(); ++i) {
+        if (!find.samples[i].screenChanged) continue;
+        if (slowest == find.samples.size() ||
+            find.samples[i].milliseconds > find.samples[slowest].milliseconds) {
+          slowest = i;
+        }
+      }
+      if (slowest < find.samples.size() && slowest < find.keys.size()) {
+        out << "    find line: the slowest key " << find.keys[slowest] << " (key " << slowest + 1
+            << " of " << find.samples.size() << "), "
+            << format(find.samples[slowest].milliseconds, 2) << " ms; the opening /, "
+            << format(find.samples.front().milliseconds, 2) << " ms\n";
+      }
+      std::size_t unchanged = 0;
+      for (const KeySample& sample : find.samples) unchanged += sample.screenChanged ? 0 : 1;
+      if (unchanged > 0) {
+        out << "    find line: " << unchanged << " of " << find.samples.size()
+            << " keys left the screen unchanged (not counted)\n";
+      }
     }
     for (const auto* runs : allRuns) {
       for (const RunFigures& run : *runs) {

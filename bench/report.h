@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "find_figures.h"
 #include "launch_figures.h"
 #include "measurement.h"
 
@@ -26,8 +27,10 @@ struct ProgramResults {
   std::string skipped;               // why the program was not run, when it was not
   std::vector<RunFigures> manyMaps;  // the measured runs on the big folder, keys and all
   std::vector<FrameSeries> frames;   // first-frame runs on the other folders
-  // The browser's alone: its launches and its mapshell's memory, by folder.
+  // The browser's alone: its launches, its find line and its mapshell's memory, by folder.
   std::vector<LaunchFigures> launches;
+  std::vector<FindFigures> findLine;
+  std::string findLabel;  // the folder the find line is measured on
   std::vector<std::pair<std::string, std::vector<double>>> mapshellPeakMegabytes;
   // mapshell on batch files that are hard on it: one long line, by its length, and SET.
   std::vector<std::pair<std::string, std::vector<BatchFigures>>> mapshellBatches;
