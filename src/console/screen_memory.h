@@ -26,9 +26,6 @@ constexpr int attribute_foreground(std::uint8_t attribute) {
 constexpr int attribute_background(std::uint8_t attribute) {
   return (attribute >> 4) & 0x07;
 }
-constexpr bool attribute_blinks(std::uint8_t attribute) {
-  return (attribute & 0x80) != 0;
-}
 
 // The display's cursor mark: where it stands, whether it shows, and its shape
 // (0 is the display's normal shape).

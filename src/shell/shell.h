@@ -31,7 +31,6 @@ class Shell {
   // is that of the last command.
   bool run_interactive();
 
-  bool exit_requested() const { return exitRequested_; }
   // The interpreter's exit status after a command that worked or not: 0 when it worked, 9009
   // when the program it named could not be started, 2 when a redirection could not be opened
   // (nothing was written), 3 when output could not be written in full (what was written is cut

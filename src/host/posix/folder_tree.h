@@ -35,7 +35,6 @@ class PosixFolderTree : public HostTree {
   // Opens a path relative to the root with open(2)'s flags, resolved beneath the root: a link
   // that leads out of the folder is refused (EXDEV) as well as ".." and absolute paths.
   int open_host(const std::string& hostPath, int flags, mode_t mode = 0) const;
-  int root_fd() const { return rootFd_; }
 
  private:
   // The status of a directory of the folder; false when it cannot be opened.

@@ -1,7 +1,6 @@
 #include "host/terminal/terminal_session.h"
 
 #include "console/memory_display.h"
-#include "host/posix/signals.h"
 #include "host/terminal/stream_keyboard.h"
 #include "host/terminal/terminal_display.h"
 #include "host/terminal/terminal_keyboard.h"
@@ -24,10 +23,6 @@ ConsoleDevices open_console_devices(bool stdinIsTerminal,
     devices.keyboard = std::make_unique<StreamKeyboard>(0);
   }
   return devices;
-}
-
-void install_terminal_signal_handlers() {
-  install_signal_policy();
 }
 
 }  // namespace mapbrowser

@@ -22,8 +22,4 @@ struct ConsoleDevices {
 // its capabilities allow.
 ConsoleDevices open_console_devices(bool stdinIsTerminal, const TerminalCapabilities& capabilities);
 
-// Installs the handlers for the resize signal and for the signals that end the program, which
-// give the terminal back first.
-void install_terminal_signal_handlers();
-
 }  // namespace mapbrowser

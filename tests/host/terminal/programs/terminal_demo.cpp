@@ -10,6 +10,7 @@
 
 #include "console/stop_request.h"
 #include "console/text_screen.h"
+#include "host/posix/signals.h"
 #include "host/terminal/terminal_session.h"
 
 using namespace mapbrowser;
@@ -44,7 +45,7 @@ std::string describe(const std::string& key) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "echo command output";
-  install_terminal_signal_handlers();
+  install_signal_policy();
   ConsoleDevices devices = open_console_devices(::isatty(0) != 0, capabilities_from_environment());
   TextScreen screen(*devices.display);
   screen.open_screen();

@@ -1,4 +1,4 @@
-#include "program_questions.h"
+#include "programs/program_questions.h"
 
 #include <cerrno>
 #include <cstdio>

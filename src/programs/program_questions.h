@@ -4,10 +4,9 @@
 
 #include <string_view>
 
-namespace mapbrowser {
+#include "host/common/program_host.h"
 
-// How a platform's programs are asked for their help: Windows programs also take `/?`.
-enum class HelpSwitches { posix, windows };
+namespace mapbrowser {
 
 // Answers the arguments after the program's name: for -h or --help (and /? on Windows) the
 // usage line, what the program does and its keys, then `help` (what differs between the

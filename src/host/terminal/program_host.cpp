@@ -1,14 +1,12 @@
-// mapbrowser: wires the Linux side (the terminal, the DOS-style view of the folder, the
-// process starter) into the console and the system, runs the checks at start, then the browser.
+// The Linux pair's host: the user's terminal, the POSIX view of the folder and its lock, the
+// process starter, the signal policy.
+#include "host/common/program_host.h"
+
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string_view>
 
-#include "browser/run_browser.h"
-#include "console/text_screen.h"
 #include "host/common/streams.h"
 #include "host/posix/dos_folder.h"
 #include "host/posix/folder_lock.h"
@@ -18,18 +16,10 @@
 #include "host/posix/signals.h"
 #include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_session.h"
-#include "program_questions.h"
-#include "shell/in_process_shell.h"
-#include "system/run.h"
-#include "system/start_checks.h"
 
-#ifndef MAPBROWSER_VERSION
-#define MAPBROWSER_VERSION "unknown"
-#endif
-
+namespace mapbrowser {
 namespace {
 
-// What the help says after what the program does and its keys.
 constexpr std::string_view help =
     "COMSPEC names the command interpreter; without it mapbrowser uses its own mapshell.\n"
     "\n"
@@ -42,18 +32,38 @@ constexpr std::string_view needs_full_screen =
     "mapbrowser: needs a full-screen terminal, and TERM is %s\n"
     "(set TERM to the terminal's kind: xterm-256color, linux, ...)\n";
 
+// Declared in the order they are opened, so that they close the other way round: the terminal
+// is given back first, the folder's lock last.
+class TerminalHost final : public Host {
+ public:
+  explicit TerminalHost(const std::string& folderPath) : lock(folderPath) {}
+
+  const FolderLock lock;
+  std::unique_ptr<DosFolder> folderView;
+  std::unique_ptr<ProcessStarter> processStarter;
+  std::unique_ptr<ProcessEnvironment> processEnvironment;
+  ConsoleDevices devices;
+};
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  using namespace mapbrowser;
-  // Until the signal policy is in place, an ending signal from outside waits for it.
-  hold_ending_signals();
-  if (argc > 1) {
-    release_ending_signals();
-    return answer_arguments(argc, argv, help, MAPBROWSER_VERSION);
-  }
-  if (const int status = run_start_checks(write_standard_output); status != 0) return status;
+HostHelp host_help() {
+  return {help, HelpSwitches::posix};
+}
 
+void hold_program_ends() {
+  hold_ending_signals();
+}
+
+void release_program_ends() {
+  release_ending_signals();
+}
+
+void write_report(std::string_view bytes) {
+  write_standard_output(bytes);
+}
+
+std::unique_ptr<Host> open_host(const std::string& folderPath) {
   const bool stdinIsTerminal = ::isatty(STDIN_FILENO) == 1;
   const bool stdoutIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   // A terminal that cannot move its cursor would show the screen as a stream of escapes. Keys
@@ -63,31 +73,31 @@ int main(int argc, char** argv) {
     const char* term = std::getenv("TERM");
     std::fprintf(stderr, needs_full_screen.data(),
                  term != nullptr && *term != '\0' ? term : "not set");
-    return 1;
+    return nullptr;
   }
 
-  std::error_code error;
-  const std::string folderPath = std::filesystem::current_path(error).string();
   // A second browser here would hide the first one's newboard.map and delete its list.
-  const FolderLock lock(folderPath);
-  if (lock.outcome() == FolderLock::Outcome::held_elsewhere) {
+  auto host = std::make_unique<TerminalHost>(folderPath);
+  if (host->lock.outcome() == FolderLock::Outcome::held_elsewhere) {
     std::fputs("mapbrowser: another mapbrowser is running in this folder\n", stderr);
-    return 1;
+    return nullptr;
   }
-  DosFolder folder(folderPath);
-  ProcessStarter starter;
-  ShellInProcess ownInterpreter(folder);
-  const ProcessEnvironment environment;
-  ConsoleDevices devices = open_console_devices(stdinIsTerminal, capabilities);
-  install_terminal_signal_handlers();
-  TextScreen screen(*devices.display);
+  host->folderView = std::make_unique<DosFolder>(folderPath);
+  host->processStarter = std::make_unique<ProcessStarter>();
+  host->processEnvironment = std::make_unique<ProcessEnvironment>();
+  host->devices = open_console_devices(stdinIsTerminal, capabilities);
+  install_signal_policy();
 
-  BrowserRun run({screen, *devices.keyboard, folder, starter, environment});
-  run.defaultInterpreter = find_interpreter();
-  run.inProcessInterpreter = &ownInterpreter;
-  run.stdinIsTerminal = stdinIsTerminal;
+  host->display = host->devices.display.get();
+  host->keyboard = host->devices.keyboard.get();
+  host->folder = host->folderView.get();
+  host->starter = host->processStarter.get();
+  host->environment = host->processEnvironment.get();
+  host->defaultInterpreter = find_interpreter();
+  host->stdinIsTerminal = stdinIsTerminal;
   // Standard output is the terminal the screen is drawn on: the report goes onto the screen.
-  run.stdoutIsScreen = stdoutIsTerminal && devices.terminal != nullptr;
-  run.standardOutput = write_standard_output;
-  return run_browser(run);
+  host->stdoutIsScreen = stdoutIsTerminal && host->devices.terminal != nullptr;
+  return host;
 }
+
+}  // namespace mapbrowser
