@@ -59,10 +59,12 @@ constexpr std::array<FindKeyEffect, 6> find_keys = {{
     {"\x0c", FindKey::redraw},  // Ctrl-L, as on the page
 }};
 
-// What the screen shows of a typed byte: printable ASCII as it is, every other as "?".
+// What the screen shows of a typed byte, as row 24 shows names: a control byte, which the
+// terminal would take as a command, as "?"; every other as its glyph (keys come in the PC's
+// set, so a letter beyond ASCII has one).
 std::uint8_t shown_byte(char typed) {
   const auto code = static_cast<unsigned char>(typed);
-  return code >= 0x20 && code < 0x7F ? code : static_cast<std::uint8_t>('?');
+  return code < 0x20 || code == 0x7F ? static_cast<std::uint8_t>('?') : code;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // Enter and Esc; and the command keys typed there as letters of a name, the map view's too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -31,7 +32,11 @@ std::string trimmed(std::string text) {
 // Row 24 with the find line open.
 std::string find_line(const std::string& typed, bool found = true) {
   std::string line = "  Find: " + typed;
-  if (!found) line += std::string(65 - line.size(), ' ') + "no map matches";
+  // Cells, not bytes: a UTF-8 sequence is one character.
+  const auto cells = static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+  if (!found) line += std::string(65 - cells, ' ') + "no map matches";
   return line;
 }
 
@@ -54,6 +59,7 @@ TEST(FindLine, FindsAcrossPagesByEitherNameAndPutsTheHighlightBack) {
   folder.write("swcheck.bat", "@echo off\r\n");
   PtyOptions options = testing::browser_in(folder.path());
   options.unset = {"COMSPEC"};
+  options.environment = {{"LC_ALL", "C.UTF-8"}};
   PtySession session(options);
   ASSERT_TRUE(session.wait_for_text("Maps found: 113")) << session.screen_text();
 
@@ -84,6 +90,7 @@ TEST(FindLine, FindsAcrossPagesByEitherNameAndPutsTheHighlightBack) {
        find_line("MAPEV", false)},
       {"Backspace finds the highlighted map", backspace + backspace, 2, 5, find_line("MAP")},
       {"a control byte shows as ?", "\x01", 2, 5, find_line("MAP?", false)},
+      {"a letter beyond ASCII as itself", "\xc3\xa9", 2, 5, find_line("MAP?\xc3\xa9", false)},
   };
   // Each step's screen differs from the one before, so that it shows once its keys are read.
   for (const Step& step : steps) {
@@ -103,7 +110,7 @@ TEST(FindLine, FindsAcrossPagesByEitherNameAndPutsTheHighlightBack) {
   // The cursor stands after what was typed, in the status row's colours.
   EXPECT_TRUE(session.cursor_visible());
   EXPECT_EQ(session.cursor_row(), 24);
-  EXPECT_EQ(session.cursor_column(), 13);
+  EXPECT_EQ(session.cursor_column(), 14);
   EXPECT_EQ(session.cell(24, 3).background, 1);
   EXPECT_EQ(session.cell(24, 9).background, 1);
   EXPECT_EQ(session.cell(24, 70).background, 1);
