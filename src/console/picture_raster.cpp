@@ -57,7 +57,9 @@ class Fit {
   double offsetY_ = 0;
 };
 
-// Cuts the line from `a` to `b` to the canvas's pixel centres; false when nothing is left.
+// Cuts the line from `a` to `b` to the canvas's pixels, each reaching half a pixel around its
+// centre (so that a line the fit puts on an edge stays in, whatever the rounding); false when
+// nothing is left.
 bool clip(PixelPoint& a, PixelPoint& b, int width, int height) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
@@ -65,7 +67,7 @@ bool clip(PixelPoint& a, PixelPoint& b, int width, int height) {
   double leave = 1;
   // Each edge as p * t <= q for the part of the line inside it.
   const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x, (width - 1) - a.x, a.y, (height - 1) - a.y};
+  const double q[4] = {a.x + 0.5, (width - 0.5) - a.x, a.y + 0.5, (height - 0.5) - a.y};
   for (int edge = 0; edge < 4; ++edge) {
     if (p[edge] == 0) {
       if (q[edge] < 0) return false;

@@ -78,6 +78,18 @@ TEST(PictureRaster, ExtremeCoordinatesAreClipped) {
             "WWWWW\n");
 }
 
+// A fit whose rounding puts a line a hair outside the canvas's top row: the line stays in.
+TEST(PictureRaster, LinesOnTheEdgeAfterTheFit) {
+  MapPicture picture;
+  picture.walls = {{{-3342592, 9896191}, {3276800, 0}, Ink::two_sided_wall},
+                   {{0, 0}, {3276800, 0}, Ink::solid_wall}};
+  PixelCanvas canvas(80, 42);
+  rasterise(picture, canvas);
+  int solid = 0;
+  for (int x = 0; x < 80; ++x) solid += canvas.at(x, 0) == Ink::solid_wall ? 1 : 0;
+  EXPECT_GE(solid, 10);
+}
+
 TEST(PictureRaster, InksCoverInOrder) {
   MapPicture picture;
   picture.walls = {{{0, 2}, {4, 2}, Ink::solid_wall}, {{2, 0}, {2, 4}, Ink::two_sided_wall}};
