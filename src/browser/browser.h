@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "browser/findable_names.h"
@@ -27,12 +28,12 @@ class Browser {
   // end_program or report_error.
   [[noreturn]] void run();
 
- private:
   // What the main loop does next.
   enum class Next { show_page, show_help, quit, play_map, play_without_monsters, edit_map };
   // Whether update_cursor left the highlight on the page or moved to another page.
   enum class CursorMove { stayed, left_page };
-  // What a key does, in the tables of key_loop and view_loop: which keys it is, and its effect.
+  // What a key does, in the file-scope tables of key_loop.cpp and map_view.cpp: which keys it
+  // is, and its effect.
   // A key that does not end the loop leaves the cursor to update_cursor.
   // A typed_key is one byte as it is, a letter either case of it.
   enum class KeyKind { extended_key, control_key, typed_key, letter, letter_on_a_name };
@@ -56,6 +57,14 @@ class Browser {
     Next next = Next::show_page;  // where the loop goes on, for next and the page keys
   };
 
+ private:
+  // The key read as the tables match it: code is -1 for a keyString that is neither an
+  // extended key nor one byte.
+  struct KeyPress {
+    bool extended = false;
+    int code = -1;
+  };
+
   void scan_maps();
   void show_page();
   void draw_header();
@@ -71,7 +80,10 @@ class Browser {
   void show_map_details(bool onAName);
   void clear_map_details();
   Next key_loop();
-  bool key_matches(const KeyEffect& candidate);
+  // The row that the key read matches, among the keys that move (tried first) and the loop's
+  // own; null when it matches none.
+  const KeyEffect* find_key(std::span<const KeyEffect> ownKeys) const;
+  bool key_matches(const KeyEffect& candidate, const KeyPress& press) const;
   // The next step when the key ends the loop.
   std::optional<Next> apply_key(const KeyEffect& key);
   // The map view over the page: the highlighted map drawn from above, and its keys.

@@ -2,11 +2,13 @@
 // help, F3 and V the map view, / the find line, Esc quits, Ctrl-L draws the screen again, and
 // P, M and E start the game or the editor on the selected map.
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
 #include "browser/page_layout.h"
+#include "console/ascii_case.h"
 #include "console/key_codes.h"
 #include "console/key_poll.h"
 #include "console/numbers.h"
@@ -16,10 +18,36 @@
 namespace mapbrowser {
 namespace {
 
-// The keyString of an extended key, made as the browser makes every text: from its characters.
-TextValue extended_key_text(int scanCode) {
-  return concat_text(char_from_code(0), char_from_code(scanCode));
-}
+using KeyKind = Browser::KeyKind;
+using KeyAction = Browser::KeyAction;
+using Next = Browser::Next;
+
+// The keys that turn the pages, move the highlight and ask for help, alike on the page and over
+// the map view; tried before the keys of each.
+constexpr Browser::KeyEffect moving_keys[] = {
+    {KeyKind::extended_key, scan::page_up, KeyAction::turn_page, -1},
+    {KeyKind::extended_key, scan::page_down, KeyAction::turn_page, +1},
+    {KeyKind::extended_key, scan::home, KeyAction::first_page},
+    {KeyKind::extended_key, scan::end, KeyAction::last_page},
+    {KeyKind::extended_key, scan::f1, KeyAction::next, 0, Next::show_help},
+    {KeyKind::extended_key, scan::down, KeyAction::cursor_row, +1},
+    {KeyKind::extended_key, scan::up, KeyAction::cursor_row, -1},
+    {KeyKind::extended_key, scan::left, KeyAction::cursor_column, -1},
+    {KeyKind::extended_key, scan::right, KeyAction::cursor_column, +1},
+};
+
+// What each other key does on the page, in the order the keys are tried.
+constexpr Browser::KeyEffect page_keys[] = {
+    {KeyKind::control_key, 27, KeyAction::next, 0, Next::quit},  // Esc
+    // Ctrl-L: the screen as it stands, drawn again over whatever spoilt the terminal.
+    {KeyKind::control_key, 12, KeyAction::redraw},
+    {KeyKind::letter_on_a_name, 'p', KeyAction::next, 0, Next::play_map},
+    {KeyKind::letter_on_a_name, 'm', KeyAction::next, 0, Next::play_without_monsters},
+    {KeyKind::letter_on_a_name, 'e', KeyAction::next, 0, Next::edit_map},
+    {KeyKind::extended_key, scan::f3, KeyAction::open_view},
+    {KeyKind::letter, 'v', KeyAction::open_view},
+    {KeyKind::typed_key, '/', KeyAction::find},
+};
 
 // The interpreter looks the name up again in the folder as it is now. Opened once more just
 // before, through the folder view, a name that has come to stand for another file since the
@@ -49,51 +77,45 @@ bool Browser::on_a_name() const {
 }
 
 Browser::Next Browser::key_loop() {
-  // What each key does, in the order the keys are tried.
-  static constexpr KeyEffect effects[] = {
-      {KeyKind::extended_key, scan::page_up, KeyAction::turn_page, -1},
-      {KeyKind::extended_key, scan::page_down, KeyAction::turn_page, +1},
-      {KeyKind::extended_key, scan::home, KeyAction::first_page},
-      {KeyKind::extended_key, scan::end, KeyAction::last_page},
-      {KeyKind::extended_key, scan::f1, KeyAction::next, 0, Next::show_help},
-      {KeyKind::extended_key, scan::down, KeyAction::cursor_row, +1},
-      {KeyKind::extended_key, scan::up, KeyAction::cursor_row, -1},
-      {KeyKind::extended_key, scan::left, KeyAction::cursor_column, -1},
-      {KeyKind::extended_key, scan::right, KeyAction::cursor_column, +1},
-      {KeyKind::control_key, 27, KeyAction::next, 0, Next::quit},  // Esc
-      // Ctrl-L: the screen as it stands, drawn again over whatever spoilt the terminal.
-      {KeyKind::control_key, 12, KeyAction::redraw},
-      {KeyKind::letter_on_a_name, 'p', KeyAction::next, 0, Next::play_map},
-      {KeyKind::letter_on_a_name, 'm', KeyAction::next, 0, Next::play_without_monsters},
-      {KeyKind::letter_on_a_name, 'e', KeyAction::next, 0, Next::edit_map},
-      {KeyKind::extended_key, scan::f3, KeyAction::open_view},
-      {KeyKind::letter, 'v', KeyAction::open_view},
-      {KeyKind::typed_key, '/', KeyAction::find},
-  };
   for (;;) {
     wait_for_key();
-    for (const KeyEffect& candidate : effects) {
-      if (!key_matches(candidate)) continue;
-      if (const std::optional<Next> next = apply_key(candidate)) return *next;
-      break;
+    if (const KeyEffect* key = find_key(page_keys)) {
+      if (const std::optional<Next> next = apply_key(*key)) return *next;
     }
     if (update_cursor() == CursorMove::left_page) return Next::show_page;
   }
 }
 
-bool Browser::key_matches(const KeyEffect& candidate) {
+const Browser::KeyEffect* Browser::find_key(std::span<const KeyEffect> ownKeys) const {
+  // The key read, taken apart once: an extended key by its scan code, any other by its one
+  // byte.
+  const std::string_view key = keyString.view();
+  KeyPress press;
+  if (key.size() == 2 && key[0] == '\0') {
+    press = {true, static_cast<unsigned char>(key[1])};
+  } else if (key.size() == 1) {
+    press = {false, static_cast<unsigned char>(key[0])};
+  }
+  for (const std::span<const KeyEffect> keys : {std::span<const KeyEffect>(moving_keys), ownKeys}) {
+    for (const KeyEffect& candidate : keys) {
+      if (key_matches(candidate, press)) return &candidate;
+    }
+  }
+  return nullptr;
+}
+
+bool Browser::key_matches(const KeyEffect& candidate, const KeyPress& press) const {
+  if (press.extended != (candidate.kind == KeyKind::extended_key)) return false;
   switch (candidate.kind) {
     case KeyKind::extended_key:
-      return text_equal(keyString, extended_key_text(candidate.code));
     case KeyKind::control_key:
     case KeyKind::typed_key:
-      return text_equal(keyString, char_from_code(candidate.code));
+      return press.code == candidate.code;
     case KeyKind::letter:
     case KeyKind::letter_on_a_name:
       break;
   }
-  const char letter = static_cast<char>(candidate.code);
-  return text_equal(to_lower(keyString), std::string_view(&letter, 1)) &&
+  return press.code >= 0 && ascii_lower(static_cast<char>(press.code)) == candidate.code &&
          (candidate.kind == KeyKind::letter || on_a_name());
 }
 

@@ -10,40 +10,38 @@
 #include "console/picture_raster.h"
 
 namespace mapbrowser {
+namespace {
+
+using KeyKind = Browser::KeyKind;
+using KeyAction = Browser::KeyAction;
+using Next = Browser::Next;
+
+// What each key does over the map view besides the keys that move (key_loop.cpp), in the order
+// the keys are tried.
+constexpr Browser::KeyEffect view_keys[] = {
+    {KeyKind::extended_key, scan::f3, KeyAction::close_view},
+    {KeyKind::letter, 'v', KeyAction::close_view},
+    {KeyKind::control_key, 27, KeyAction::close_view},  // Esc
+    {KeyKind::control_key, 13, KeyAction::close_view},  // Enter
+    {KeyKind::control_key, 12, KeyAction::redraw},      // Ctrl-L
+    {KeyKind::letter_on_a_name, 'p', KeyAction::next, 0, Next::play_map},
+    {KeyKind::letter_on_a_name, 'm', KeyAction::next, 0, Next::play_without_monsters},
+    {KeyKind::letter_on_a_name, 'e', KeyAction::next, 0, Next::edit_map},
+};
+
+}  // namespace
 
 Browser::Next Browser::view_loop() {
   draw_map_view();
-  static constexpr KeyEffect effects[] = {
-      {KeyKind::extended_key, scan::page_up, KeyAction::turn_page, -1},
-      {KeyKind::extended_key, scan::page_down, KeyAction::turn_page, +1},
-      {KeyKind::extended_key, scan::home, KeyAction::first_page},
-      {KeyKind::extended_key, scan::end, KeyAction::last_page},
-      {KeyKind::extended_key, scan::f1, KeyAction::next, 0, Next::show_help},
-      {KeyKind::extended_key, scan::down, KeyAction::cursor_row, +1},
-      {KeyKind::extended_key, scan::up, KeyAction::cursor_row, -1},
-      {KeyKind::extended_key, scan::left, KeyAction::cursor_column, -1},
-      {KeyKind::extended_key, scan::right, KeyAction::cursor_column, +1},
-      {KeyKind::extended_key, scan::f3, KeyAction::close_view},
-      {KeyKind::letter, 'v', KeyAction::close_view},
-      {KeyKind::control_key, 27, KeyAction::close_view},  // Esc
-      {KeyKind::control_key, 13, KeyAction::close_view},  // Enter
-      {KeyKind::control_key, 12, KeyAction::redraw},      // Ctrl-L
-      {KeyKind::letter_on_a_name, 'p', KeyAction::next, 0, Next::play_map},
-      {KeyKind::letter_on_a_name, 'm', KeyAction::next, 0, Next::play_without_monsters},
-      {KeyKind::letter_on_a_name, 'e', KeyAction::next, 0, Next::edit_map},
-  };
   for (;;) {
     wait_for_key();
-    for (const KeyEffect& candidate : effects) {
-      if (!key_matches(candidate)) continue;
-      if (const std::optional<Next> next = apply_key(candidate)) return *next;
-      // A move of the cursor: the page comes back under the view for update_cursor, which
-      // reads the names from the screen, and the view is drawn of the map it highlights.
-      if (candidate.effect == KeyAction::cursor_row ||
-          candidate.effect == KeyAction::cursor_column) {
-        return Next::show_page;
-      }
-      break;
+    const KeyEffect* const key = find_key(view_keys);
+    if (key == nullptr) continue;
+    if (const std::optional<Next> next = apply_key(*key)) return *next;
+    // A move of the cursor: the page comes back under the view for update_cursor, which reads
+    // the names from the screen, and the view is drawn of the map it highlights.
+    if (key->effect == KeyAction::cursor_row || key->effect == KeyAction::cursor_column) {
+      return Next::show_page;
     }
   }
 }
