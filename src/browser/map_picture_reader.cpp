@@ -55,8 +55,9 @@ void add_walls(const std::vector<char>& table, MapPicture& picture) {
   std::vector<WallRecord> walls(table.size() / wall_record_size);
   for (std::size_t i = 0; i < walls.size(); ++i) {
     const char* record = table.data() + i * wall_record_size;
-    walls[i] = {point_at(record), static_cast<std::int16_t>(le16(record + 8)),
-                static_cast<std::int16_t>(le16(record + 10))};
+    // Indices of a table of up to 65,535 walls, unsigned; 65,535 (-1) is no wall: solid.
+    const std::uint16_t otherSide = le16(record + 10);
+    walls[i] = {point_at(record), le16(record + 8), otherSide == 0xFFFF ? -1 : int{otherSide}};
   }
   picture.walls.reserve(walls.size());
   for (int i = 0; i < static_cast<int>(walls.size()); ++i) {

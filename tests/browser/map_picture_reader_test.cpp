@@ -101,7 +101,7 @@ TEST(MapPictureReader, HostileWallsGiveWhatIsValid) {
       {high, high, 0},   // and back
       {5, 5, 2},         // to itself
       {6, 6, 40},        // beyond the table
-      {7, 7, -3},        // negative
+      {7, 7, -3},        // negative: 65,533, past the table
       {8, 8, 0, 30000},  // its other side beyond the table: still two-sided
       {9, 9, 0, 6},      // the other side points at a wall that does not point back
       {10, 10, 0, 5},
@@ -111,6 +111,26 @@ TEST(MapPictureReader, HostileWallsGiveWhatIsValid) {
       {{low, low}, {high, high}, Ink::solid_wall}, {{high, high}, {low, low}, Ink::solid_wall},
       {{8, 8}, {low, low}, Ink::two_sided_wall},   {{9, 9}, {low, low}, Ink::two_sided_wall},
       {{10, 10}, {low, low}, Ink::two_sided_wall},
+  };
+  EXPECT_EQ(picture.walls, walls);
+}
+
+// A table of 65,535 walls has indices past 32,767: a second point or another side there is a
+// wall of the table, and 65,535 alone (-1 as a signed number) marks a solid wall.
+TEST(MapPictureReader, WallsPastTheSignedRangeAreDrawn) {
+  MapDrawing drawing;
+  drawing.walls.resize(32'771);
+  for (std::size_t i = 0; i < drawing.walls.size(); ++i) {
+    drawing.walls[i].point2 = static_cast<std::int16_t>(i);  // itself: not drawn
+  }
+  const auto index = [](int i) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(i)); };
+  drawing.walls[32'768] = {1, 2, index(32'769), index(32'769)};
+  drawing.walls[32'769] = {3, 4, index(32'768), index(32'768)};
+  drawing.walls[32'770] = {5, 6, index(32'768), -1};
+  const MapPicture picture = read_picture(drawn_map_file(drawing)).picture;
+  const std::vector<PictureLine> walls = {
+      {{1, 2}, {3, 4}, Ink::two_sided_wall},
+      {{5, 6}, {1, 2}, Ink::solid_wall},
   };
   EXPECT_EQ(picture.walls, walls);
 }
