@@ -154,7 +154,7 @@ void check_unquoted(std::string_view field) {
 
 // A run whose console failures throw ErrorRaised, as outside any run; the report of
 // report_error (which throws ProgramStop) goes nowhere.
-struct FuzzedRun : BrowserRun {
+struct FuzzedRun : Run {
   void on_error(int, std::source_location) override {}
 };
 

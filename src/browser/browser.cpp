@@ -9,7 +9,7 @@
 
 namespace mapbrowser {
 
-Browser::Browser(BrowserRun& run) : run_(run), screen_(*run.screen), keyboard_(*run.keyboard) {}
+Browser::Browser(Run& run) : run_(run), screen_(*run.screen), keyboard_(*run.keyboard) {}
 
 void Browser::run() {
   scan_maps();

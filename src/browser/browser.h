@@ -22,7 +22,7 @@ namespace mapbrowser {
 class Browser {
  public:
   // The run's screen and keyboard must be set.
-  explicit Browser(BrowserRun& run);
+  explicit Browser(Run& run);
 
   // Scans the maps, then shows pages until the user quits; the run ends inside, through
   // end_program or report_error.
@@ -116,7 +116,7 @@ class Browser {
   // The end of a clean-up: one that the folder refused ends as an error stop does.
   void stop_unless_put_back(bool putBack);
 
-  BrowserRun& run_;
+  Run& run_;
   TextScreen& screen_;
   Keyboard& keyboard_;
 

@@ -5,7 +5,7 @@
 
 namespace mapbrowser {
 
-int run_browser(BrowserRun& run) {
+int run_browser(Run& run) {
   int status = 0;
   try {
     run.screen->open_screen();

@@ -7,6 +7,6 @@
 namespace mapbrowser {
 
 // The run's screen and keyboard must be set. Returns the exit status the run ended with.
-int run_browser(BrowserRun& run);
+int run_browser(Run& run);
 
 }  // namespace mapbrowser

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   ShellInProcess ownInterpreter(*host->folder);
   TextScreen screen(*host->display);
 
-  BrowserRun run({screen, *host->keyboard, *host->folder, *host->starter, *host->environment});
+  Run run({screen, *host->keyboard, *host->folder, *host->starter, *host->environment});
   run.defaultInterpreter = host->defaultInterpreter;
   run.interpreterEntry = host->interpreterEntry;
   run.inProcessInterpreter = &ownInterpreter;

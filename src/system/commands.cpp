@@ -30,13 +30,12 @@ bool is_program_not_started(int exitStatus) {
 // browser's by default: its library runs it over the folder view the browser holds. Launches
 // start programs and the user's batch files, and keep a process; so does everything when an
 // entry names an interpreter, even the browser's own mapshell.
-bool runs_in_process(const BrowserRun& run, CommandKind kind) {
+bool runs_in_process(const Run& run, CommandKind kind) {
   return kind == CommandKind::folder_work && run.inProcessInterpreter != nullptr &&
          choose_interpreter(run).byDefault;
 }
 
-CommandRun start_interpreter(const BrowserRun& run, std::string_view commandText,
-                             CommandKind kind) {
+CommandRun start_interpreter(const Run& run, std::string_view commandText, CommandKind kind) {
   const InterpreterChoice interpreter = choose_interpreter(run);
   if (run.starter == nullptr || interpreter.program.empty()) return {StartOutcome::cannot_start};
   std::vector<std::string> arguments;
@@ -50,7 +49,7 @@ CommandRun start_interpreter(const BrowserRun& run, std::string_view commandText
 
 CommandRun run_interpreter(std::string_view commandText, CommandKind kind) {
   if (commandText.size() > command_limit) report_error(error::illegal_function_call);
-  BrowserRun* const run = run_in_progress();
+  Run* const run = run_in_progress();
   if (run == nullptr) report_error(error::illegal_function_call);
   TextScreen* const screen = run->screen;
   if (screen != nullptr) {

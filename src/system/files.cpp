@@ -38,14 +38,14 @@ bool valid_number(int channel) {
 }
 
 // Closes the file and gives its room back; the close's refusal, or 0.
-int discard_channel(BrowserRun& run, int channel) {
+int discard_channel(Run& run, int channel) {
   std::unique_ptr<Channel> record = std::move(run.channels.channels[channel]);
   run.text_store().give_back_file();
   return record->file->close();
 }
 
-BrowserRun& current_run() {
-  BrowserRun* const run = run_in_progress();
+Run& current_run() {
+  Run* const run = run_in_progress();
   if (run == nullptr) report_error(error::device_unavailable);
   return *run;
 }
@@ -208,7 +208,7 @@ TextValue read_plain(int number, Channel& channel) {
 
 void open_input(std::string_view name, int channel) {
   if (name.empty()) report_error(error::bad_file_name_or_number);
-  BrowserRun& run = current_run();
+  Run& run = current_run();
   if (run.folder == nullptr) report_error(error::device_unavailable);
   FolderFiles& folder = *run.folder;
   NormalisedName normalised = normalise_file_name(
@@ -266,19 +266,19 @@ std::string real_file_name(int channel) {
 }
 
 void for_each_listed_name(std::string_view extension, const FolderFiles::ListedName& take) {
-  BrowserRun* const run = run_in_progress();
+  Run* const run = run_in_progress();
   if (run != nullptr && run->folder != nullptr) run->folder->for_each_listed_name(extension, take);
 }
 
 void close_channel(int channel) {
-  BrowserRun* const run = run_in_progress();
+  Run* const run = run_in_progress();
   if (run == nullptr || !valid_number(channel) || !run->channels.channels[channel]) return;
   const int refused = discard_channel(*run, channel);
   if (refused != 0) report_error(refusal_error(refused));
 }
 
 void close_all_channels() {
-  BrowserRun* const run = run_in_progress();
+  Run* const run = run_in_progress();
   if (run == nullptr) return;
   // The end of the run: a refused close has nothing left to stop.
   for (int channel = 1; channel <= last_channel; ++channel) {

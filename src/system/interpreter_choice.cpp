@@ -6,7 +6,7 @@
 
 namespace mapbrowser {
 
-InterpreterChoice choose_interpreter(const BrowserRun& run) {
+InterpreterChoice choose_interpreter(const Run& run) {
   std::optional<std::string> named;
   if (run.environment != nullptr) named = run.environment->entry(run.interpreterEntry);
   if (!named || named->empty()) return {run.defaultInterpreter, true, true};

@@ -6,7 +6,7 @@
 
 namespace mapbrowser {
 
-class BrowserRun;
+class Run;
 
 struct InterpreterChoice {
   // The program file to start; empty when the entry names one that cannot be found.
@@ -21,6 +21,6 @@ struct InterpreterChoice {
 // An entry that names a path (one with a directory in it) is taken as it is; a bare name is
 // looked up as the host's exec looks up a program, in the folders of its search path, never in
 // the map folder, which may bring a program of that name with it.
-InterpreterChoice choose_interpreter(const BrowserRun& run);
+InterpreterChoice choose_interpreter(const Run& run);
 
 }  // namespace mapbrowser

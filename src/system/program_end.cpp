@@ -14,7 +14,7 @@ namespace {
 // Names the program in the report's location: exactly 8 characters.
 constexpr std::string_view module_name = "MAPBROWS";
 
-void write_standard_output(BrowserRun& run, std::string_view bytes) {
+void write_standard_output(Run& run, std::string_view bytes) {
   if (run.standardOutput) run.standardOutput(bytes);
 }
 
@@ -22,7 +22,7 @@ void write_standard_output(BrowserRun& run, std::string_view bytes) {
 // is lent for it as for a command: it is written where the terminal's cursor stands, and the
 // rows that a command wrote before it stay as the command left them (the screen memory knows
 // only what the browser drew, and drawing it again would blank them).
-void write_report(BrowserRun& run, std::string_view bytes) {
+void write_report(Run& run, std::string_view bytes) {
   if (run.stdoutIsScreen && run.screen != nullptr) {
     run.screen->release_screen();
     write_standard_output(run, bytes);
@@ -34,12 +34,12 @@ void write_report(BrowserRun& run, std::string_view bytes) {
 
 // The error report ends the run: it stays on the screen, under whatever the clean-up writes
 // below it, whichever rows it took.
-void write_final_report(BrowserRun& run, std::string_view bytes) {
+void write_final_report(Run& run, std::string_view bytes) {
   write_report(run, bytes);
   if (run.stdoutIsScreen && run.screen != nullptr) run.screen->keep_report_on_screen();
 }
 
-void wait_for_any_key(BrowserRun& run) {
+void wait_for_any_key(Run& run) {
   if (run.screen != nullptr) {
     run.screen->show_cursor();
     run.screen->flush();
@@ -55,13 +55,13 @@ void wait_for_any_key(BrowserRun& run) {
   }
 }
 
-bool can_wait_for_a_key(const BrowserRun& run) {
+bool can_wait_for_a_key(const Run& run) {
   return run.stdinIsTerminal && run.stdoutIsScreen && run.keyboard != nullptr;
 }
 
 // The browser's clean-up after an end the user did not ask for with Esc. A failure inside it
 // writes its report and ends the clean-up; returns its error number, 0 when there was none.
-int run_cleanup(BrowserRun* run) {
+int run_cleanup(Run* run) {
   if (run == nullptr || !run->errorStopCleanup) return 0;
   run->reporting = true;
   int failure = 0;
@@ -90,7 +90,7 @@ std::string error_location(std::source_location where) {
 }
 
 void report_error(int code, std::source_location where) {
-  BrowserRun* const run = run_in_progress();
+  Run* const run = run_in_progress();
   // Outside a run there is nobody to tell: the stop alone ends what was going on.
   if (run == nullptr) throw ProgramStop{code};
   std::string report = "\r\n";
@@ -117,7 +117,7 @@ void report_error(int code, std::source_location where) {
 }
 
 void wait_under_prompt(std::string_view prompt) {
-  BrowserRun* const run = run_in_progress();
+  Run* const run = run_in_progress();
   if (run == nullptr || !can_wait_for_a_key(*run)) return;
   write_report(*run, prompt);
   wait_for_any_key(*run);
@@ -135,7 +135,7 @@ void stop_on_signal(int signal) {
 
 void end_program(int exitStatus, CursorAtEnd cursor) {
   close_all_channels();
-  BrowserRun* const run = run_in_progress();
+  Run* const run = run_in_progress();
   if (run != nullptr && run->screen != nullptr) run->screen->restore_screen(cursor);
   throw ProgramStop{exitStatus};
 }

@@ -30,12 +30,12 @@ struct RunDevices {
   const Environment& environment;
 };
 
-class BrowserRun : public ConsoleRun {
+class Run : public ConsoleRun {
  public:
   // A run with none of its parts: a test sets those it needs.
-  BrowserRun() = default;
-  explicit BrowserRun(const RunDevices& devices);
-  ~BrowserRun() override;
+  Run() = default;
+  explicit Run(const RunDevices& devices);
+  ~Run() override;
 
   TextScreen* screen = nullptr;
   Keyboard* keyboard = nullptr;
@@ -75,6 +75,6 @@ class BrowserRun : public ConsoleRun {
 };
 
 // The run in progress; null outside any.
-BrowserRun* run_in_progress();
+Run* run_in_progress();
 
 }  // namespace mapbrowser

@@ -113,7 +113,7 @@ int BrowserSession::run() {
   TextScreen screen(display);
   int status = -1;
   {
-    BrowserRun run({screen, recording, dosFolder, starter, environment});
+    Run run({screen, recording, dosFolder, starter, environment});
     run.defaultInterpreter = interpreter_;
     run.inProcessInterpreter = &ownInterpreter;
     run.standardOutput = [this](std::string_view bytes) { report += bytes; };

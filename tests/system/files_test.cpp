@@ -131,7 +131,7 @@ class FilesTest : public ::testing::Test {
 
   MemoryFolder folder;
   std::string report;
-  BrowserRun browserRun;
+  mapbrowser::Run browserRun;
 };
 
 using Fields = std::vector<std::string>;

@@ -47,7 +47,7 @@ class ProgramEndTest : public ::testing::Test {
   TextScreen screen;
   testing::ScriptedKeyboard keyboard;
   std::string output;
-  BrowserRun browserRun;
+  mapbrowser::Run browserRun;
 };
 
 // Every number the program stops with has a message of its own; any other is unprintable.
@@ -99,7 +99,7 @@ TEST_F(ProgramEndTest, ReportToRedirectedOutputEndsAtOnceWithTheErrorNumber) {
 }
 
 TEST_F(ProgramEndTest, ReportOnTheScreenIsStandardOutputAndWaitsForAKeyTypedAfterThePrompt) {
-  BrowserRun& context = browserRun;
+  mapbrowser::Run& context = browserRun;
   context.stdinIsTerminal = true;
   context.stdoutIsScreen = true;
   std::vector<bool> lent;
@@ -127,7 +127,7 @@ TEST_F(ProgramEndTest, ReportOnTheScreenIsStandardOutputAndWaitsForAKeyTypedAfte
 }
 
 TEST_F(ProgramEndTest, WaitUnderPromptOnlyWhereAKeyCanBeTyped) {
-  BrowserRun& context = browserRun;
+  mapbrowser::Run& context = browserRun;
   context.stdoutIsScreen = true;
   keyboard.add("x");
   wait_under_prompt("\r\nPress any key");

@@ -101,7 +101,7 @@ class InterpreterChoiceTest : public ::testing::Test {
   WindowsProcessStarter starter_;
   FixedEnvironment environment_;
   WindowsFolder view_{narrow(folder_.wstring())};  // the test's folder, not the start's
-  BrowserRun run_;
+  mapbrowser::Run run_;
 };
 
 TEST_F(InterpreterChoiceTest, ComspecIsTheSystemsAndNotTheBrowsers) {

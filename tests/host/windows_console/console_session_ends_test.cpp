@@ -62,7 +62,7 @@ class ConsoleSessionEndsTest : public ::testing::Test {
     const StartupEnvironment environment;
     ConsoleSession session = open_console_session();
     TextScreen screen(*session.display);
-    BrowserRun run({screen, *session.keyboard, folder, starter, environment});
+    mapbrowser::Run run({screen, *session.keyboard, folder, starter, environment});
     run.defaultInterpreter =
         narrow((fs::path(widen(running_program_path())).parent_path() / L"mapshell.exe").wstring());
     run.interpreterEntry = std::string(windows_interpreter_entry);

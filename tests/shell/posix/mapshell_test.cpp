@@ -149,7 +149,7 @@ TEST_F(MapshellTest, EveryListedNameOpensAgain) {
   // Each line, padded to the 12 characters the browser reads back, opens the file it names,
   // through the view and through the browser's own file services.
   DosFolder folder(folder_.string());
-  BrowserRun browserRun;
+  mapbrowser::Run browserRun;
   browserRun.folder = &folder;
   std::set<std::string> contents;
   for (const std::string& line : lines) {

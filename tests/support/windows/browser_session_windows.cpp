@@ -105,7 +105,7 @@ int BrowserSession::run() {
   int status = -1;
   {
     const CapturedOutput captured(folder_ / ".output");
-    BrowserRun run({screen, recording, windowsFolder, starter, environment});
+    Run run({screen, recording, windowsFolder, starter, environment});
     run.defaultInterpreter = interpreter_;
     run.inProcessInterpreter = &ownInterpreter;
     run.interpreterEntry = std::string(windows_interpreter_entry);

@@ -51,7 +51,7 @@ class CommandNotStartedTest : public ::testing::Test {
   testing::ScriptedKeyboard keyboard;
   ProcessStarter starter;
   ProcessEnvironment environment;
-  BrowserRun browserRun;
+  mapbrowser::Run browserRun;
   testing::TempFolder folder{"mapbrowser-not-started"};
   testing::KeptVariable keptComspec{"COMSPEC"};
   std::string output;

@@ -70,7 +70,7 @@ class CommandsTest : public ::testing::Test {
   ProcessStarter starter;
   ProcessEnvironment environment;
   std::string report;
-  BrowserRun browserRun;
+  mapbrowser::Run browserRun;
 };
 
 TEST_F(CommandsTest, InterpreterGetsTheTextUnchanged) {
