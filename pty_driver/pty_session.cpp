@@ -302,10 +302,50 @@ bool PtySession::read_once(int timeoutMs) {
     any = true;
     output_.append(buffer, static_cast<std::size_t>(got));
     readingOutput_ = true;
-    vterm_input_write(vterm_, buffer, static_cast<std::size_t>(got));
+    const std::string shown =
+        without_application_strings(std::string_view(buffer, static_cast<std::size_t>(got)));
+    vterm_input_write(vterm_, shown.data(), shown.size());
     readingOutput_ = false;
   }
   return any;
+}
+
+std::string PtySession::without_application_strings(std::string_view bytes) {
+  using State = ApplicationString;
+  std::string shown;
+  shown.reserve(bytes.size());
+  for (const char c : bytes) {
+    switch (applicationString_) {
+      case State::none:
+        if (c == '\x1b') {
+          applicationString_ = State::escape;  // held until the next byte tells
+        } else {
+          shown += c;
+        }
+        break;
+      case State::escape:
+        if (c == '_') {
+          applicationString_ = State::inside;
+        } else {
+          shown += '\x1b';
+          if (c != '\x1b') {
+            shown += c;
+            applicationString_ = State::none;
+          }
+        }
+        break;
+      case State::inside:
+        if (c == '\x1b') applicationString_ = State::inside_escape;
+        if (c == '\a') applicationString_ = State::none;
+        break;
+      case State::inside_escape:
+        applicationString_ = c == '\\'     ? State::none
+                             : c == '\x1b' ? State::inside_escape
+                                           : State::inside;
+        break;
+    }
+  }
+  return shown;
 }
 
 void PtySession::pump() {

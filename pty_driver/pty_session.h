@@ -160,6 +160,12 @@ class PtySession {
   // Set while application_cursor_keys() asks libvterm how it would type a key: the bytes are
   // kept here instead of going to the program.
   mutable std::string* keyProbe_ = nullptr;
+  // Where the output stands in an application program command (ESC _ ... ESC \), which
+  // libvterm would show as text: a terminal leaves out what it does not take, the kitty
+  // graphics protocol's images among them. output() keeps them.
+  enum class ApplicationString { none, escape, inside, inside_escape };
+  ApplicationString applicationString_ = ApplicationString::none;
+  std::string without_application_strings(std::string_view bytes);
 };
 
 }  // namespace mapbrowser::testing

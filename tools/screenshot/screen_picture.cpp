@@ -77,6 +77,16 @@ Rgb ScreenPicture::pixel(int x, int y) const {
   return Rgb{p[0], p[1], p[2]};
 }
 
+void ScreenPicture::set_pixel(int x, int y, Rgb colour) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  std::uint8_t* p = &rgb_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                           static_cast<std::size_t>(x)) *
+                          3];
+  p[0] = colour.red;
+  p[1] = colour.green;
+  p[2] = colour.blue;
+}
+
 void ScreenPicture::write_png(const std::string& path, int scale) const {
   if (scale < 1) throw std::invalid_argument("scale below 1");
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);

@@ -37,6 +37,8 @@ class ScreenPicture {
   void draw(int row, int column, const PictureCell& cell);
 
   Rgb pixel(int x, int y) const;
+  // Paints one pixel, as an image over the cells does; outside the picture nothing.
+  void set_pixel(int x, int y, Rgb colour);
 
   // Writes the picture with each pixel made `scale` x `scale` pixels. Throws
   // std::runtime_error when the file cannot be written.

@@ -3,6 +3,7 @@
 // (scripts/pictures).
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -17,6 +18,7 @@
 #include "screenshot/key_script.h"
 #include "screenshot/psf_font.h"
 #include "screenshot/screen_picture.h"
+#include "support/terminal_image_decoding.h"
 
 namespace mapbrowser::tools {
 namespace {
@@ -42,6 +44,7 @@ Steps:
   --wait TEXT         wait until the screen shows TEXT
   --idle MS           wait until the program has written nothing for MS ms
   --keys KEYS         type KEYS: text, and named keys in angle brackets
+  --answer KEYS       send the bytes of KEYS in one write, as a terminal's answer comes
   --shot FILE         write the screen as it is now to FILE (PNG)
   --exit STATUS       wait for the program to end with exit status STATUS
 Exit status: 0 when every step was done, 1 when one failed (the screen is printed
@@ -120,10 +123,11 @@ Options parse_command_line(int argc, char** argv) {
     } else if (option == "--timeout") {
       options.timeout = milliseconds(to_number(value(option), option));
     } else if (option == "--wait" || option == "--idle" || option == "--keys" ||
-               option == "--shot" || option == "--exit") {
+               option == "--answer" || option == "--shot" || option == "--exit") {
       Step step{option.substr(2), value(option)};
       if (step.kind == "idle" || step.kind == "exit") to_number(step.value, option);
-      if (step.kind == "keys") parse_keys(step.value);  // reject a bad script before starting
+      // Reject a bad script before starting.
+      if (step.kind == "keys" || step.kind == "answer") parse_keys(step.value);
       options.steps.push_back(std::move(step));
     } else {
       throw std::invalid_argument("unknown option " + option);
@@ -134,6 +138,30 @@ Options parse_command_line(int argc, char** argv) {
   for (++i; i < argc; ++i) options.pty.arguments.emplace_back(argv[i]);
   if (options.fonts.empty()) options.fonts = split(MAPBROWSER_DEFAULT_FONTS, ':');
   return options;
+}
+
+// The kitty image the program shows now, if any (the last one sent after the last deletion),
+// laid over the cells from the row the cursor was moved to before it, as a terminal that takes
+// the kitty graphics protocol draws it; its pixels one for one, the font's cells being the
+// program's told cell size.
+void draw_kitty_image(const std::string& output, int rows, ScreenPicture& picture) {
+  const std::size_t sent = output.rfind("\x1b_Ga=T");
+  const std::size_t deleted = output.rfind("\x1b_Ga=d");
+  if (sent == std::string::npos || (deleted != std::string::npos && deleted > sent)) return;
+  const testing::DecodedImage image = testing::decode_kitty(std::string_view(output).substr(sent));
+  // The move before it: ESC [ row ; 1 H.
+  const std::size_t move = output.rfind("\x1b[", sent);
+  const int row = move == std::string::npos ? 1 : std::atoi(output.c_str() + move + 2);
+  const int top = (std::max(row, 1) - 1) * (picture.height() / rows);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::int32_t shade = image.at(x, y);
+      picture.set_pixel(
+          x, top + y,
+          Rgb{static_cast<std::uint8_t>(shade >> 16), static_cast<std::uint8_t>(shade >> 8),
+              static_cast<std::uint8_t>(shade)});
+    }
+  }
 }
 
 void take_picture(const PtySession& session, const FontStack& fonts, const std::string& path,
@@ -150,6 +178,7 @@ void take_picture(const PtySession& session, const FontStack& fonts, const std::
       picture.draw(row, column, drawn);
     }
   }
+  draw_kitty_image(session.output(), session.rows(), picture);
   picture.write_png(path, scale);
 }
 
@@ -160,6 +189,13 @@ bool run_step(PtySession& session, const Step& step, const FontStack& fonts,
   if (step.kind == "wait") return session.wait_for_text(step.value, timeout);
   if (step.kind == "idle") {
     return session.wait_idle(milliseconds(to_number(step.value, "--idle")), timeout);
+  }
+  if (step.kind == "answer") {
+    // All at once, as a terminal writes its answer to a question.
+    std::string bytes;
+    for (const std::string& key : parse_keys(step.value)) bytes += key;
+    session.send(bytes);
+    return true;
   }
   if (step.kind == "keys") {
     for (const std::string& key : parse_keys(step.value)) {
