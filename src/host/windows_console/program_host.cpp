@@ -1,11 +1,11 @@
-// The Windows pair's host: the console, the Win32 view of the folder and its hold, the process
+// The Windows pair's host: the console, the Win32 view of the folder and its lock, the process
 // starter, the console's control events.
 #include "host/common/program_host.h"
 
 #include <cstdio>
 
 #include "host/windows/dos_folder.h"
-#include "host/windows/folder_hold.h"
+#include "host/windows/folder_lock.h"
 #include "host/windows/install_layout.h"
 #include "host/windows/process_starter.h"
 #include "host/windows/standard_output.h"
@@ -24,12 +24,12 @@ constexpr std::string_view help =
     "closing the console window end the run and put the folder back.\n";
 
 // Declared in the order they are opened, so that they close the other way round: the console
-// is given back first, the folder's hold last.
+// is given back first, the folder's lock last.
 class ConsoleHost final : public Host {
  public:
-  explicit ConsoleHost(const std::string& folderPath) : hold(folderPath) {}
+  explicit ConsoleHost(const std::string& folderPath) : lock(folderPath) {}
 
-  const windows::FolderHold hold;
+  const windows::FolderLock lock;
   std::unique_ptr<WindowsFolder> folderView;
   std::unique_ptr<WindowsProcessStarter> processStarter;
   std::unique_ptr<windows::StartupEnvironment> startupEnvironment;
@@ -53,7 +53,7 @@ void write_report(std::string_view bytes) {
 std::unique_ptr<Host> open_host(const std::string& folderPath) {
   // A second browser here would hide the first one's newboard.map and delete its list.
   auto host = std::make_unique<ConsoleHost>(folderPath);
-  if (host->hold.outcome() == windows::FolderHold::Outcome::held_elsewhere) {
+  if (host->lock.outcome() == windows::FolderLock::Outcome::held_elsewhere) {
     std::fputs("mapbrowser: another mapbrowser is running in this folder\n", stderr);
     return nullptr;
   }

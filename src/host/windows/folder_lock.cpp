@@ -1,4 +1,4 @@
-#include "host/windows/folder_hold.h"
+#include "host/windows/folder_lock.h"
 
 #include <cstdio>
 
@@ -9,7 +9,7 @@ namespace {
 
 // "Local\mapbrowser-folder-VVVVVVVV-HHHHHHHHLLLLLLLL", or empty when the folder cannot be
 // opened.
-std::wstring hold_name(const std::string& folder) {
+std::wstring lock_name(const std::string& folder) {
   const HANDLE directory = CreateFileW(widen(folder).c_str(), FILE_READ_ATTRIBUTES,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -27,15 +27,15 @@ std::wstring hold_name(const std::string& folder) {
 
 }  // namespace
 
-FolderHold::FolderHold(const std::string& folder) {
-  const std::wstring name = hold_name(folder);
+FolderLock::FolderLock(const std::string& folder) {
+  const std::wstring name = lock_name(folder);
   if (name.empty()) return;
   mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
   if (mutex_ == nullptr) return;
   outcome_ = GetLastError() == ERROR_ALREADY_EXISTS ? Outcome::held_elsewhere : Outcome::held;
 }
 
-FolderHold::~FolderHold() {
+FolderLock::~FolderLock() {
   if (mutex_ != nullptr) CloseHandle(mutex_);
 }
 
