@@ -1,4 +1,4 @@
-#include "host/posix/folder_lock.h"
+#include "host/common/folder_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,10 +10,11 @@ namespace mapbrowser {
 
 FolderLock::FolderLock(const std::string& folder) {
   // Close-on-exec: a game that outlives the browser must not keep the folder held.
-  fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) return;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  holder_ = fd;
   int result = 0;
-  while ((result = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
   }
   if (result == 0) {
     outcome_ = Outcome::held;
@@ -23,7 +24,7 @@ FolderLock::FolderLock(const std::string& folder) {
 }
 
 FolderLock::~FolderLock() {
-  if (fd_ >= 0) ::close(fd_);
+  if (holder_ >= 0) ::close(static_cast<int>(holder_));
 }
 
 }  // namespace mapbrowser

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/common/folder_lock.h"
 #include "host/common/streams.h"
 #include "host/posix/dos_folder.h"
-#include "host/posix/folder_lock.h"
 #include "host/posix/install_layout.h"
 #include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"

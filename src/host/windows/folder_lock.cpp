@@ -1,10 +1,12 @@
-#include "host/windows/folder_lock.h"
+#include "host/common/folder_lock.h"
+
+#include <windows.h>
 
 #include <cstdio>
 
 #include "host/windows/wide_names.h"
 
-namespace mapbrowser::windows {
+namespace mapbrowser {
 namespace {
 
 // "Local\mapbrowser-folder-VVVVVVVV-HHHHHHHHLLLLLLLL", or empty when the folder cannot be
@@ -30,13 +32,14 @@ std::wstring lock_name(const std::string& folder) {
 FolderLock::FolderLock(const std::string& folder) {
   const std::wstring name = lock_name(folder);
   if (name.empty()) return;
-  mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
-  if (mutex_ == nullptr) return;
+  const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+  if (mutex == nullptr) return;
+  holder_ = reinterpret_cast<std::intptr_t>(mutex);
   outcome_ = GetLastError() == ERROR_ALREADY_EXISTS ? Outcome::held_elsewhere : Outcome::held;
 }
 
 FolderLock::~FolderLock() {
-  if (mutex_ != nullptr) CloseHandle(mutex_);
+  if (holder_ != -1) CloseHandle(reinterpret_cast<HANDLE>(holder_));
 }
 
-}  // namespace mapbrowser::windows
+}  // namespace mapbrowser

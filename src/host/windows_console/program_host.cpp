@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
+#include "host/common/folder_lock.h"
 #include "host/windows/dos_folder.h"
-#include "host/windows/folder_lock.h"
 #include "host/windows/install_layout.h"
 #include "host/windows/process_starter.h"
 #include "host/windows/standard_output.h"
@@ -29,7 +29,7 @@ class ConsoleHost final : public Host {
  public:
   explicit ConsoleHost(const std::string& folderPath) : lock(folderPath) {}
 
-  const windows::FolderLock lock;
+  const FolderLock lock;
   std::unique_ptr<WindowsFolder> folderView;
   std::unique_ptr<WindowsProcessStarter> processStarter;
   std::unique_ptr<windows::StartupEnvironment> startupEnvironment;
@@ -53,7 +53,7 @@ void write_report(std::string_view bytes) {
 std::unique_ptr<Host> open_host(const std::string& folderPath) {
   // A second browser here would hide the first one's newboard.map and delete its list.
   auto host = std::make_unique<ConsoleHost>(folderPath);
-  if (host->lock.outcome() == windows::FolderLock::Outcome::held_elsewhere) {
+  if (host->lock.outcome() == FolderLock::Outcome::held_elsewhere) {
     std::fputs("mapbrowser: another mapbrowser is running in this folder\n", stderr);
     return nullptr;
   }

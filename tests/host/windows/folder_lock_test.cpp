@@ -1,7 +1,8 @@
 // One browser a folder on Windows: the lock is the folder's, however its path is written.
-#include "host/windows/folder_lock.h"
+#include "host/common/folder_lock.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 
