@@ -35,8 +35,10 @@ const KeyClock::time_point t0{};
   std::abort();
 }
 
-// One byte, never NUL (an ordinary key has a character code), or NUL and a delivered scan code.
+// One byte, never NUL (an ordinary key has a character code), NUL and a delivered scan code, or
+// empty: a key pressed that the PC keyboard gives no code for.
 void check_key(const std::string& key) {
+  if (key.empty()) return;
   if (key.size() == 1) {
     if (key[0] == '\0') fail("one-byte key 0");
     return;
@@ -160,6 +162,9 @@ std::string ext(int code) {
   return scan::extended_key(code);
 }
 
+// A key pressed that has no keyString.
+const std::string uncoded;
+
 struct Sequence {
   std::string bytes;
   Keys keys;
@@ -226,16 +231,22 @@ const std::vector<Sequence>& sequences() {
       {"\x1b\x1bq", {"\x1b", ext(16)}},
       {"\x1bOp", {"0"}},
       {"\x1bOM", {"\r"}},
-      // Keys the PC keyboard would not deliver, reports, and sequences nobody knows: nothing.
-      {"\x1b[1;5A", {}},
-      {"\x1b[1;3H", {}},
-      {"\x1b[1;9A", {}},
-      {"\x1b\x1b[A", {}},
-      {"\x1b[1;6P", {}},
-      {"\x1b[2;5~", {}},
-      {"\x1b[E", {}},
-      {"\x1bOE", {}},
-      {"\x1bO5A", {}},
+      // Keys the PC keyboard gives no code for: one key without a code each.
+      {"\x1b[1;5A", {uncoded}},
+      {"\x1b[1;3H", {uncoded}},
+      {"\x1b[1;9A", {uncoded}},
+      {"\x1b\x1b[A", {uncoded}},
+      {"\x1b[1;6P", {uncoded}},
+      {"\x1b[2;5~", {uncoded}},
+      {"\x1b[E", {uncoded}},
+      {"\x1bOE", {uncoded}},
+      {"\x1bO5A", {uncoded}},
+      {"\x1b;", {uncoded}},
+      {"\x1b\x7f", {uncoded}},
+      {"\x1b\xc3\xa9", {uncoded}},
+      {"\xe2\x82\xac", {uncoded}},
+      {"\xf0\x9f\x98\x80", {uncoded}},
+      // Reports and sequences nobody knows: nothing.
       {"\x1b[99~", {}},
       {"\x1b[200~", {}},
       {"\x1b[?25h", {}},
@@ -247,11 +258,6 @@ const std::vector<Sequence>& sequences() {
       {"\x1b[I", {}},
       {"\x1b[O", {}},
       {"\x1b[[Z", {}},
-      {"\x1b;", {}},
-      {"\x1b\x7f", {}},
-      {"\x1b\xc3\xa9", {}},
-      {"\xe2\x82\xac", {}},
-      {"\xf0\x9f\x98\x80", {}},
       {"\x80", {}},
       // Broken sequences: only what follows the break is a key.
       {"\x1b[1\x03", {"\x03"}},

@@ -68,8 +68,10 @@ void check_reader(std::string_view file) {
 void check_details(std::string_view name, const std::optional<MapCounts>& counts) {
   const std::string line = details_line(name, counts);
   if (line.size() != static_cast<std::size_t>(details_width)) fail("the row's width", name);
+  // Every byte is a glyph of the PC character set; only control bytes would be commands.
   for (const char c : line) {
-    if (c < 0x20 || c > 0x7E) fail("a byte the screen cannot show", name);
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) fail("a control byte in the row", name);
   }
   const std::string contents = contents_text(counts);
   if (line.substr(line.size() - 1 - contents.size()) != contents + " ") {
