@@ -2,7 +2,7 @@
 // it name by name into pages of 105 slots of 16 columns.
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
-#include "console/failure.h"
+#include "console/error_codes.h"
 #include "console/numbers.h"
 #include "console/pc_colors.h"
 #include "system/commands.h"
@@ -43,7 +43,7 @@ void Browser::scan_maps() {
     mapCount = mapCount + 1;
     const std::int16_t page = round_to_int16(currentPage);
     if (page < 1 || page >= static_cast<int>(PageTable.size())) {
-      raise_error(error::out_of_string_space);
+      report_error(error::out_of_string_space);
     }
     // The page string and the name joined, then its spaces: appended in place, with the text
     // store's room taken as for the two joins.
