@@ -68,10 +68,17 @@ void check_reader(std::string_view file) {
 void check_details(std::string_view name, const std::optional<MapCounts>& counts) {
   const std::string line = details_line(name, counts);
   if (line.size() != static_cast<std::size_t>(details_width)) fail("the row's width", name);
-  // Every byte is a glyph of the PC character set; only control bytes would be commands.
-  for (const char c : line) {
+  // Every byte of the row is a glyph of the PC character set; those below the space (and 127)
+  // stand for characters such as a heart or a section sign, which UTF-8 spells in more than one
+  // byte, so a control byte of the name itself never reaches the row.
+  const auto low_glyph = [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) fail("a control byte in the row", name);
+    return byte < 0x20 || byte == 0x7F;
+  };
+  const auto lead_byte = [](char c) { return static_cast<unsigned char>(c) >= 0xC0; };
+  if (std::count_if(line.begin(), line.end(), low_glyph) >
+      std::count_if(name.begin(), name.end(), lead_byte)) {
+    fail("a control byte of the name in the row", name);
   }
   const std::string contents = contents_text(counts);
   if (line.substr(line.size() - 1 - contents.size()) != contents + " ") {
