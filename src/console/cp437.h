@@ -3,6 +3,7 @@
 // typed Unicode character to its byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,14 @@ void append_utf8(std::string& out, char32_t codePoint);
 
 // The byte whose glyph is this code point, if code page 437 has one. ASCII maps to itself.
 std::optional<std::uint8_t> from_unicode(char32_t codePoint);
+
+// What the first byte of a UTF-8 sequence says: how many bytes the character takes and the
+// bits of its code point that the byte carries; a length of 0 for a byte that starts none.
+struct Utf8Start {
+  std::size_t length = 0;
+  char32_t bits = 0;
+};
+Utf8Start utf8_start(unsigned char lead);
 
 // UTF-8 text in this set: each character as its byte (ASCII as it is), and each character the
 // set lacks, or byte that starts no whole sequence, as `missing`.

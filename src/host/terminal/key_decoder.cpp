@@ -214,21 +214,10 @@ struct Utf8Key {
 };
 
 Utf8Key parse_utf8(std::string_view bytes, bool timedOut) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  std::size_t length = 0;
-  char32_t codePoint = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07;
-  } else {
-    return {1, {}};  // not a lead byte
-  }
+  const cp437::Utf8Start start = cp437::utf8_start(static_cast<unsigned char>(bytes[0]));
+  if (start.length < 2) return {1, {}};  // not a lead byte
+  const std::size_t length = start.length;
+  char32_t codePoint = start.bits;
   for (std::size_t i = 1; i < length; ++i) {
     if (i >= bytes.size()) return {timedOut ? bytes.size() : 0, {}};
     const auto byte = static_cast<unsigned char>(bytes[i]);
