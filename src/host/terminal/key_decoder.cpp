@@ -121,7 +121,7 @@ constexpr LetterKey letter_keys[] = {
     {'E', keypad5}, {'G', keypad5}, {'P', f1},    {'Q', f2},   {'R', f3},   {'S', f4},
 };
 
-// The numbers of ESC [ n ~ (VT220, xterm, rxvt, the Linux console).
+// The numbers of ESC [ n ~ (VT220, xterm, rxvt, the Linux virtual terminal).
 struct NumberKey {
   int number;
   Key key;
@@ -132,7 +132,7 @@ constexpr NumberKey number_keys[] = {
     {18, f7},  {19, f8},    {20, f9}, {21, f10}, {23, f11},    {24, f12},
 };
 
-// The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
+// The Linux virtual terminal's F1 to F5: ESC [ [ A to ESC [ [ E.
 constexpr Key linux_function_keys[] = {f1, f2, f3, f4, f5};
 
 // Alt with a key comes as ESC and the key. The PC's Alt codes follow the keyboard's rows.

@@ -42,7 +42,7 @@ class TerminalHost final : public Host {
   std::unique_ptr<DosFolder> folderView;
   std::unique_ptr<ProcessStarter> processStarter;
   std::unique_ptr<ProcessEnvironment> processEnvironment;
-  ConsoleDevices devices;
+  TerminalDevices devices;
 };
 
 }  // namespace
@@ -85,7 +85,7 @@ std::unique_ptr<Host> open_host(const std::string& folderPath) {
   host->folderView = std::make_unique<DosFolder>(folderPath);
   host->processStarter = std::make_unique<ProcessStarter>();
   host->processEnvironment = std::make_unique<ProcessEnvironment>();
-  host->devices = open_console_devices(stdinIsTerminal, capabilities);
+  host->devices = open_terminal_devices(stdinIsTerminal, capabilities);
   install_signal_policy();
 
   host->display = host->devices.display.get();

@@ -68,7 +68,7 @@ TerminalCapabilities capabilities_for(const TerminalEnvironment& environment) {
   capabilities.backColourErase = erases_in_back_colour(termName);
   const bool multiplexed = inside_gnu_screen(environment, termName) || is_set(environment.tmux) ||
                            termName.starts_with("tmux");
-  // The Linux console shows no images, and would print the query.
+  // The Linux virtual terminal shows no images, and would print the query.
   capabilities.images = capabilities.fullScreen && !multiplexed && termName != "linux" &&
                         !is_set(environment.noImages);
   return capabilities;

@@ -3,21 +3,21 @@
 #include <csignal>
 
 #include "console/stop_request.h"
-#include "host/terminal/console_modifiers.h"
+#include "host/terminal/linux_vt_modifiers.h"
 
 namespace mapbrowser {
 
 TerminalKeyboard::TerminalKeyboard(Terminal& terminal)
-    : terminal_(terminal), onLinuxConsole_(console_modifiers(terminal.input_fd()) >= 0) {}
+    : terminal_(terminal), onLinuxVt_(vt_modifiers(terminal.input_fd()) >= 0) {}
 
 PollStatus TerminalKeyboard::poll(std::string& key) {
   terminal_.read_input();
   while (auto next = terminal_.decoder().next_key(KeyClock::now())) {
     key = std::move(*next);
-    if (onLinuxConsole_ && !key.empty()) {
-      const int modifiers = console_modifiers(terminal_.input_fd());
+    if (onLinuxVt_ && !key.empty()) {
+      const int modifiers = vt_modifiers(terminal_.input_fd());
       // Empty for a combination the PC keyboard does not deliver.
-      if (modifiers > 0) key = with_console_modifiers(key, modifiers);
+      if (modifiers > 0) key = with_vt_modifiers(key, modifiers);
     }
     return key.empty() ? PollStatus::key_without_code : PollStatus::key;
   }

@@ -17,8 +17,8 @@ class TerminalKeyboard : public Keyboard {
 
  private:
   Terminal& terminal_;
-  // The Linux console keeps the modifiers out of its sequences; it is asked for them instead.
-  bool onLinuxConsole_;
+  // The Linux virtual terminal keeps the modifiers out of its sequences; it is asked for them instead.
+  bool onLinuxVt_;
 };
 
 }  // namespace mapbrowser

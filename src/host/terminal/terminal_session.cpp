@@ -7,9 +7,9 @@
 
 namespace mapbrowser {
 
-ConsoleDevices open_console_devices(bool stdinIsTerminal,
-                                    const TerminalCapabilities& capabilities) {
-  ConsoleDevices devices;
+TerminalDevices open_terminal_devices(bool stdinIsTerminal,
+                                      const TerminalCapabilities& capabilities) {
+  TerminalDevices devices;
   devices.terminal = Terminal::open_controlling();
   if (devices.terminal) {
     devices.terminal->use_xterm_modes(capabilities.xtermModes);

@@ -12,7 +12,7 @@
 
 namespace mapbrowser {
 
-struct ConsoleDevices {
+struct TerminalDevices {
   std::unique_ptr<Terminal> terminal;  // null without a terminal
   std::unique_ptr<Display> display;    // a TerminalDisplay, or a MemoryDisplay
   std::unique_ptr<Keyboard> keyboard;  // a TerminalKeyboard, or a StreamKeyboard on stdin
@@ -20,6 +20,7 @@ struct ConsoleDevices {
 
 // Builds the devices. `stdinIsTerminal` is decided once, at start; the terminal is drawn on as
 // its capabilities allow.
-ConsoleDevices open_console_devices(bool stdinIsTerminal, const TerminalCapabilities& capabilities);
+TerminalDevices open_terminal_devices(bool stdinIsTerminal,
+                                      const TerminalCapabilities& capabilities);
 
 }  // namespace mapbrowser

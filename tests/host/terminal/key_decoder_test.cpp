@@ -1,4 +1,4 @@
-// The terminal key decoder: the sequences of xterm, VTE, rxvt, tmux and the Linux console in,
+// The terminal key decoder: the sequences of xterm, VTE, rxvt, tmux and the Linux virtual terminal in,
 // keyStrings out.
 #include "host/terminal/key_decoder.h"
 

@@ -79,7 +79,7 @@ TEST(TerminalCapabilities, NamedColoursInsideGnuScreen) {
 }
 
 // The map view asks for images only where they can reach the terminal: not through tmux or
-// GNU screen, not on the Linux console or a dumb terminal, and not when the user turned them off.
+// GNU screen, not on the Linux virtual terminal or a dumb terminal, and not when the user turned them off.
 TEST(TerminalCapabilities, ImagesOutsideMultiplexersUnlessTurnedOff) {
   struct Case {
     const char* what;
@@ -94,7 +94,7 @@ TEST(TerminalCapabilities, ImagesOutsideMultiplexersUnlessTurnedOff) {
       {"tmux by its TERM", {"tmux-256color", nullptr, "UTF-8"}, false},
       {"GNU screen", {"screen", nullptr, "UTF-8"}, false},
       {"GNU screen by STY", {"xterm", nullptr, "UTF-8", "1234.pts-0.host"}, false},
-      {"the Linux console", {"linux", nullptr, "UTF-8"}, false},
+      {"the Linux virtual terminal", {"linux", nullptr, "UTF-8"}, false},
       {"dumb", {"dumb", nullptr, "UTF-8"}, false},
       {"turned off", {"xterm", nullptr, "UTF-8", nullptr, nullptr, "1"}, false},
       {"turned off by nothing", {"xterm", nullptr, "UTF-8", nullptr, nullptr, ""}, true},

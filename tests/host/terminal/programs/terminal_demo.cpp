@@ -46,7 +46,8 @@ std::string describe(const std::string& key) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "echo command output";
   install_signal_policy();
-  ConsoleDevices devices = open_console_devices(::isatty(0) != 0, capabilities_from_environment());
+  TerminalDevices devices =
+      open_terminal_devices(::isatty(0) != 0, capabilities_from_environment());
   TextScreen screen(*devices.display);
   screen.open_screen();
   draw(screen);

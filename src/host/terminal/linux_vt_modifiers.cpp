@@ -1,4 +1,4 @@
-#include "host/terminal/console_modifiers.h"
+#include "host/terminal/linux_vt_modifiers.h"
 
 #include <sys/ioctl.h>
 
@@ -30,12 +30,12 @@ constexpr std::array<CtrlCursor, 11> ctrl_cursor_keys{{
 
 }  // namespace
 
-std::string with_console_modifiers(const std::string& key, int modifiers) {
+std::string with_vt_modifiers(const std::string& key, int modifiers) {
   if (key.size() != 2 || key[0] != '\0') return key;
   const int code = static_cast<unsigned char>(key[1]);
-  const bool alt = (modifiers & console_modifier::alt) != 0;
-  const bool ctrl = (modifiers & console_modifier::ctrl) != 0;
-  const bool shift = (modifiers & console_modifier::shift) != 0;
+  const bool alt = (modifiers & vt_modifier::alt) != 0;
+  const bool ctrl = (modifiers & vt_modifier::ctrl) != 0;
+  const bool shift = (modifiers & vt_modifier::shift) != 0;
   // The PC gives Alt precedence over Ctrl, and Ctrl over Shift.
   if (code >= 59 && code <= 68) {
     const int index = code - 59;
@@ -48,7 +48,7 @@ std::string with_console_modifiers(const std::string& key, int modifiers) {
     const int index = code - 133;
     if (alt) return scan::delivered_key(139 + index);
     if (ctrl) return scan::delivered_key(137 + index);
-    // The console's own keymap sends F11 and F12 for Shift with F1 and F2.
+    // The virtual terminal's own keymap sends F11 and F12 for Shift with F1 and F2.
     if (shift) return scan::delivered_key(84 + index);
     return key;
   }
@@ -61,8 +61,8 @@ std::string with_console_modifiers(const std::string& key, int modifiers) {
   return key;
 }
 
-int console_modifiers(int fd) {
-  char request = 6;  // the console's subcode for its shift state
+int vt_modifiers(int fd) {
+  char request = 6;  // the virtual terminal's subcode for its shift state
   if (::ioctl(fd, TIOCLINUX, &request) != 0) return -1;
   return static_cast<unsigned char>(request);
 }

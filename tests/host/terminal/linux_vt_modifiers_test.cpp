@@ -1,5 +1,5 @@
-// The Linux console's modifiers turn plain keys into the PC's modified ones.
-#include "host/terminal/console_modifiers.h"
+// The Linux virtual terminal's modifiers turn plain keys into the PC's modified ones.
+#include "host/terminal/linux_vt_modifiers.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 namespace mapbrowser {
 namespace {
 
-TEST(ConsoleModifiers, PlainKeysBecomeThePcsModifiedKeys) {
-  using namespace console_modifier;
+TEST(LinuxVtModifiers, PlainKeysBecomeThePcsModifiedKeys) {
+  using namespace vt_modifier;
   struct Case {
     int plain;
     int modifiers;
@@ -29,22 +29,22 @@ TEST(ConsoleModifiers, PlainKeysBecomeThePcsModifiedKeys) {
   };
   for (const Case& c : cases) {
     const std::string expected = c.expected == 0 ? "" : scan::extended_key(c.expected);
-    EXPECT_EQ(with_console_modifiers(scan::extended_key(c.plain), c.modifiers), expected)
+    EXPECT_EQ(with_vt_modifiers(scan::extended_key(c.plain), c.modifiers), expected)
         << c.plain << " with " << c.modifiers;
   }
 }
 
-TEST(ConsoleModifiers, OrdinaryKeysAndOtherCodesStayAsTheyAre) {
+TEST(LinuxVtModifiers, OrdinaryKeysAndOtherCodesStayAsTheyAre) {
   for (const std::string& key :
        {std::string("p"), std::string("\x1b"), scan::extended_key(15), scan::extended_key(30)}) {
-    EXPECT_EQ(with_console_modifiers(key, console_modifier::ctrl | console_modifier::alt), key);
+    EXPECT_EQ(with_vt_modifiers(key, vt_modifier::ctrl | vt_modifier::alt), key);
   }
 }
 
-TEST(ConsoleModifiers, APseudoTerminalIsNoLinuxConsole) {
+TEST(LinuxVtModifiers, APseudoTerminalIsNoLinuxVirtualTerminal) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(master, 0);
-  EXPECT_EQ(console_modifiers(master), -1);
+  EXPECT_EQ(vt_modifiers(master), -1);
   ::close(master);
 }
 
