@@ -168,25 +168,25 @@ void read_all(std::string_view contents, std::size_t perRead, std::size_t storeS
   int stoppedWith = 0;
   std::size_t longest = 0;  // the longest field the model gathered
   try {
-    open_input("dirlist.qzv", 1);
-    if (file_length(1) != static_cast<std::int32_t>(contents.size())) fail("file length");
+    open_input(run, "dirlist.qzv", 1);
+    if (file_length(run, 1) != static_cast<std::int32_t>(contents.size())) fail("file length");
     for (;;) {
-      const std::int16_t end = at_end(1);
+      const std::int16_t end = at_end(run, 1);
       if (end != 0 && end != -1) fail("at_end neither 0 nor -1");
       if ((end == -1) != model.at_end()) fail("at_end disagrees with the data");
       if (end == -1) break;
       const std::optional<ModelField> expected = model.next();
       if (expected) longest = std::max(longest, expected->gathered);
       TextValue field;
-      assign_text(field, read_field(1));
+      assign_text(field, read_field(run, 1));
       if (!expected) fail("a field read past the end");
       if (field.view() != expected->text) fail("field differs from the field rules");
       if (!expected->quoted) check_unquoted(field.view());
     }
     // Once the end has been met it stays: at_end again, and a read past it.
-    if (at_end(1) != -1) fail("end of data not kept");
+    if (at_end(run, 1) != -1) fail("end of data not kept");
     try {
-      read_field(1);
+      read_field(run, 1);
       fail("a read after the end gave a field");
     } catch (const ProgramStop& stop) {
       if (stop.exitStatus != error::input_past_end_of_file) fail("read after the end: not 62");
@@ -216,7 +216,7 @@ void read_all(std::string_view contents, std::size_t perRead, std::size_t storeS
       std::fprintf(stderr, "stopped with error %d\n", stoppedWith);
       fail("an error the field reader does not document");
   }
-  close_channel(1);
+  close_channel(run, 1);
   TextStore& store = run.text_store();
   if (store.in_use() != 0) fail("text store room not given back");
   if (store.open_files() != 0) fail("open file room not given back");

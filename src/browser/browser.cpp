@@ -44,11 +44,11 @@ void Browser::run() {
 }
 
 bool Browser::put_back(std::string_view command) {
-  return run_command(command, CommandKind::folder_work) != interpreter_status::change_refused;
+  return run_command(run_, command, CommandKind::folder_work) != interpreter_status::change_refused;
 }
 
 void Browser::stop_unless_put_back(bool putBack) {
-  if (!putBack) report_error(error::path_file_access_error);
+  if (!putBack) report_error(run_, error::path_file_access_error);
 }
 
 void Browser::give_new_board_back() {

@@ -98,7 +98,7 @@ void Browser::take_findable_names() {
     findableNames.add(listed.substr(0, listed.find_last_not_of(' ') + 1));
   }
   // A file the list does not hold (the list made by another interpreter) is left out.
-  for_each_listed_name("MAP", [this](std::string_view shortName, std::string_view hostName) {
+  for_each_listed_name(run_, "MAP", [this](std::string_view shortName, std::string_view hostName) {
     findableNames.add_real_name(shortName, hostName);
   });
 }

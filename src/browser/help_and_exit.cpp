@@ -44,7 +44,7 @@ void Browser::quit_browser() {
   const bool listRemoved = put_back(texts::delete_list);
   const bool boardBack = put_back(texts::restore_new_board);
   stop_unless_put_back(listRemoved && boardBack);
-  end_program();
+  end_program(run_);
 }
 
 }  // namespace mapbrowser

@@ -52,10 +52,10 @@ constexpr Browser::KeyEffect page_keys[] = {
 // The interpreter looks the name up again in the folder as it is now. Opened once more just
 // before, through the folder view, a name that has come to stand for another file since the
 // listing stops the run with "File not found" instead of starting the other file.
-void check_still_listed(const TextValue& name) {
+void check_still_listed(Run& run, const TextValue& name) {
   constexpr int map_channel = 2;
-  open_input(name.view(), map_channel);
-  close_channel(map_channel);
+  open_input(run, name.view(), map_channel);
+  close_channel(run, map_channel);
 }
 
 }  // namespace
@@ -154,22 +154,22 @@ std::optional<Browser::Next> Browser::apply_key(const KeyEffect& key) {
 }
 
 void Browser::play_map() {
-  check_still_listed(selectedName);
+  check_still_listed(run_, selectedName);
   screen_.clear_screen();
-  run_launch(concat_text(texts::play_head, selectedName));
+  run_launch(run_, concat_text(texts::play_head, selectedName));
 }
 
 void Browser::play_without_monsters() {
-  check_still_listed(selectedName);
+  check_still_listed(run_, selectedName);
   screen_.clear_screen();
-  run_launch(concat_text(texts::play_without_monsters_head, selectedName));
+  run_launch(run_, concat_text(texts::play_without_monsters_head, selectedName));
 }
 
 void Browser::edit_map() {
-  run_command(texts::check_before_edit);
-  check_still_listed(selectedName);  // the batch file may have changed the folder
+  run_command(run_, texts::check_before_edit);
+  check_still_listed(run_, selectedName);  // the batch file may have changed the folder
   screen_.clear_screen();
-  run_launch(concat_text(texts::edit_head, selectedName));
+  run_launch(run_, concat_text(texts::edit_head, selectedName));
 }
 
 }  // namespace mapbrowser

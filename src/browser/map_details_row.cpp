@@ -22,9 +22,9 @@ constexpr auto details_attribute =
 }  // namespace
 
 void Browser::read_map_details(int channel, std::uint32_t length) {
-  realName = name_worth_showing(slotName.view(), real_file_name(channel));
-  const ReadBytesAt read_at = [channel](std::uint64_t offset, std::span<char> bytes) {
-    return read_bytes_at(channel, static_cast<std::int64_t>(offset), bytes);
+  realName = name_worth_showing(slotName.view(), real_file_name(run_, channel));
+  const ReadBytesAt read_at = [this, channel](std::uint64_t offset, std::span<char> bytes) {
+    return read_bytes_at(run_, channel, static_cast<std::int64_t>(offset), bytes);
   };
   mapCounts = read_map_counts(length, read_at);
   // The drawing only while the view shows it: the page's cursor reads the counts alone.

@@ -21,29 +21,29 @@ void Browser::scan_maps() {
   screen_.print_line(texts::searching);
   screen_.set_colors(pc_color::light_grey, pc_color::black);
   currentPage = 1;
-  run_command(texts::hide_new_board, CommandKind::folder_work);
+  run_command(run_, texts::hide_new_board, CommandKind::folder_work);
   // From here on an end the user did not ask for (an error stop, a signal, the end of
   // redirected keys) gives newboard.map its name back and removes the list.
   run_.errorStopCleanup = [this] { put_folder_back(); };
   // The interpreter ends with 0 when it listed maps and with 1 when there were none; any other
   // status says that the list could not be written in full (a full disk, a file in the way of
   // the list): read, it would show too few maps or a cut name, so the run stops here.
-  const int status = run_command(texts::list_maps, CommandKind::folder_work);
+  const int status = run_command(run_, texts::list_maps, CommandKind::folder_work);
   if (status == interpreter_status::redirection_refused) {
     // What holds the list's name (a link, a FIFO, a file that may not be written) is not this
     // run's: the clean-up leaves it as it is.
     run_.errorStopCleanup = [this] { give_new_board_back(); };
   }
   if (status != interpreter_status::worked && status != interpreter_status::failed) {
-    report_error(error::device_io_error);
+    report_error(run_, error::device_io_error);
   }
-  open_input(texts::list_file, list_channel);
-  while (~at_end(list_channel) != 0) {
-    assign_text(entry, read_field(list_channel));
+  open_input(run_, texts::list_file, list_channel);
+  while (~at_end(run_, list_channel) != 0) {
+    assign_text(entry, read_field(run_, list_channel));
     mapCount = mapCount + 1;
     const std::int16_t page = round_to_int16(currentPage);
     if (page < 1 || page >= static_cast<int>(PageTable.size())) {
-      report_error(error::out_of_string_space);
+      report_error(run_, error::out_of_string_space);
     }
     // The page string and the name joined, then its spaces: appended in place, with the text
     // store's room taken as for the two joins.
@@ -54,7 +54,7 @@ void Browser::scan_maps() {
       currentPage = currentPage + 1;
     }
   }
-  close_channel(list_channel);
+  close_channel(run_, list_channel);
   pageCount = currentPage;
   currentPage = 1;
   cursorColumn = 0;

@@ -75,12 +75,12 @@ void Browser::read_selected_name() {
                                           i + page::slot_offset(cursorRow, cursorColumn))))));
   }
   if (code_of_first(slotName) != 32) {
-    open_input(slotName, map_channel);
-    const std::int32_t length = file_length(map_channel);
+    open_input(run_, slotName, map_channel);
+    const std::int32_t length = file_length(run_, map_channel);
     fileSize = long_to_real(length);
     // From 2 GB on the length wraps; the details need its true 32 bits.
     read_map_details(map_channel, static_cast<std::uint32_t>(length));
-    close_channel(map_channel);
+    close_channel(run_, map_channel);
   }
   assign_text(selectedName, slotName.view());
   assign_text(slotName, "");

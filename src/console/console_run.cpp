@@ -5,10 +5,9 @@ namespace {
 // The one global of the run: a text value and a failure deep inside the console carry no
 // reference to their run, so they find it here. Set only by a run's own lifetime.
 ConsoleRun* in_progress = nullptr;
-unsigned long runs_made = 0;
 }  // namespace
 
-ConsoleRun::ConsoleRun() : outer_(in_progress), serial_(++runs_made) {
+ConsoleRun::ConsoleRun() : outer_(in_progress) {
   in_progress = this;
 }
 

@@ -18,8 +18,6 @@ class ConsoleRun {
   ConsoleRun& operator=(const ConsoleRun&) = delete;
 
   TextStore& text_store() { return store_; }
-  // Told apart from every other run of the process, also one made later at the same address.
-  unsigned long serial() const { return serial_; }
 
   // Each may end the run by throwing; when one returns, the console throws its plain object.
   virtual void on_error(int /*code*/, std::source_location /*where*/) {}
@@ -29,9 +27,10 @@ class ConsoleRun {
  private:
   TextStore store_;
   ConsoleRun* outer_;
-  unsigned long serial_;
 };
 
+// The program's one global of a run, for text values and the console's failures alone: they
+// carry no reference to their run. Everything else is handed the run it acts on.
 ConsoleRun& console_run();
 
 // The store of the run in progress.

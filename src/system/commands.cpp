@@ -47,11 +47,9 @@ CommandRun start_interpreter(const Run& run, std::string_view commandText, Comma
   return run.starter->run_and_wait(interpreter.program, arguments, kind);
 }
 
-CommandRun run_interpreter(std::string_view commandText, CommandKind kind) {
-  if (commandText.size() > command_limit) report_error(error::illegal_function_call);
-  Run* const run = run_in_progress();
-  if (run == nullptr) report_error(error::illegal_function_call);
-  TextScreen* const screen = run->screen;
+CommandRun run_interpreter(Run& run, std::string_view commandText, CommandKind kind) {
+  if (commandText.size() > command_limit) report_error(run, error::illegal_function_call);
+  TextScreen* const screen = run.screen;
   if (screen != nullptr) {
     screen->release_screen(kind == CommandKind::folder_work ? Borrower::folder_work
                                                             : Borrower::user_program);
@@ -61,33 +59,35 @@ CommandRun run_interpreter(std::string_view commandText, CommandKind kind) {
   // The boundary of the interpreter's code: out of memory in it ends the run as a process that
   // could not start would, through the error report, which puts the folder back.
   try {
-    inProcess = runs_in_process(*run, kind);
-    started = inProcess ? run->inProcessInterpreter->run_folder_work(commandText)
-                        : start_interpreter(*run, commandText, kind);
+    inProcess = runs_in_process(run, kind);
+    started = inProcess ? run.inProcessInterpreter->run_folder_work(commandText)
+                        : start_interpreter(run, commandText, kind);
   } catch (const std::bad_alloc&) {
     started = {StartOutcome::out_of_memory};
   }
   // Another process may have changed the folder: whatever the view keeps of it is stale. The
   // view has taken in the changes that it made itself, unless they were cut short.
   const bool viewCurrent = inProcess && started.outcome == StartOutcome::started;
-  if (!viewCurrent && run->folder != nullptr) run->folder->forget_listings();
+  if (!viewCurrent && run.folder != nullptr) run.folder->forget_listings();
   if (screen != nullptr) screen->reclaim_screen();
-  if (started.outcome == StartOutcome::out_of_memory) report_error(error::out_of_memory);
-  if (started.outcome == StartOutcome::cannot_start) report_error(error::illegal_function_call);
+  if (started.outcome == StartOutcome::out_of_memory) report_error(run, error::out_of_memory);
+  if (started.outcome == StartOutcome::cannot_start) {
+    report_error(run, error::illegal_function_call);
+  }
   return started;
 }
 
 }  // namespace
 
-int run_command(std::string_view commandText, CommandKind kind) {
-  return run_interpreter(commandText, kind).exitStatus;
+int run_command(Run& run, std::string_view commandText, CommandKind kind) {
+  return run_interpreter(run, commandText, kind).exitStatus;
 }
 
-void run_launch(std::string_view commandText) {
+void run_launch(Run& run, std::string_view commandText) {
   // What the interpreter said about a program it could not start stays readable until a key;
   // a program that ran, whatever it ended with, hands straight back.
-  if (is_program_not_started(run_interpreter(commandText, CommandKind::launch).exitStatus)) {
-    wait_under_prompt(not_started_prompt);
+  if (is_program_not_started(run_interpreter(run, commandText, CommandKind::launch).exitStatus)) {
+    wait_under_prompt(run, not_started_prompt);
   }
 }
 

@@ -8,6 +8,8 @@
 
 namespace mapbrowser {
 
+class Run;
+
 // The exit statuses of the interpreter that tell how a command went.
 namespace interpreter_status {
 inline constexpr int worked = 0;
@@ -19,11 +21,11 @@ inline constexpr int change_refused = 4;       // DEL or REN refused by the fold
 
 // Returns the interpreter's exit status, for the one caller that must know whether what the
 // command wrote is whole; the others ignore it, as the command's own success is not theirs.
-int run_command(std::string_view commandText, CommandKind kind = CommandKind::launch);
+int run_command(Run& run, std::string_view commandText, CommandKind kind = CommandKind::launch);
 
 // The start of the game or the editor: run_command, and when the interpreter could not start
 // the program at all (its status 9009), what it wrote stays on the screen under a prompt until
 // a key is pressed.
-void run_launch(std::string_view commandText);
+void run_launch(Run& run, std::string_view commandText);
 
 }  // namespace mapbrowser

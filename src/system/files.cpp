@@ -1,4 +1,4 @@
-// The numbered input channels of the run in progress: their records in its text store, the buffered
+// The numbered input channels of a run: their records in its text store, the buffered
 // reads that end at the file's end or at Ctrl-Z, and the field rules of read_field.
 #include "system/files.h"
 
@@ -44,22 +44,16 @@ int discard_channel(Run& run, int channel) {
   return record->file->close();
 }
 
-Run& current_run() {
-  Run* const run = run_in_progress();
-  if (run == nullptr) report_error(error::device_unavailable);
-  return *run;
-}
-
-Channel& open_channel(int channel) {
-  ChannelTable& table = current_run().channels;
+Channel& open_channel(Run& run, int channel) {
+  ChannelTable& table = run.channels;
   if (!valid_number(channel) || !table.channels[channel]) {
-    report_error(error::bad_file_name_or_number);
+    report_error(run, error::bad_file_name_or_number);
   }
   return *table.channels[channel];
 }
 
 // The next byte of the data without taking it; nothing at the end.
-std::optional<char> peek(int number, Channel& channel) {
+std::optional<char> peek(Run& run, int number, Channel& channel) {
   if (channel.position < channel.fill) return channel.buffer[channel.position];
   if (channel.fileDone) {
     channel.dataLeft = false;
@@ -68,8 +62,8 @@ std::optional<char> peek(int number, Channel& channel) {
   int error = 0;
   const long got = channel.file->read(channel.buffer.data(), channel.buffer.size(), error);
   if (got < 0) {
-    discard_channel(current_run(), number);
-    report_error(refusal_error(error));
+    discard_channel(run, number);
+    report_error(run, refusal_error(error));
   }
   char* const begin = channel.buffer.data();
   char* const end =
@@ -125,20 +119,20 @@ class FieldGatherer {
   bool joined_ = false;
 };
 
-TextValue read_quoted(int number, Channel& channel) {
+TextValue read_quoted(Run& run, int number, Channel& channel) {
   take(channel);  // the opening quote
   FieldGatherer gatherer;
-  for (std::optional<char> byte; (byte = peek(number, channel)) && *byte != '"';) {
+  for (std::optional<char> byte; (byte = peek(run, number, channel)) && *byte != '"';) {
     take(channel);
     gatherer.add(*byte);
   }
-  if (peek(number, channel)) take(channel);  // the closing quote
-  while (peek(number, channel) == ' ') take(channel);
-  if (const auto next = peek(number, channel); next == ',') {
+  if (peek(run, number, channel)) take(channel);  // the closing quote
+  while (peek(run, number, channel) == ' ') take(channel);
+  if (const auto next = peek(run, number, channel); next == ',') {
     take(channel);
   } else if (next == '\r') {
     take(channel);
-    if (peek(number, channel) == '\n') take(channel);
+    if (peek(run, number, channel) == '\n') take(channel);
   }
   return gatherer.finish();
 }
@@ -154,7 +148,7 @@ bool special_in_plain_field(char byte) {
   return byte == ',' || byte == '\r' || byte == '\n' || byte == '\0';
 }
 
-TextValue read_plain(int number, Channel& channel) {
+TextValue read_plain(Run& run, int number, Channel& channel) {
   {
     // The usual field, a name on a line of its own: wholly in the buffer, shorter than a
     // piece, ended by a comma or by a line end whose next byte is there too, nothing to trim.
@@ -173,7 +167,7 @@ TextValue read_plain(int number, Channel& channel) {
     }
   }
   FieldGatherer gatherer;
-  while (const std::optional<char> byte = peek(number, channel)) {
+  while (const std::optional<char> byte = peek(run, number, channel)) {
     // The ordinary bytes that the buffer holds, taken at once.
     const char* const begin = channel.buffer.data() + channel.position;
     const char* const filled = channel.buffer.data() + channel.fill;
@@ -186,12 +180,12 @@ TextValue read_plain(int number, Channel& channel) {
     take(channel);
     if (*byte == ',') break;
     if (*byte == '\r') {
-      if (peek(number, channel) == '\n') take(channel);
+      if (peek(run, number, channel) == '\n') take(channel);
       break;
     }
     if (*byte == '\n') {
       // Lines ended by a line feed alone run on into one field.
-      if (peek(number, channel) == '\r') take(channel);
+      if (peek(run, number, channel) == '\r') take(channel);
       continue;
     }
   }
@@ -206,83 +200,79 @@ TextValue read_plain(int number, Channel& channel) {
 
 }  // namespace
 
-void open_input(std::string_view name, int channel) {
-  if (name.empty()) report_error(error::bad_file_name_or_number);
-  Run& run = current_run();
-  if (run.folder == nullptr) report_error(error::device_unavailable);
+void open_input(Run& run, std::string_view name, int channel) {
+  if (name.empty()) report_error(run, error::bad_file_name_or_number);
+  if (run.folder == nullptr) report_error(run, error::device_unavailable);
   FolderFiles& folder = *run.folder;
   NormalisedName normalised = normalise_file_name(
       name, folder.current_drive(),
       [&folder](char drive, std::string& dir) { return folder.current_directory(drive, dir); });
-  if (normalised.error != 0) report_error(normalised.error);
-  if (!valid_number(channel)) report_error(error::bad_file_name_or_number);
+  if (normalised.error != 0) report_error(run, normalised.error);
+  if (!valid_number(channel)) report_error(run, error::bad_file_name_or_number);
   std::unique_ptr<Channel>& slot = run.channels.channels[channel];
-  if (slot) report_error(error::file_already_open);
+  if (slot) report_error(run, error::file_already_open);
 
   OpenOutcome opened = folder.open_for_reading(normalised.path);
-  if (!opened.file) report_error(opened.error != 0 ? opened.error : error::file_not_found);
+  if (!opened.file) report_error(run, opened.error != 0 ? opened.error : error::file_not_found);
   if (!run.text_store().take_file()) {
     opened.file->close();
-    report_error(error::out_of_memory);
+    report_error(run, error::out_of_memory);
   }
   slot = std::make_unique<Channel>();
   slot->file = std::move(opened.file);
   slot->hostName = std::move(opened.hostName);
 }
 
-std::int16_t at_end(int channel) {
-  Channel& record = open_channel(channel);
+std::int16_t at_end(Run& run, int channel) {
+  Channel& record = open_channel(run, channel);
   if (!record.dataLeft) return -1;
-  return peek(channel, record) ? 0 : -1;
+  return peek(run, channel, record) ? 0 : -1;
 }
 
-TextValue read_field(int channel) {
-  Channel& record = open_channel(channel);
-  while (peek(channel, record) == ' ') take(record);
-  const std::optional<char> first = peek(channel, record);
-  if (!first) report_error(error::input_past_end_of_file);
-  return *first == '"' ? read_quoted(channel, record) : read_plain(channel, record);
+TextValue read_field(Run& run, int channel) {
+  Channel& record = open_channel(run, channel);
+  while (peek(run, channel, record) == ' ') take(record);
+  const std::optional<char> first = peek(run, channel, record);
+  if (!first) report_error(run, error::input_past_end_of_file);
+  return *first == '"' ? read_quoted(run, channel, record) : read_plain(run, channel, record);
 }
 
-std::int32_t file_length(int channel) {
-  Channel& record = open_channel(channel);
+std::int32_t file_length(Run& run, int channel) {
+  Channel& record = open_channel(run, channel);
   const std::int64_t length = record.file->length();
-  if (length < 0) report_error(error::device_io_error);
+  if (length < 0) report_error(run, error::device_io_error);
   // The length is a 32-bit number: from 2 to 4 GB it wraps as the system's would (and the size
   // in kilobytes overflows later); a length that needs more than 32 bits is an overflow at once.
-  if (length > std::int64_t{0xFFFFFFFF}) report_error(error::overflow);
+  if (length > std::int64_t{0xFFFFFFFF}) report_error(run, error::overflow);
   return static_cast<std::int32_t>(length);
 }
 
-std::size_t read_bytes_at(int channel, std::int64_t offset, std::span<char> bytes) {
-  Channel& record = open_channel(channel);
+std::size_t read_bytes_at(Run& run, int channel, std::int64_t offset, std::span<char> bytes) {
+  Channel& record = open_channel(run, channel);
   int error = 0;
   const long got = record.file->read_at(offset, bytes.data(), bytes.size(), error);
   return got <= 0 ? 0 : std::min(static_cast<std::size_t>(got), bytes.size());
 }
 
-std::string real_file_name(int channel) {
-  return open_channel(channel).hostName;
+std::string real_file_name(Run& run, int channel) {
+  return open_channel(run, channel).hostName;
 }
 
-void for_each_listed_name(std::string_view extension, const FolderFiles::ListedName& take) {
-  Run* const run = run_in_progress();
-  if (run != nullptr && run->folder != nullptr) run->folder->for_each_listed_name(extension, take);
+void for_each_listed_name(Run& run, std::string_view extension,
+                          const FolderFiles::ListedName& take) {
+  if (run.folder != nullptr) run.folder->for_each_listed_name(extension, take);
 }
 
-void close_channel(int channel) {
-  Run* const run = run_in_progress();
-  if (run == nullptr || !valid_number(channel) || !run->channels.channels[channel]) return;
-  const int refused = discard_channel(*run, channel);
-  if (refused != 0) report_error(refusal_error(refused));
+void close_channel(Run& run, int channel) {
+  if (!valid_number(channel) || !run.channels.channels[channel]) return;
+  const int refused = discard_channel(run, channel);
+  if (refused != 0) report_error(run, refusal_error(refused));
 }
 
-void close_all_channels() {
-  Run* const run = run_in_progress();
-  if (run == nullptr) return;
+void close_all_channels(Run& run) {
   // The end of the run: a refused close has nothing left to stop.
   for (int channel = 1; channel <= last_channel; ++channel) {
-    if (run->channels.channels[channel]) discard_channel(*run, channel);
+    if (run.channels.channels[channel]) discard_channel(run, channel);
   }
 }
 

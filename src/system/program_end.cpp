@@ -61,16 +61,16 @@ bool can_wait_for_a_key(const Run& run) {
 
 // The browser's clean-up after an end the user did not ask for with Esc. A failure inside it
 // writes its report and ends the clean-up; returns its error number, 0 when there was none.
-int run_cleanup(Run* run) {
-  if (run == nullptr || !run->errorStopCleanup) return 0;
-  run->reporting = true;
+int run_cleanup(Run& run) {
+  if (!run.errorStopCleanup) return 0;
+  run.reporting = true;
   int failure = 0;
   try {
-    run->errorStopCleanup();
+    run.errorStopCleanup();
   } catch (const ProgramStop& stop) {
     failure = stop.exitStatus;
   }
-  run->reporting = false;
+  run.reporting = false;
   return failure;
 }
 
@@ -89,10 +89,7 @@ std::string error_location(std::source_location where) {
   return digits;
 }
 
-void report_error(int code, std::source_location where) {
-  Run* const run = run_in_progress();
-  // Outside a run there is nobody to tell: the stop alone ends what was going on.
-  if (run == nullptr) throw ProgramStop{code};
+void report_error(Run& run, int code, std::source_location where) {
   std::string report = "\r\n";
   report += error_message(code);
   report += " in module ";
@@ -100,43 +97,41 @@ void report_error(int code, std::source_location where) {
   report += " at address ";
   report += error_location(where);
   report += "\r\n";
-  if (run->reporting) {
+  if (run.reporting) {
     // A failure inside the clean-up of an earlier report: its message, then the first one ends.
-    write_final_report(*run, report);
+    write_final_report(run, report);
     throw ProgramStop{code};
   }
-  const bool prompt = can_wait_for_a_key(*run);
+  const bool prompt = can_wait_for_a_key(run);
   if (prompt) report += "\r\nHit any key to return to system";
-  write_final_report(*run, report);
+  write_final_report(run, report);
   if (prompt) {
-    wait_for_any_key(*run);
-    write_report(*run, "\r\n");
+    wait_for_any_key(run);
+    write_report(run, "\r\n");
   }
   run_cleanup(run);
-  end_program(code);
+  end_program(run, code);
 }
 
-void wait_under_prompt(std::string_view prompt) {
-  Run* const run = run_in_progress();
-  if (run == nullptr || !can_wait_for_a_key(*run)) return;
-  write_report(*run, prompt);
-  wait_for_any_key(*run);
+void wait_under_prompt(Run& run, std::string_view prompt) {
+  if (!can_wait_for_a_key(run)) return;
+  write_report(run, prompt);
+  wait_for_any_key(run);
 }
 
-void end_of_input() {
+void end_of_input(Run& run) {
   // Nothing went wrong but a clean-up that failed: its status is the run's.
-  end_program(run_cleanup(run_in_progress()), CursorAtEnd::below_screen);
+  end_program(run, run_cleanup(run), CursorAtEnd::below_screen);
 }
 
-void stop_on_signal(int signal) {
-  run_cleanup(run_in_progress());
-  end_program(128 + signal, CursorAtEnd::below_screen);
+void stop_on_signal(Run& run, int signal) {
+  run_cleanup(run);
+  end_program(run, 128 + signal, CursorAtEnd::below_screen);
 }
 
-void end_program(int exitStatus, CursorAtEnd cursor) {
-  close_all_channels();
-  Run* const run = run_in_progress();
-  if (run != nullptr && run->screen != nullptr) run->screen->restore_screen(cursor);
+void end_program(Run& run, int exitStatus, CursorAtEnd cursor) {
+  close_all_channels(run);
+  if (run.screen != nullptr) run.screen->restore_screen(cursor);
   throw ProgramStop{exitStatus};
 }
 

@@ -13,31 +13,19 @@ Run::Run(const RunDevices& devices)
       environment(&devices.environment) {}
 
 Run::~Run() {
-  close_all_channels();
+  close_all_channels(*this);
 }
 
 void Run::on_error(int code, std::source_location where) {
-  report_error(code, where);
+  report_error(*this, code, where);
 }
 
 void Run::on_end() {
-  end_of_input();
+  end_of_input(*this);
 }
 
 void Run::on_stop(int signal) {
-  stop_on_signal(signal);
-}
-
-Run* run_in_progress() {
-  // Asked at every read of a file: the cast is made once a run.
-  static unsigned long castFor = 0;
-  static Run* cast = nullptr;
-  ConsoleRun& run = console_run();
-  if (run.serial() != castFor) {
-    castFor = run.serial();
-    cast = dynamic_cast<Run*>(&run);
-  }
-  return cast;
+  stop_on_signal(*this, signal);
 }
 
 }  // namespace mapbrowser

@@ -1,8 +1,9 @@
 // One run of the browser: everything the run shares, made once by main (or by a test) and
 // handed to what needs it: the screen and the keyboard, the folder and the numbered channels,
 // the process starter and the environment, where a report goes and the browser's clean-up.
-// While it lives it is the run in progress, which the console's failures and the error report
-// reach; its end closes what it left open.
+// The services that act on a run (files.h, commands.h, program_end.h) are handed it; while it
+// lives it is also the console's run (console_run.h), which the console's failures reach and
+// which ends it through the same services. Its end closes what it left open.
 #pragma once
 
 #include <chrono>
@@ -73,8 +74,5 @@ class Run : public ConsoleRun {
   void on_end() override;
   void on_stop(int signal) override;
 };
-
-// The run in progress; null outside any.
-Run* run_in_progress();
 
 }  // namespace mapbrowser

@@ -83,7 +83,7 @@ TEST(ErrorMessages, EveryNumberTheProgramStopsWithHasAMessageOfItsOwn) {
 }
 
 TEST_F(ProgramEndTest, ReportToRedirectedOutputEndsAtOnceWithTheErrorNumber) {
-  const int status = stop_status([] { report_error(53); });
+  const int status = stop_status([this] { report_error(browserRun, 53); });
   EXPECT_EQ(status, 53);
   ASSERT_EQ(output.rfind("\r\nFile not found in module MAPBROWS at address ", 0), 0u) << output;
   EXPECT_EQ(output.size(),
@@ -113,7 +113,7 @@ TEST_F(ProgramEndTest, ReportOnTheScreenIsStandardOutputAndWaitsForAKeyTypedAfte
   screen.print_text("  Press [F1] for Help");
   const ScreenMemory drawn = screen.screenMemory();
   keyboard.add("x");
-  const int status = stop_status([] { raise_error(error::overflow); });
+  const int status = stop_status([this] { raise_error(error::overflow); });
   EXPECT_EQ(status, 6);
   // Written where the terminal's cursor is, with the display lent as to a command: the screen
   // is not drawn again over what a command left on the terminal.
@@ -130,11 +130,11 @@ TEST_F(ProgramEndTest, WaitUnderPromptOnlyWhereAKeyCanBeTyped) {
   mapbrowser::Run& context = browserRun;
   context.stdoutIsScreen = true;
   keyboard.add("x");
-  wait_under_prompt("\r\nPress any key");
+  wait_under_prompt(browserRun, "\r\nPress any key");
   EXPECT_EQ(output, "");
   EXPECT_EQ(keyboard.remaining(), 1u);
   context.stdinIsTerminal = true;
-  wait_under_prompt("\r\nPress any key");
+  wait_under_prompt(browserRun, "\r\nPress any key");
   EXPECT_EQ(output, "\r\nPress any key");
   EXPECT_EQ(keyboard.remaining(), 0u);
   EXPECT_FALSE(display.restored());  // the run goes on
@@ -143,7 +143,7 @@ TEST_F(ProgramEndTest, WaitUnderPromptOnlyWhereAKeyCanBeTyped) {
 TEST_F(ProgramEndTest, NoPromptUnlessStandardInputIsATerminalToo) {
   browserRun.stdoutIsScreen = true;
   keyboard.add("x");
-  EXPECT_EQ(stop_status([] { report_error(14); }), 14);
+  EXPECT_EQ(stop_status([this] { report_error(browserRun, 14); }), 14);
   EXPECT_EQ(keyboard.remaining(), 1u);
 }
 
@@ -152,9 +152,9 @@ TEST_F(ProgramEndTest, CleanUpRunsAfterTheReportAndAFailureInItStillEndsWithTheF
   browserRun.standardOutput = [&](std::string_view bytes) { order.emplace_back(bytes); };
   browserRun.errorStopCleanup = [&] {
     order.emplace_back("cleanup");
-    report_error(75);
+    report_error(browserRun, 75);
   };
-  EXPECT_EQ(stop_status([] { report_error(5); }), 5);
+  EXPECT_EQ(stop_status([this] { report_error(browserRun, 5); }), 5);
   ASSERT_EQ(order.size(), 3u);
   EXPECT_NE(order[0].find("Illegal function call"), std::string::npos);
   EXPECT_EQ(order[1], "cleanup");
@@ -167,7 +167,7 @@ TEST_F(ProgramEndTest, EndProgramGivesTheDisplayBackWithItsShapeAndStatusZero) {
   screen.open_screen();
   screen.clear_screen();
   screen.print_line("credits");
-  EXPECT_EQ(stop_status([] { end_program(); }), 0);
+  EXPECT_EQ(stop_status([this] { end_program(browserRun); }), 0);
   EXPECT_TRUE(display.restored());
   EXPECT_EQ(display.shown_cursor(), (DisplayCursor{2, 1, true, 3}));
   EXPECT_EQ(row_text(1).substr(0, 7), "credits");

@@ -80,14 +80,14 @@ class InterpreterChoiceTest : public ::testing::Test {
       make_file(map, "map");
     }
     fs::copy_file(beside_tests(L"argument_logger.exe"), folder_ / L"SW.EXE");
-    EXPECT_EQ(run_command("REN newboard.map newboard.qzv", CommandKind::folder_work), 0);
-    EXPECT_EQ(run_command("dir /b *.map>dirlist.qzv", CommandKind::folder_work), 0);
+    EXPECT_EQ(run_command(run_, "REN newboard.map newboard.qzv", CommandKind::folder_work), 0);
+    EXPECT_EQ(run_command(run_, "dir /b *.map>dirlist.qzv", CommandKind::folder_work), 0);
     EXPECT_EQ(testing_support::file_text(folder_ / L"dirlist.qzv"), "E1L1.MAP\r\nE2L1.MAP\r\n");
-    run_launch(" SW -map E1L1.MAP    ");
+    run_launch(run_, " SW -map E1L1.MAP    ");
     EXPECT_NE(output().find("argument: -map\nargument: E1L1.MAP\n"), std::string::npos) << output();
-    EXPECT_EQ(run_command(" NOSUCH -map E1L1.MAP", CommandKind::launch), 9009);
-    EXPECT_EQ(run_command("del dirlist.qzv", CommandKind::folder_work), 0);
-    EXPECT_EQ(run_command("REN newboard.qzv newboard.map", CommandKind::folder_work), 0);
+    EXPECT_EQ(run_command(run_, " NOSUCH -map E1L1.MAP", CommandKind::launch), 9009);
+    EXPECT_EQ(run_command(run_, "del dirlist.qzv", CommandKind::folder_work), 0);
+    EXPECT_EQ(run_command(run_, "REN newboard.qzv newboard.map", CommandKind::folder_work), 0);
     EXPECT_FALSE(fs::exists(folder_ / L"dirlist.qzv"));
     EXPECT_TRUE(fs::exists(folder_ / L"NEWBOARD.MAP"));
     EXPECT_FALSE(fs::exists(folder_ / L"newboard.qzv"));
@@ -109,7 +109,7 @@ TEST_F(InterpreterChoiceTest, ComspecIsTheSystemsAndNotTheBrowsers) {
   const std::string logger = narrow(beside_tests(L"argument_logger.exe").wstring());
   environment_.entries = {{"ComSpec", system_interpreter()}, {"COMSPEC", system_interpreter()}};
   run_.defaultInterpreter = logger;
-  run_command("dir /b *.map>dirlist.qzv", CommandKind::folder_work);
+  run_command(run_, "dir /b *.map>dirlist.qzv", CommandKind::folder_work);
   EXPECT_NE(output().find("argument: /C\nargument: dir /b *.map>dirlist.qzv\n"), std::string::npos)
       << output();
   EXPECT_FALSE(fs::exists(folder_ / L"dirlist.qzv"));
@@ -155,7 +155,8 @@ TEST_F(InterpreterChoiceTest, ABareNameComesFromThePathAndNeverFromTheMapFolder)
     environment_.entries = {{"MAPBROWSER_COMSPEC", c.entry}};
     ::SetEnvironmentVariableW(L"PATH", c.path.c_str());
     const std::size_t before = output().size();
-    EXPECT_EQ(testing::stop_status([] { run_command("dir /b *.map>dirlist.qzv"); }), c.status);
+    EXPECT_EQ(testing::stop_status([this] { run_command(run_, "dir /b *.map>dirlist.qzv"); }),
+              c.status);
     EXPECT_EQ(output().find("argument: dir /b *.map>dirlist.qzv", before) != std::string::npos,
               c.loggerRan)
         << output();

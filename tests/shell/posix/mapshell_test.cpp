@@ -165,9 +165,9 @@ TEST_F(MapshellTest, EveryListedNameOpensAgain) {
         static_cast<std::size_t>(opened.file->read(content.data(), content.size(), error)));
     contents.insert(content);
 
-    open_input(slot, 2);
-    EXPECT_EQ(file_length(2), static_cast<std::int32_t>(content.size())) << line;
-    close_channel(2);
+    open_input(browserRun, slot, 2);
+    EXPECT_EQ(file_length(browserRun, 2), static_cast<std::int32_t>(content.size())) << line;
+    close_channel(browserRun, 2);
   }
   EXPECT_EQ(contents.size(), std::size(names));  // every line named a different file
   EXPECT_FALSE(fs::exists(folder_ / "X"));

@@ -70,7 +70,7 @@ TEST_F(CommandNotStartedTest, OnlyALaunchOfAProgramNotStartedWaitsForAKey) {
     screen.clear_screen();
     screen.print_text("page");
     const ScreenMemory drawn = screen.screenMemory();
-    run_launch(" SW -map E1L1.MAP");
+    run_launch(browserRun, " SW -map E1L1.MAP");
     EXPECT_EQ(keyboard.remaining(), c.waits ? 0u : 1u) << c.status;
     EXPECT_EQ(output, c.waits ? "\r\nPress any key to continue..." : "") << c.status;
     // Nothing is drawn over what the interpreter wrote.
@@ -78,7 +78,7 @@ TEST_F(CommandNotStartedTest, OnlyALaunchOfAProgramNotStartedWaitsForAKey) {
     EXPECT_FALSE(display.restored());
     if (c.waits) {
       keyboard.add("x");
-      run_command("REN newboard.map newboard.qzv");
+      run_command(browserRun, "REN newboard.map newboard.qzv");
       EXPECT_EQ(keyboard.remaining(), 1u) << "a command of the browser's own";
     }
     while (keyboard.remaining() > 0) {
@@ -99,7 +99,7 @@ TEST_F(CommandNotStartedTest, AWindowsInterpreterSaysSoWithItsWholeStatus) {
   browserRun.starter = &fixed;
   browserRun.defaultInterpreter = "mapshell.exe";
   keyboard.add("x");
-  run_launch(" SW -map E1L1.MAP");
+  run_launch(browserRun, " SW -map E1L1.MAP");
   EXPECT_EQ(keyboard.remaining(), 0u);
   EXPECT_EQ(output, "\r\nPress any key to continue...");
 }

@@ -88,7 +88,7 @@ TEST_F(CommandsTest, InterpreterGetsTheTextUnchanged) {
   };
   for (const Case& c : cases) {
     fs::remove(folder / "record");
-    run_command(c.text);
+    run_command(browserRun, c.text);
     EXPECT_EQ(recorded(), c.record) << '"' << c.text << '"';
   }
   EXPECT_EQ(display.commands(), 4);
@@ -96,7 +96,7 @@ TEST_F(CommandsTest, InterpreterGetsTheTextUnchanged) {
 }
 
 TEST_F(CommandsTest, TextOver124BytesIsRefusedBeforeAnythingRuns) {
-  EXPECT_EQ(stop_status([] { run_command(std::string(125, 'x')); }), 5);
+  EXPECT_EQ(stop_status([this] { run_command(browserRun, std::string(125, 'x')); }), 5);
   EXPECT_FALSE(fs::exists(folder / "record"));
   EXPECT_EQ(display.commands(), 0);
   EXPECT_NE(report.find("Illegal function call"), std::string::npos);
@@ -108,7 +108,7 @@ TEST_F(CommandsTest, InterpreterThatCannotStart) {
   for (const fs::path& comspec : {folder / "missing", plain, folder.path()}) {
     setenv("COMSPEC", comspec.c_str(), 1);
     const int before = display.commands();
-    EXPECT_EQ(stop_status([] { run_command("dir"); }), 5) << comspec;
+    EXPECT_EQ(stop_status([this] { run_command(browserRun, "dir"); }), 5) << comspec;
     // The screen was lent and taken back all the same.
     EXPECT_EQ(display.commands(), before + 1) << comspec;
     EXPECT_FALSE(display.released());
@@ -120,7 +120,7 @@ TEST_F(CommandsTest, WithoutComspecTheDefaultInterpreterRuns) {
   // Only the exact upper-case name counts.
   setenv("comspec", (folder / "missing").c_str(), 1);
   browserRun.defaultInterpreter = write_recorder("mapshell", "default-record");
-  run_command("REN newboard.map newboard.qzv");
+  run_command(browserRun, "REN newboard.map newboard.qzv");
   EXPECT_EQ(recorded("default-record"), expected_record({"/C", "REN newboard.map newboard.qzv"}));
 }
 
@@ -128,11 +128,11 @@ TEST_F(CommandsTest, TheRunNamesTheEntryThatNamesTheInterpreter) {
   // As on Windows, where COMSPEC is the system's: it is not asked, the run's own entry is.
   browserRun.interpreterEntry = "MAPBROWSER_COMSPEC";
   browserRun.defaultInterpreter = write_recorder("mapshell", "default-record");
-  run_command("dir");
+  run_command(browserRun, "dir");
   EXPECT_EQ(recorded("default-record"), expected_record({"/C", "dir"}));
   EXPECT_EQ(recorded(), "");
   setenv("MAPBROWSER_COMSPEC", write_recorder("chosen", "chosen-record").c_str(), 1);
-  run_command("del dirlist.qzv");
+  run_command(browserRun, "del dirlist.qzv");
   unsetenv("MAPBROWSER_COMSPEC");
   EXPECT_EQ(recorded("chosen-record"), expected_record({"/C", "del dirlist.qzv"}));
   EXPECT_EQ(recorded(), "");
@@ -171,7 +171,7 @@ TEST_F(CommandsTest, ABareInterpreterNameComesFromThePathAndNeverFromTheMapFolde
     for (const char* output : outputs) fs::remove(folder / output);
     setenv("COMSPEC", c.comspec, 1);
     setenv("PATH", c.path.c_str(), 1);
-    EXPECT_EQ(stop_status([] { run_command("dir /b *.map>dirlist.qzv"); }),
+    EXPECT_EQ(stop_status([this] { run_command(browserRun, "dir /b *.map>dirlist.qzv"); }),
               c.ran != nullptr ? testing::went_on : 5);
     for (const char* output : outputs) {
       EXPECT_EQ(fs::exists(folder / output), c.ran != nullptr && std::string_view(c.ran) == output)
@@ -198,7 +198,7 @@ TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
        {Case{StartOutcome::started, testing::went_on}, Case{StartOutcome::out_of_memory, 7},
         Case{StartOutcome::cannot_start, 5}}) {
     fixed.outcome = c.outcome;
-    EXPECT_EQ(stop_status([] { run_command("x"); }), c.error);
+    EXPECT_EQ(stop_status([this] { run_command(browserRun, "x"); }), c.error);
   }
 }
 
@@ -241,7 +241,7 @@ TEST_F(CommandsTest, FolderWorkRunsInTheLibraryOnlyWhenNoEntryNamesAnInterpreter
       setenv("COMSPEC", write_recorder("chosen", "chosen-record").c_str(), 1);
     }
     const int before = display.commands();
-    const int status = run_command("del dirlist.qzv", c.kind);
+    const int status = run_command(browserRun, "del dirlist.qzv", c.kind);
     EXPECT_EQ(display.commands(), before + 1);
     EXPECT_EQ(library.commands, c.inLibrary ? std::vector<std::string>{"del dirlist.qzv"}
                                             : std::vector<std::string>{});
@@ -255,7 +255,7 @@ TEST_F(CommandsTest, FolderWorkRunsInTheLibraryOnlyWhenNoEntryNamesAnInterpreter
 
 TEST_F(CommandsTest, RunsWithoutAScreen) {
   browserRun.screen = nullptr;
-  run_command("x");
+  run_command(browserRun, "x");
   EXPECT_EQ(recorded(), expected_record({"/C", "x"}));
 }
 
