@@ -13,6 +13,7 @@
 #include "browser/map_header.h"
 #include "console/keyboard.h"
 #include "console/map_picture.h"
+#include "console/numbers.h"
 #include "console/text_screen.h"
 #include "console/text_value.h"
 #include "system/run.h"
@@ -122,19 +123,19 @@ class Browser {
 
   // The pages of the map list; index 0 is never used.
   std::array<TextValue, 51> PageTable;
-  float currentPage = 0;
-  float pageFill = 0;
-  float mapCount = 0;
-  float pageCount = 0;
+  Single currentPage = 0;
+  Single pageFill = 0;
+  Single mapCount = 0;
+  Single pageCount = 0;
   TextValue entry;
 
   // The selection cursor.
-  float cursorColumn = 0;
-  float cursorRow = 0;
-  float previousColumn = 0;
-  float previousRow = 0;
-  float cursorAttribute = 0;
-  float fileSize = 0;
+  Single cursorColumn = 0;
+  Single cursorRow = 0;
+  Single previousColumn = 0;
+  Single previousRow = 0;
+  Single cursorAttribute = 0;
+  Single fileSize = 0;
   TextValue slotName;
   TextValue selectedName;
   // Row 24's details of the selected map: the name the folder holds it under when the slot

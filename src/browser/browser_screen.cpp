@@ -35,9 +35,9 @@ void Browser::draw_header() {
   screen_.print_line(texts::title_line);
   screen_.set_colors(pc_color::light_grey, pc_color::black);
   // The status rows become black-on-blue blanks, straight in screen memory.
-  constexpr float first = cell_offset(23, 1);
-  constexpr float last = cell_offset(24, screen_columns);
-  for (float i = first; compare_real(i, last) != Comparison::greater; i = i + 2) {
+  constexpr Single first = cell_offset(23, 1);
+  constexpr Single last = cell_offset(24, screen_columns);
+  for (Single i = first; compare_real(i, last) != Comparison::greater; i = i + 2) {
     screen_.write_screen_byte(real_to_offset(i), 32);
     screen_.write_screen_byte(real_to_offset(i + 1),
                               pc_color::attribute(pc_color::black, pc_color::blue));

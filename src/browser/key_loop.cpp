@@ -122,7 +122,7 @@ bool Browser::key_matches(const KeyEffect& candidate, const KeyPress& press) con
 std::optional<Browser::Next> Browser::apply_key(const KeyEffect& key) {
   switch (key.effect) {
     case KeyAction::turn_page:
-      currentPage = currentPage + static_cast<float>(key.step);
+      currentPage = currentPage + static_cast<Single>(key.step);
       return key.next;
     case KeyAction::first_page:
       currentPage = 1;
@@ -131,10 +131,10 @@ std::optional<Browser::Next> Browser::apply_key(const KeyEffect& key) {
       currentPage = pageCount;
       return key.next;
     case KeyAction::cursor_row:
-      cursorRow = cursorRow + static_cast<float>(key.step);
+      cursorRow = cursorRow + static_cast<Single>(key.step);
       return std::nullopt;
     case KeyAction::cursor_column:
-      cursorColumn = cursorColumn + static_cast<float>(key.step);
+      cursorColumn = cursorColumn + static_cast<Single>(key.step);
       return std::nullopt;
     case KeyAction::redraw:
       screen_.redraw();

@@ -12,10 +12,10 @@ namespace {
 
 constexpr int map_channel = 2;
 
-bool above(float value, float other) {
+bool above(Single value, Single other) {
   return compare_real(value, other) == Comparison::greater;
 }
-bool below(float value, float other) {
+bool below(Single value, Single other) {
   return compare_real(value, other) == Comparison::less;
 }
 
@@ -34,7 +34,7 @@ Browser::CursorMove Browser::paint_cursor() {
   if (screen_.read_screen_byte(real_to_offset(page::slot_offset(cursorRow, cursorColumn))) != 32) {
     cursorAttribute = page::on_a_name;
   }
-  for (float i = 1; !above(i, 31); i = i + 2) {
+  for (Single i = 1; !above(i, 31); i = i + 2) {
     screen_.write_screen_byte(real_to_offset(i + page::slot_offset(previousRow, previousColumn)),
                               page::plain);
   }
@@ -57,7 +57,7 @@ Browser::CursorMove Browser::paint_cursor() {
     return CursorMove::left_page;
   }
   const auto attribute = static_cast<std::uint8_t>(round_to_int16(cursorAttribute));
-  for (float i = 1; !above(i, 31); i = i + 2) {
+  for (Single i = 1; !above(i, 31); i = i + 2) {
     screen_.write_screen_byte(real_to_offset(i + page::slot_offset(cursorRow, cursorColumn)),
                               attribute);
   }
@@ -69,7 +69,7 @@ Browser::CursorMove Browser::paint_cursor() {
 // The name is what the screen shows in the slot, not what the list said.
 void Browser::read_selected_name() {
   assign_text(slotName, "");
-  for (float i = 0; !above(i, 22); i = i + 2) {
+  for (Single i = 0; !above(i, 22); i = i + 2) {
     assign_text(slotName,
                 concat_text(slotName, char_from_code(screen_.read_screen_byte(real_to_offset(
                                           i + page::slot_offset(cursorRow, cursorColumn))))));

@@ -104,7 +104,7 @@ std::string number_text(std::int16_t value) {
   return text;
 }
 
-std::string number_text(float value) {
+std::string number_text(Single value) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
   const bool signBit = (bits >> 31) != 0;
   const std::uint32_t biasedExponent = (bits >> 23) & 0xFF;

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "console/numbers.h"
+
 namespace mapbrowser {
 
 std::string number_text(std::int16_t value);
 
 // The magnitude's exact decimal value rounded to 7 significant digits, halves up; positional
 // form up to 7 digits, scientific form beyond.
-std::string number_text(float value);
+std::string number_text(Single value);
 
 }  // namespace mapbrowser

@@ -8,7 +8,7 @@ namespace mapbrowser {
 namespace {
 
 // The whole number nearest to x, halves to even, whatever rounding mode is in force.
-double nearest_even(float x) {
+double nearest_even(Single x) {
   const double value = x;
   const double lower = std::floor(value);
   const double fraction = value - lower;
@@ -19,29 +19,29 @@ double nearest_even(float x) {
 
 }  // namespace
 
-std::int16_t round_to_int16(float x) {
+std::int16_t round_to_int16(Single x) {
   const double whole = nearest_even(x);
   if (!(whole >= -32768.0 && whole <= 32767.0)) raise_error(error::overflow);
   return static_cast<std::int16_t>(whole);
 }
 
-std::uint16_t real_to_offset(float x) {
+std::uint16_t real_to_offset(Single x) {
   const double whole = nearest_even(x);
   if (!(whole >= -32768.0 && whole <= 65535.0)) raise_error(error::overflow);
   const long value = static_cast<long>(whole);
   return static_cast<std::uint16_t>(value < 0 ? value + 65536 : value);
 }
 
-float int_to_real(std::int16_t i) {
-  return static_cast<float>(i);
+Single int_to_real(std::int16_t i) {
+  return static_cast<Single>(i);
 }
 
-float long_to_real(std::int32_t i) {
+Single long_to_real(std::int32_t i) {
   // The conversion rounds by the current mode; the program keeps the default, nearest even.
-  return static_cast<float>(i);
+  return static_cast<Single>(i);
 }
 
-Comparison compare_real(float a, float b) {
+Comparison compare_real(Single a, Single b) {
   if (a < b) return Comparison::less;
   if (a > b) return Comparison::greater;
   return Comparison::equal;

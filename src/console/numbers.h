@@ -6,21 +6,25 @@
 
 namespace mapbrowser {
 
+// A number of the browser's: a single-precision real holding a whole number, whose rounding is
+// part of what the browser shows and where it draws.
+using Single = float;
+
 // Nearest whole number, halves to the even one; error 6 outside -32,768 to 32,767.
-std::int16_t round_to_int16(float x);
+std::int16_t round_to_int16(Single x);
 
 // Rounded as round_to_int16; -32,768 to -1 wrap to 32,768 to 65,535; error 6 outside
 // -32,768 to 65,535.
-std::uint16_t real_to_offset(float x);
+std::uint16_t real_to_offset(Single x);
 
-float int_to_real(std::int16_t i);
+Single int_to_real(std::int16_t i);
 
 // Nearest real, ties to even.
-float long_to_real(std::int32_t i);
+Single long_to_real(std::int32_t i);
 
 enum class Comparison { less, equal, greater };
 
 // The exact order of a and b, no tolerance.
-Comparison compare_real(float a, float b);
+Comparison compare_real(Single a, Single b);
 
 }  // namespace mapbrowser

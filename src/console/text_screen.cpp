@@ -217,7 +217,7 @@ void TextScreen::print_line(std::string_view text) {
 void TextScreen::print_number(std::int16_t value) {
   print_text(number_text(value));
 }
-void TextScreen::print_number(float value) {
+void TextScreen::print_number(Single value) {
   print_text(number_text(value));
 }
 
@@ -226,7 +226,7 @@ void TextScreen::print_number_line(std::int16_t value) {
   new_line();
 }
 
-void TextScreen::print_number_line(float value) {
+void TextScreen::print_number_line(Single value) {
   print_number(value);
   new_line();
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/display.h"
+#include "console/numbers.h"
 #include "console/screen_memory.h"
 
 namespace mapbrowser {
@@ -36,9 +37,9 @@ class TextScreen {
   void print_text(std::string_view text);
   void print_line(std::string_view text);
   void print_number(std::int16_t value);
-  void print_number(float value);
+  void print_number(Single value);
   void print_number_line(std::int16_t value);
-  void print_number_line(float value);
+  void print_number_line(Single value);
   void tab_to(int column);
 
   // Offsets from 4000 on reach nothing: reads give 0, writes are dropped.
