@@ -26,6 +26,14 @@ enum class StartOutcome {
   out_of_memory,  // the host had no room to start it
 };
 
+// How the host is asked to start a command's interpreter.
+struct StartRequest {
+  CommandKind kind = CommandKind::launch;
+  // The interpreter is the browser's own mapshell (InterpreterChoice::own): the host may tell it
+  // what it tells no other program.
+  bool ownInterpreter = false;
+};
+
 struct CommandRun {
   StartOutcome outcome = StartOutcome::started;
   int exitStatus = 0;  // of a program that started: its status, 128 + the signal that ended it
@@ -36,18 +44,15 @@ class CommandStarter {
   virtual ~CommandStarter() = default;
 
   // Starts `program` (a path) with these arguments after its own name, the current environment
-  // and the current directory, as this kind of command, and waits until it ends.
+  // and the current directory, as the request says, and waits until it ends.
   virtual CommandRun run_and_wait(const std::string& program,
-                                  const std::vector<std::string>& arguments, CommandKind kind) = 0;
+                                  const std::vector<std::string>& arguments,
+                                  const StartRequest& request) = 0;
 
   // The program file that an interpreter's entry names: a path (a name with a directory in it)
   // as it is, a bare name from the folders that the host's search path lists, as exec finds it,
   // but never from the current one (the map folder). Empty when there is none.
   virtual std::string find_program(const std::string& name) { return name; }
-
-  // The folder view's note (FolderFiles::note_for_interpreter) for the launch started next; a
-  // host without a use for it leaves it.
-  virtual void pass_folder_note(std::string /*note*/) {}
 };
 
 // The browser's own interpreter run inside the browser: a command line of the browser's own

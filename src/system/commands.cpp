@@ -40,11 +40,7 @@ CommandRun start_interpreter(const Run& run, std::string_view commandText, Comma
   if (run.starter == nullptr || interpreter.program.empty()) return {StartOutcome::cannot_start};
   std::vector<std::string> arguments;
   if (!commandText.empty()) arguments = {"/C", std::string(commandText)};
-  // The note is our own interpreter's; another would hand it on to the game.
-  if (kind == CommandKind::launch && run.folder != nullptr && interpreter.own) {
-    run.starter->pass_folder_note(run.folder->note_for_interpreter());
-  }
-  return run.starter->run_and_wait(interpreter.program, arguments, kind);
+  return run.starter->run_and_wait(interpreter.program, arguments, {kind, interpreter.own});
 }
 
 CommandRun run_interpreter(Run& run, std::string_view commandText, CommandKind kind) {

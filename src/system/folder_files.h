@@ -47,10 +47,6 @@ class FolderFiles {
   // A command may have changed the folder: whatever the view keeps of it is stale.
   virtual void forget_listings() {}
 
-  // What the view can tell the interpreter of a launch about the file it opened last, in the
-  // form the interpreter takes from its environment; empty for nothing.
-  virtual std::string note_for_interpreter() { return {}; }
-
   // Each file of the current directory whose 8.3 name has this extension (upper case), with
   // the name the folder holds it under (as OpenOutcome::hostName), as the directory was when a
   // file in it was first opened for reading: from what the view keeps, never read again.

@@ -105,7 +105,7 @@ int BrowserSession::run() {
 
   DosView dosFolder(folderTree ? folderTree(folder_.string())
                                : std::make_unique<PosixFolderTree>(folder_.string()));
-  ProcessStarter starter;
+  ProcessStarter starter(dosFolder);
   ShellInProcess library(dosFolder);
   FolderWorkAround ownInterpreter(library, aroundFolderWork);
   const ProcessEnvironment environment;

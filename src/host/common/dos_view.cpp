@@ -484,10 +484,6 @@ void DosView::for_each_listed_name(std::string_view extension, const ListedName&
   }
 }
 
-std::string DosView::note_for_interpreter() {
-  return lastOpened_ ? write_folder_note(*lastOpened_) : std::string();
-}
-
 void DosView::keep_after_own_change(KeptListing& listing, const DirectoryStamp& stamp) {
   listing.stamp = stamp;
   listing.namesAssigned = false;

@@ -97,9 +97,10 @@ class DosView : public FolderFiles {
     note_.reset();
   }
 
-  // The browser's side of the folder note (folder_note.h): the file of the root opened last,
-  // with the stamp under which its name was found; empty when there is none.
-  std::string note_for_interpreter() override;
+  // The browser's side of the folder note (folder_note.h), which the process starter hands a
+  // launch's mapshell: the file of the root opened last, with the stamp under which its name
+  // was found; none when there is none.
+  const std::optional<FolderNote>& last_opened_note() const { return lastOpened_; }
   // The interpreter's side: entry_named takes the noted file for its name while the root keeps
   // the noted stamp. Until then a change that mapshell makes forgets it, as it does listings.
   void take_note(const FolderNote& note) { note_ = note; }

@@ -15,8 +15,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
-#include <utility>
 
 #include "host/common/folder_note.h"
 #include "host/posix/signals.h"
@@ -228,7 +228,7 @@ CommandRun command_run(const ProgramRun& run) {
 
 }  // namespace
 
-ProcessStarter::ProcessStarter() {
+ProcessStarter::ProcessStarter(const DosView& folder) : folder_(folder) {
   ::unsetenv(folder_note_entry);
 }
 
@@ -257,18 +257,20 @@ std::string ProcessStarter::find_program(const std::string& name) {
 
 CommandRun ProcessStarter::run_and_wait(const std::string& program,
                                         const std::vector<std::string>& arguments,
-                                        CommandKind kind) {
+                                        const StartRequest& request) {
   std::vector<std::string> argv;
   argv.reserve(arguments.size() + 1);
   argv.push_back(program);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  if (kind == CommandKind::folder_work) {
+  if (request.kind == CommandKind::folder_work) {
     return command_run(spawn_detached_and_wait(program, argv));
   }
-  // The note is for this launch's interpreter alone; the browser's environment holds none once
-  // it has started.
-  const std::string note = std::exchange(folderNote_, {});
-  if (!note.empty()) ::setenv(folder_note_entry, note.c_str(), 1);
+  // The note is our own interpreter's, for this launch alone: another would hand it on to the
+  // game, and the browser's environment holds none once the launch has started.
+  const std::optional<FolderNote>& note = folder_.last_opened_note();
+  if (request.ownInterpreter && note) {
+    ::setenv(folder_note_entry, write_folder_note(*note).c_str(), 1);
+  }
   const ProgramRun run = spawn_and_wait(program, argv);
   ::unsetenv(folder_note_entry);
   return command_run(run);

@@ -2,6 +2,7 @@
 // directory, and waited for as system(3) waits.
 #pragma once
 
+#include "host/common/dos_view.h"
 #include "host/common/program_runs.h"
 #include "system/command_starter.h"
 
@@ -15,20 +16,21 @@ namespace mapbrowser {
 ProgramRun spawn_detached_and_wait(const std::string& path,
                                    const std::vector<std::string>& arguments);
 
+// The browser's commands in the folder that `folder` views: a launch of our own interpreter
+// gets the view's folder note (folder_note.h), no other program does.
 class ProcessStarter : public CommandStarter {
  public:
   // Takes a folder note that the program inherited out of its environment: nobody but this
   // starter gives one to a child, and an inherited one would be believed by our interpreter.
-  ProcessStarter();
+  explicit ProcessStarter(const DosView& folder);
   CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
-                          CommandKind kind) override;
+                          const StartRequest& request) override;
   // A bare name from the absolute folders of PATH (the C library's default path without one):
   // an empty entry or ".", which exec takes for the current directory, is left out.
   std::string find_program(const std::string& name) override;
-  void pass_folder_note(std::string note) override { folderNote_ = std::move(note); }
 
  private:
-  std::string folderNote_;
+  const DosView& folder_;
 };
 
 }  // namespace mapbrowser

@@ -83,7 +83,7 @@ std::unique_ptr<Host> open_host(const std::string& folderPath) {
     return nullptr;
   }
   host->folderView = std::make_unique<DosFolder>(folderPath);
-  host->processStarter = std::make_unique<ProcessStarter>();
+  host->processStarter = std::make_unique<ProcessStarter>(*host->folderView);
   host->processEnvironment = std::make_unique<ProcessEnvironment>();
   host->devices = open_terminal_devices(stdinIsTerminal, capabilities);
   install_signal_policy();

@@ -4,6 +4,7 @@
 #include "host/windows/process_starter.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -167,7 +168,7 @@ WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std:
   return run;
 }
 
-WindowsProcessStarter::WindowsProcessStarter() {
+WindowsProcessStarter::WindowsProcessStarter(const DosView& folder) : folder_(folder) {
   ::SetEnvironmentVariableW(widen(folder_note_entry).c_str(), nullptr);
   ::SetEnvironmentVariableW(folder_work_marker, nullptr);
 }
@@ -201,8 +202,8 @@ std::string WindowsProcessStarter::find_program(const std::string& name) {
 
 CommandRun WindowsProcessStarter::run_and_wait(const std::string& program,
                                                const std::vector<std::string>& arguments,
-                                               CommandKind kind) {
-  const bool folderWork = kind == CommandKind::folder_work;
+                                               const StartRequest& request) {
+  const bool folderWork = request.kind == CommandKind::folder_work;
   WindowsStartOptions options;
   FileHandle nullInput;
   if (folderWork) {
@@ -211,10 +212,12 @@ CommandRun WindowsProcessStarter::run_and_wait(const std::string& program,
     options.ownProcessGroup = true;
   }
   const EnvironmentMark mark(folderWork ? folder_work_marker : nullptr);
-  const std::string note = std::exchange(folderNote_, {});
+  // The note is our own interpreter's, for a launch alone: another would hand it on to the game.
+  const std::optional<FolderNote>& note = folder_.last_opened_note();
+  const bool noteGiven = !folderWork && request.ownInterpreter && note;
   const std::wstring noteEntry = widen(folder_note_entry);
-  const EnvironmentMark noted(folderWork || note.empty() ? nullptr : noteEntry.c_str(),
-                              widen(note));
+  const EnvironmentMark noted(noteGiven ? noteEntry.c_str() : nullptr,
+                              noteGiven ? widen(write_folder_note(*note)) : std::wstring());
   const WindowsProgramRun run = start_and_wait(program, arguments, options);
   if (run.startError == 0) return {StartOutcome::started, static_cast<int>(run.exitCode)};
   return {is_out_of_memory(run.startError) ? StartOutcome::out_of_memory

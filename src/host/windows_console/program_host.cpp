@@ -58,7 +58,7 @@ std::unique_ptr<Host> open_host(const std::string& folderPath) {
     return nullptr;
   }
   host->folderView = std::make_unique<WindowsFolder>(folderPath);
-  host->processStarter = std::make_unique<WindowsProcessStarter>();
+  host->processStarter = std::make_unique<WindowsProcessStarter>(*host->folderView);
   host->startupEnvironment = std::make_unique<windows::StartupEnvironment>();
   host->session = windows::open_console_session();
 

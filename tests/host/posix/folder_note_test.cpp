@@ -43,7 +43,9 @@ class FolderNoteViewTest : public ::testing::Test {
   std::string browser_note(const std::string& name) {
     DosView browser(std::make_unique<PosixFolderTree>(root.string()));
     EXPECT_TRUE(browser.open_for_reading("C:\\" + name).file) << name;
-    return browser.note_for_interpreter();
+    const std::optional<FolderNote>& note = browser.last_opened_note();
+    EXPECT_TRUE(note) << name;
+    return note ? write_folder_note(*note) : std::string();
   }
   // The interpreter's view, told the note.
   std::unique_ptr<DosView> interpreter(const std::string& note) {

@@ -189,7 +189,7 @@ TEST_F(WindowsFolderTest, AFolderNoteIsTakenOnlyForANameTheListingGivesIt) {
   make_file("other.map", "other");
   WindowsFolder browser(root());
   ASSERT_TRUE(browser.open_for_reading("C:\\E1L1.MAP").file);
-  std::optional<FolderNote> note = read_folder_note(browser.note_for_interpreter());
+  std::optional<FolderNote> note = browser.last_opened_note();
   ASSERT_TRUE(note);
   // The folder's stamp is anyone's to read: a note with it names whatever its writer likes.
   for (const char* noted : {"other.map", "E1L1.MAP", "missing.map", "-rf"}) {

@@ -98,9 +98,9 @@ class InterpreterChoiceTest : public ::testing::Test {
   fs::path folder_ = temporary_.path();
   HANDLE output_ = INVALID_HANDLE_VALUE;
   HANDLE savedOutput_ = INVALID_HANDLE_VALUE;
-  WindowsProcessStarter starter_;
-  FixedEnvironment environment_;
   WindowsFolder view_{narrow(folder_.wstring())};  // the test's folder, not the start's
+  WindowsProcessStarter starter_{view_};
+  FixedEnvironment environment_;
   mapbrowser::Run run_;
 };
 

@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/common/dos_view.h"
 #include "host/common/folder_note.h"
 #include "host/windows/wide_names.h"
 #include "support/windows/temporary_folder.h"
@@ -63,7 +66,7 @@ class ProcessesTest : public ::testing::Test {
     const HANDLE output = ::CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &security,
                                         CREATE_ALWAYS, 0, nullptr);
     ::SetStdHandle(STD_OUTPUT_HANDLE, output);
-    WindowsProcessStarter starter;
+    WindowsProcessStarter starter(*view);
     runs(starter);
     ::SetStdHandle(STD_OUTPUT_HANDLE, saved);
     ::CloseHandle(output);
@@ -72,6 +75,7 @@ class ProcessesTest : public ::testing::Test {
 
   testing_support::TemporaryFolder temporary{L"processes"};
   fs::path folder = temporary.path();
+  const std::unique_ptr<DosView> view = open_folder_view(narrow(folder.wstring()));
   WindowsProgramRun lastRun;
 };
 
@@ -130,10 +134,10 @@ TEST_F(ProcessesTest, TheStarterTellsWhatCouldNotStart) {
       {narrow((folder / L"folder.exe").wstring()), StartOutcome::cannot_start},
       {"", StartOutcome::cannot_start},
   };
-  WindowsProcessStarter starter;
+  WindowsProcessStarter starter(*view);
   for (const Case& c : cases) {
     for (CommandKind kind : {CommandKind::launch, CommandKind::folder_work}) {
-      EXPECT_EQ(starter.run_and_wait(c.program, {}, kind).outcome, c.outcome) << c.program;
+      EXPECT_EQ(starter.run_and_wait(c.program, {}, {kind}).outcome, c.outcome) << c.program;
     }
   }
 }
@@ -142,16 +146,16 @@ TEST_F(ProcessesTest, FolderWorkReadsNothing) {
   // The browser's own commands never wait for a key: their input is the null device.
   ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_READ", L"1");
   ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_EXIT", L"7");
-  WindowsProcessStarter starter;
-  const CommandRun run = starter.run_and_wait(logger(), {"/C", "dir"}, CommandKind::folder_work);
+  WindowsProcessStarter starter(*view);
+  const CommandRun run = starter.run_and_wait(logger(), {"/C", "dir"}, {CommandKind::folder_work});
   EXPECT_EQ(run.outcome, StartOutcome::started);
   EXPECT_EQ(run.exitStatus, 7);
 }
 
 TEST_F(ProcessesTest, FolderWorkAloneIsMarkedAsSuch) {
   const std::string text = entries_shown(folder_work_marker, [](WindowsProcessStarter& starter) {
-    starter.run_and_wait(logger(), {}, CommandKind::folder_work);
-    starter.run_and_wait(logger(), {}, CommandKind::launch);
+    starter.run_and_wait(logger(), {}, {CommandKind::folder_work});
+    starter.run_and_wait(logger(), {}, {CommandKind::launch});
   });
   const std::string marker = narrow(folder_work_marker);
   EXPECT_NE(text.find(marker + "=1\n"), std::string::npos) << text;
@@ -160,22 +164,36 @@ TEST_F(ProcessesTest, FolderWorkAloneIsMarkedAsSuch) {
   EXPECT_EQ(::GetEnvironmentVariableW(folder_work_marker, nullptr, 0), 0u);
 }
 
-TEST_F(ProcessesTest, TheFolderNoteGoesToTheNextLaunchAlone) {
+// The view's folder note reaches a launch of our own interpreter alone: another interpreter
+// would hand it on to the game, and the browser's folder work is no launch.
+TEST_F(ProcessesTest, TheFolderNoteGoesToALaunchOfOurOwnInterpreterAlone) {
   const std::wstring entry = widen(folder_note_entry);
-  const std::string text = entries_shown(entry.c_str(), [](WindowsProcessStarter& starter) {
-    starter.pass_folder_note("1:2:3:4:5:6:E1L1.MAP:e1l1.map");
-    starter.run_and_wait(logger(), {}, CommandKind::launch);
-    starter.run_and_wait(logger(), {}, CommandKind::launch);  // told once, for one launch
-    starter.pass_folder_note("1:2:3:4:5:6:E1L1.MAP:e1l1.map");
-    starter.run_and_wait(logger(), {}, CommandKind::folder_work);
+  const std::string text = entries_shown(entry.c_str(), [this](WindowsProcessStarter& starter) {
+    const StartRequest ownLaunch{CommandKind::launch, true};
+    starter.run_and_wait(logger(), {}, ownLaunch);  // nothing opened yet: nothing to note
+    std::ofstream(folder / L"e1l1.map") << "map";
+    ASSERT_TRUE(view->open_for_reading("C:\\E1L1.MAP").file);
+    for (const StartRequest& request : {ownLaunch, StartRequest{CommandKind::launch, false},
+                                        StartRequest{CommandKind::folder_work, true}, ownLaunch}) {
+      starter.run_and_wait(logger(), {}, request);
+    }
   });
   const std::string name = narrow(entry);
-  const std::size_t told = text.find(name + "=1:2:3:4:5:6:E1L1.MAP:e1l1.map\n");
-  ASSERT_NE(told, std::string::npos) << text;
-  const std::size_t second = text.find(name + " unset\n", told);
-  ASSERT_NE(second, std::string::npos) << text;
-  EXPECT_NE(text.find(name + " unset\n", second + 1), std::string::npos) << text;
-  EXPECT_EQ(text.find(name + "=", told + 1), std::string::npos) << text;
+  std::vector<std::string> shown;
+  for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    shown.push_back(text.substr(at + name.size(), text.find('\n', at) - at - name.size()));
+  }
+  ASSERT_EQ(shown.size(), 5u) << text;
+  EXPECT_EQ(shown[0], " unset");
+  for (const std::size_t noted : {1u, 4u}) {
+    ASSERT_TRUE(shown[noted].starts_with("=")) << shown[noted];
+    const std::optional<FolderNote> note = read_folder_note(shown[noted].substr(1));
+    ASSERT_TRUE(note) << shown[noted];
+    EXPECT_EQ(note->shortName, "E1L1.MAP");
+    EXPECT_EQ(note->hostName, "e1l1.map");
+  }
+  EXPECT_EQ(shown[2], " unset");
+  EXPECT_EQ(shown[3], " unset");
   EXPECT_EQ(::GetEnvironmentVariableW(entry.c_str(), nullptr, 0), 0u);
 }
 
@@ -183,7 +201,7 @@ TEST_F(ProcessesTest, EntriesOfTheBrowsersOwnInheritedFromTheStartReachNoChild) 
   for (const std::wstring& entry : {widen(folder_note_entry), std::wstring(folder_work_marker)}) {
     ::SetEnvironmentVariableW(entry.c_str(), L"inherited");
     const std::string text = entries_shown(entry.c_str(), [](WindowsProcessStarter& starter) {
-      starter.run_and_wait(logger(), {}, CommandKind::launch);
+      starter.run_and_wait(logger(), {}, {CommandKind::launch});
     });
     EXPECT_NE(text.find(narrow(entry) + " unset\n"), std::string::npos) << text;
     EXPECT_EQ(::GetEnvironmentVariableW(entry.c_str(), nullptr, 0), 0u);

@@ -58,7 +58,7 @@ class ConsoleSessionEndsTest : public ::testing::Test {
   int run(const std::function<void()>& atStart) {
     const std::string folderPath = narrow(folder_.path().wstring());
     WindowsFolder folder(folderPath);
-    WindowsProcessStarter starter;
+    WindowsProcessStarter starter(folder);
     const StartupEnvironment environment;
     ConsoleSession session = open_console_session();
     TextScreen screen(*session.display);

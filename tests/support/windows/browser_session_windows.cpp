@@ -96,7 +96,7 @@ int BrowserSession::run() {
 
   const std::string root = narrow(folder_.path().wstring());
   DosView windowsFolder(folderTree ? folderTree(root) : std::make_unique<WindowsFolderTree>(root));
-  WindowsProcessStarter starter;
+  WindowsProcessStarter starter(windowsFolder);
   ShellInProcess library(windowsFolder);
   FolderWorkAround ownInterpreter(library, aroundFolderWork);
   const windows::StartupEnvironment environment;

@@ -49,10 +49,11 @@ class CommandNotStartedTest : public ::testing::Test {
   MemoryDisplay display;
   TextScreen screen;
   testing::ScriptedKeyboard keyboard;
-  ProcessStarter starter;
+  testing::TempFolder folder{"mapbrowser-not-started"};
+  const std::unique_ptr<DosView> view = open_folder_view(folder.string());
+  ProcessStarter starter{*view};
   ProcessEnvironment environment;
   mapbrowser::Run browserRun;
-  testing::TempFolder folder{"mapbrowser-not-started"};
   testing::KeptVariable keptComspec{"COMSPEC"};
   std::string output;
 };
@@ -92,7 +93,7 @@ TEST_F(CommandNotStartedTest, AWindowsInterpreterSaysSoWithItsWholeStatus) {
   // On Windows the exit code is not cut to 8 bits: cmd.exe and mapshell.exe end with 9009.
   struct FixedStatus : CommandStarter {
     CommandRun run_and_wait(const std::string&, const std::vector<std::string>&,
-                            CommandKind) override {
+                            const StartRequest&) override {
       return {StartOutcome::started, 9009};
     }
   } fixed;

@@ -6,7 +6,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "console/failure.h"
 #include "console/memory_display.h"
@@ -67,7 +69,8 @@ class CommandsTest : public ::testing::Test {
   std::string recorder;
   MemoryDisplay display;
   TextScreen screen;
-  ProcessStarter starter;
+  const std::unique_ptr<DosView> view = open_folder_view(folder.string());
+  ProcessStarter starter{*view};
   ProcessEnvironment environment;
   std::string report;
   mapbrowser::Run browserRun;
@@ -185,7 +188,7 @@ TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
   struct FixedStarter : CommandStarter {
     StartOutcome outcome;
     CommandRun run_and_wait(const std::string&, const std::vector<std::string>&,
-                            CommandKind) override {
+                            const StartRequest&) override {
       return {outcome};
     }
   } fixed;
@@ -199,6 +202,42 @@ TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
         Case{StartOutcome::cannot_start, 5}}) {
     fixed.outcome = c.outcome;
     EXPECT_EQ(stop_status([this] { run_command(browserRun, "x"); }), c.error);
+  }
+}
+
+// Only the starter may tell our own interpreter what no other program gets (the folder note);
+// it learns which interpreter it starts from the run's choice.
+TEST_F(CommandsTest, TheStarterIsToldWhetherTheInterpreterIsOurOwn) {
+  struct Recording : CommandStarter {
+    std::vector<StartRequest> requests;
+    CommandRun run_and_wait(const std::string&, const std::vector<std::string>&,
+                            const StartRequest& request) override {
+      requests.push_back(request);
+      return {};
+    }
+  } recording;
+  browserRun.starter = &recording;
+  browserRun.defaultInterpreter = "/opt/mapbrowser/mapshell";
+  struct Case {
+    const char* entry;  // COMSPEC, or null for none
+    bool own;
+  };
+  for (const Case& c : {Case{nullptr, true}, Case{"", true}, Case{"/opt/mapbrowser/mapshell", true},
+                        Case{"/bin/sh", false}}) {
+    SCOPED_TRACE(c.entry == nullptr ? "no entry" : c.entry);
+    if (c.entry == nullptr) {
+      unsetenv("COMSPEC");
+    } else {
+      setenv("COMSPEC", c.entry, 1);
+    }
+    recording.requests.clear();
+    run_command(browserRun, "x", CommandKind::launch);
+    run_command(browserRun, "x", CommandKind::folder_work);
+    ASSERT_EQ(recording.requests.size(), 2u);
+    EXPECT_EQ(recording.requests[0].kind, CommandKind::launch);
+    EXPECT_EQ(recording.requests[1].kind, CommandKind::folder_work);
+    EXPECT_EQ(recording.requests[0].ownInterpreter, c.own);
+    EXPECT_EQ(recording.requests[1].ownInterpreter, c.own);
   }
 }
 
