@@ -35,12 +35,9 @@ int main(int argc, char** argv) {
   ShellInProcess ownInterpreter(*host->folder);
   TextScreen screen(*host->display);
 
-  Run run({screen, *host->keyboard, *host->folder, *host->starter, *host->environment});
-  run.defaultInterpreter = host->defaultInterpreter;
-  run.interpreterEntry = host->interpreterEntry;
+  Run run({screen, *host->keyboard, *host->folder, *host->starter, *host->environment},
+          host->settings);
   run.inProcessInterpreter = &ownInterpreter;
-  run.stdinIsTerminal = host->stdinIsTerminal;
-  run.stdoutIsScreen = host->stdoutIsScreen;
   run.standardOutput = write_report;
   return run_browser(run);
 }

@@ -8,10 +8,11 @@ namespace mapbrowser {
 
 InterpreterChoice choose_interpreter(const Run& run) {
   std::optional<std::string> named;
-  if (run.environment != nullptr) named = run.environment->entry(run.interpreterEntry);
-  if (!named || named->empty()) return {run.defaultInterpreter, true, true};
+  const RunSettings& settings = run.settings;
+  if (run.environment != nullptr) named = run.environment->entry(settings.interpreterEntry);
+  if (!named || named->empty()) return {settings.defaultInterpreter, true, true};
   std::string program = run.starter != nullptr ? run.starter->find_program(*named) : *named;
-  const bool own = !program.empty() && program == run.defaultInterpreter;
+  const bool own = !program.empty() && program == settings.defaultInterpreter;
   return {std::move(program), own, false};
 }
 

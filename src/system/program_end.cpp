@@ -23,7 +23,7 @@ void write_standard_output(Run& run, std::string_view bytes) {
 // rows that a command wrote before it stay as the command left them (the screen memory knows
 // only what the browser drew, and drawing it again would blank them).
 void write_report(Run& run, std::string_view bytes) {
-  if (run.stdoutIsScreen && run.screen != nullptr) {
+  if (run.settings.stdoutIsScreen && run.screen != nullptr) {
     run.screen->release_screen();
     write_standard_output(run, bytes);
     run.screen->reclaim_screen_after_output();
@@ -36,7 +36,7 @@ void write_report(Run& run, std::string_view bytes) {
 // below it, whichever rows it took.
 void write_final_report(Run& run, std::string_view bytes) {
   write_report(run, bytes);
-  if (run.stdoutIsScreen && run.screen != nullptr) run.screen->keep_report_on_screen();
+  if (run.settings.stdoutIsScreen && run.screen != nullptr) run.screen->keep_report_on_screen();
 }
 
 void wait_for_any_key(Run& run) {
@@ -56,7 +56,7 @@ void wait_for_any_key(Run& run) {
 }
 
 bool can_wait_for_a_key(const Run& run) {
-  return run.stdinIsTerminal && run.stdoutIsScreen && run.keyboard != nullptr;
+  return run.settings.stdinIsTerminal && run.settings.stdoutIsScreen && run.keyboard != nullptr;
 }
 
 // The browser's clean-up after an end the user did not ask for with Esc. A failure inside it

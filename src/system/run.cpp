@@ -1,16 +1,19 @@
 #include "system/run.h"
 
+#include <utility>
+
 #include "system/files.h"
 #include "system/program_end.h"
 
 namespace mapbrowser {
 
-Run::Run(const RunDevices& devices)
+Run::Run(const RunDevices& devices, RunSettings decided)
     : screen(&devices.screen),
       keyboard(&devices.keyboard),
       folder(&devices.folder),
       starter(&devices.starter),
-      environment(&devices.environment) {}
+      environment(&devices.environment),
+      settings(std::move(decided)) {}
 
 Run::~Run() {
   close_all_channels(*this);

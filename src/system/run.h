@@ -31,24 +31,10 @@ struct RunDevices {
   const Environment& environment;
 };
 
-class Run : public ConsoleRun {
- public:
-  // A run with none of its parts: a test sets those it needs.
-  Run() = default;
-  explicit Run(const RunDevices& devices);
-  ~Run() override;
-
-  TextScreen* screen = nullptr;
-  Keyboard* keyboard = nullptr;
-  // The folder that open_input reads through.
-  FolderFiles* folder = nullptr;
-  // What run_command starts the interpreter with, and the interpreter when the environment
-  // names none (COMSPEC): our own mapshell.
-  CommandStarter* starter = nullptr;
-  // Runs the browser's own folder work inside the browser when no entry names another
-  // interpreter; without it, that work too starts the interpreter.
-  InProcessInterpreter* inProcessInterpreter = nullptr;
-  const Environment* environment = nullptr;
+// What the host decides for a whole run of the browser: which interpreter runs its commands,
+// and what its standard input and output are.
+struct RunSettings {
+  // The interpreter when the environment entry names none: our own mapshell.
   std::string defaultInterpreter;
   // The environment entry that names another interpreter. Windows sets COMSPEC for every
   // program, always to cmd.exe, so there the browser asks an entry of its own.
@@ -57,6 +43,26 @@ class Run : public ConsoleRun {
   // Standard output is the terminal that the screen is drawn on: the report is written onto
   // the screen at its output position.
   bool stdoutIsScreen = false;
+};
+
+class Run : public ConsoleRun {
+ public:
+  // A run with none of its parts: a test sets those it needs.
+  Run() = default;
+  Run(const RunDevices& devices, RunSettings decided);
+  ~Run() override;
+
+  TextScreen* screen = nullptr;
+  Keyboard* keyboard = nullptr;
+  // The folder that open_input reads through.
+  FolderFiles* folder = nullptr;
+  // What run_command starts the interpreter with.
+  CommandStarter* starter = nullptr;
+  // Runs the browser's own folder work inside the browser when no entry names another
+  // interpreter; without it, that work too starts the interpreter.
+  InProcessInterpreter* inProcessInterpreter = nullptr;
+  const Environment* environment = nullptr;
+  RunSettings settings;
   // Where the report goes (standard output); nowhere when unset.
   std::function<void(std::string_view)> standardOutput;
   // The browser's own clean-up after an end that the user did not ask for: an error stop, a

@@ -100,8 +100,8 @@ TEST_F(ProgramEndTest, ReportToRedirectedOutputEndsAtOnceWithTheErrorNumber) {
 
 TEST_F(ProgramEndTest, ReportOnTheScreenIsStandardOutputAndWaitsForAKeyTypedAfterThePrompt) {
   mapbrowser::Run& context = browserRun;
-  context.stdinIsTerminal = true;
-  context.stdoutIsScreen = true;
+  context.settings.stdinIsTerminal = true;
+  context.settings.stdoutIsScreen = true;
   std::vector<bool> lent;
   context.standardOutput = [&](std::string_view bytes) {
     output += bytes;
@@ -128,12 +128,12 @@ TEST_F(ProgramEndTest, ReportOnTheScreenIsStandardOutputAndWaitsForAKeyTypedAfte
 
 TEST_F(ProgramEndTest, WaitUnderPromptOnlyWhereAKeyCanBeTyped) {
   mapbrowser::Run& context = browserRun;
-  context.stdoutIsScreen = true;
+  context.settings.stdoutIsScreen = true;
   keyboard.add("x");
   wait_under_prompt(browserRun, "\r\nPress any key");
   EXPECT_EQ(output, "");
   EXPECT_EQ(keyboard.remaining(), 1u);
-  context.stdinIsTerminal = true;
+  context.settings.stdinIsTerminal = true;
   wait_under_prompt(browserRun, "\r\nPress any key");
   EXPECT_EQ(output, "\r\nPress any key");
   EXPECT_EQ(keyboard.remaining(), 0u);
@@ -141,7 +141,7 @@ TEST_F(ProgramEndTest, WaitUnderPromptOnlyWhereAKeyCanBeTyped) {
 }
 
 TEST_F(ProgramEndTest, NoPromptUnlessStandardInputIsATerminalToo) {
-  browserRun.stdoutIsScreen = true;
+  browserRun.settings.stdoutIsScreen = true;
   keyboard.add("x");
   EXPECT_EQ(stop_status([this] { report_error(browserRun, 14); }), 14);
   EXPECT_EQ(keyboard.remaining(), 1u);

@@ -13,6 +13,7 @@
 #include "host/common/dos_view.h"
 #include "system/command_starter.h"
 #include "system/environment.h"
+#include "system/run.h"
 
 namespace mapbrowser {
 
@@ -38,7 +39,7 @@ void write_report(std::string_view bytes);
 
 // Everything a run of the browser takes from the host, open while this lives: the hold on the
 // folder, the screen and the keyboard, the folder's view, the process starter, the
-// environment, and the interpreter's choice.
+// environment, and what it decides for the run (the interpreter, what the standard streams are).
 class Host {
  public:
   virtual ~Host() = default;
@@ -48,12 +49,7 @@ class Host {
   DosView* folder = nullptr;
   CommandStarter* starter = nullptr;
   const Environment* environment = nullptr;
-  // The interpreter when the environment entry names none, and that entry.
-  std::string defaultInterpreter;
-  std::string interpreterEntry = "COMSPEC";
-  bool stdinIsTerminal = false;
-  // Standard output is the screen the browser draws on: the report goes onto the screen.
-  bool stdoutIsScreen = false;
+  RunSettings settings;
 };
 
 // Opens the host of a run in the folder; null, after saying why on standard error, where the

@@ -93,10 +93,10 @@ std::unique_ptr<Host> open_host(const std::string& folderPath) {
   host->folder = host->folderView.get();
   host->starter = host->processStarter.get();
   host->environment = host->processEnvironment.get();
-  host->defaultInterpreter = find_interpreter();
-  host->stdinIsTerminal = stdinIsTerminal;
+  host->settings.defaultInterpreter = find_interpreter();
+  host->settings.stdinIsTerminal = stdinIsTerminal;
   // Standard output is the terminal the screen is drawn on: the report goes onto the screen.
-  host->stdoutIsScreen = stdoutIsTerminal && host->devices.terminal != nullptr;
+  host->settings.stdoutIsScreen = stdoutIsTerminal && host->devices.terminal != nullptr;
   return host;
 }
 

@@ -67,11 +67,11 @@ std::unique_ptr<Host> open_host(const std::string& folderPath) {
   host->folder = host->folderView.get();
   host->starter = host->processStarter.get();
   host->environment = host->startupEnvironment.get();
-  host->defaultInterpreter = find_interpreter();
-  host->interpreterEntry = windows_interpreter_entry;
-  host->stdinIsTerminal = host->session.stdinIsConsole;
+  host->settings.defaultInterpreter = find_interpreter();
+  host->settings.interpreterEntry = windows_interpreter_entry;
+  host->settings.stdinIsTerminal = host->session.stdinIsConsole;
   // Standard output is the console the screen is drawn on: the report goes onto the screen.
-  host->stdoutIsScreen = host->session.stdoutIsConsole && host->session.hasConsole;
+  host->settings.stdoutIsScreen = host->session.stdoutIsConsole && host->session.hasConsole;
   return host;
 }
 

@@ -57,8 +57,8 @@ class InterpreterChoiceTest : public ::testing::Test {
     run_.starter = &starter_;
     run_.environment = &environment_;
     run_.folder = &view_;
-    run_.interpreterEntry = std::string(windows_interpreter_entry);
-    run_.defaultInterpreter = narrow(beside_tests(L"mapshell.exe").wstring());
+    run_.settings.interpreterEntry = std::string(windows_interpreter_entry);
+    run_.settings.defaultInterpreter = narrow(beside_tests(L"mapshell.exe").wstring());
   }
   ~InterpreterChoiceTest() override {
     ::SetStdHandle(STD_OUTPUT_HANDLE, savedOutput_);
@@ -108,7 +108,7 @@ TEST_F(InterpreterChoiceTest, ComspecIsTheSystemsAndNotTheBrowsers) {
   // Windows sets ComSpec for every program; it never names the browser's interpreter.
   const std::string logger = narrow(beside_tests(L"argument_logger.exe").wstring());
   environment_.entries = {{"ComSpec", system_interpreter()}, {"COMSPEC", system_interpreter()}};
-  run_.defaultInterpreter = logger;
+  run_.settings.defaultInterpreter = logger;
   run_command(run_, "dir /b *.map>dirlist.qzv", CommandKind::folder_work);
   EXPECT_NE(output().find("argument: /C\nargument: dir /b *.map>dirlist.qzv\n"), std::string::npos)
       << output();
@@ -116,7 +116,8 @@ TEST_F(InterpreterChoiceTest, ComspecIsTheSystemsAndNotTheBrowsers) {
 }
 
 TEST_F(InterpreterChoiceTest, MapshellDoesTheBrowsersWorkByDefault) {
-  ASSERT_TRUE(fs::exists(run_.defaultInterpreter)) << "mapshell.exe is built beside the tests";
+  ASSERT_TRUE(fs::exists(run_.settings.defaultInterpreter))
+      << "mapshell.exe is built beside the tests";
   environment_.entries = {{"ComSpec", system_interpreter()}};
   run_the_browsers_commands();
 }
@@ -124,14 +125,14 @@ TEST_F(InterpreterChoiceTest, MapshellDoesTheBrowsersWorkByDefault) {
 TEST_F(InterpreterChoiceTest, CmdDoesTheBrowsersWorkOnEightThreeNamesWhenChosen) {
   environment_.entries = {{"ComSpec", system_interpreter()},
                           {"MAPBROWSER_COMSPEC", system_interpreter()}};
-  run_.defaultInterpreter = "missing.exe";
+  run_.settings.defaultInterpreter = "missing.exe";
   run_the_browsers_commands();
 }
 
 TEST_F(InterpreterChoiceTest, ABareNameComesFromThePathAndNeverFromTheMapFolder) {
   // A map pack may bring a program of the interpreter's name; the map folder is the current one.
   // Here the folder's chosen.exe is mapshell.exe, which would write the list.
-  fs::copy_file(run_.defaultInterpreter, folder_ / L"chosen.exe");
+  fs::copy_file(run_.settings.defaultInterpreter, folder_ / L"chosen.exe");
   fs::create_directory(folder_ / L"bin");
   fs::copy_file(beside_tests(L"argument_logger.exe"), folder_ / L"bin" / L"chosen.exe");
   const DWORD size = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);

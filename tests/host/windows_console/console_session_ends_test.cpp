@@ -62,12 +62,14 @@ class ConsoleSessionEndsTest : public ::testing::Test {
     const StartupEnvironment environment;
     ConsoleSession session = open_console_session();
     TextScreen screen(*session.display);
-    mapbrowser::Run run({screen, *session.keyboard, folder, starter, environment});
-    run.defaultInterpreter =
-        narrow((fs::path(widen(running_program_path())).parent_path() / L"mapshell.exe").wstring());
-    run.interpreterEntry = std::string(windows_interpreter_entry);
-    run.stdinIsTerminal = session.stdinIsConsole;
-    run.stdoutIsScreen = false;  // the report goes to the test's output, with no key to wait for
+    const fs::path interpreter =
+        fs::path(widen(running_program_path())).parent_path() / L"mapshell.exe";
+    mapbrowser::Run run({screen, *session.keyboard, folder, starter, environment},
+                        {.defaultInterpreter = narrow(interpreter.wstring()),
+                         .interpreterEntry = std::string(windows_interpreter_entry),
+                         .stdinIsTerminal = session.stdinIsConsole,
+                         // The report goes to the test's output, with no key to wait for.
+                         .stdoutIsScreen = false});
     run.standardOutput = [](std::string_view) {};
     std::thread starter_thread([&] {
       // The screen is up once the console's input is in the browser's mode.

@@ -105,10 +105,10 @@ int BrowserSession::run() {
   int status = -1;
   {
     const CapturedOutput captured(folder_ / ".output");
-    Run run({screen, recording, windowsFolder, starter, environment});
-    run.defaultInterpreter = interpreter_;
+    Run run({screen, recording, windowsFolder, starter, environment},
+            {.defaultInterpreter = interpreter_,
+             .interpreterEntry = std::string(windows_interpreter_entry)});
     run.inProcessInterpreter = &ownInterpreter;
-    run.interpreterEntry = std::string(windows_interpreter_entry);
     run.standardOutput = [this](std::string_view bytes) { report += bytes; };
     run.promptPause = std::chrono::milliseconds(0);
     status = run_browser(run);

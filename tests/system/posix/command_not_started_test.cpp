@@ -32,8 +32,8 @@ class CommandNotStartedTest : public ::testing::Test {
     browserRun.keyboard = &keyboard;
     browserRun.starter = &starter;
     browserRun.environment = &environment;
-    browserRun.stdinIsTerminal = true;
-    browserRun.stdoutIsScreen = true;
+    browserRun.settings.stdinIsTerminal = true;
+    browserRun.settings.stdoutIsScreen = true;
     browserRun.promptPause = std::chrono::milliseconds(0);
     browserRun.standardOutput = [this](std::string_view bytes) { output += bytes; };
   }
@@ -98,7 +98,7 @@ TEST_F(CommandNotStartedTest, AWindowsInterpreterSaysSoWithItsWholeStatus) {
     }
   } fixed;
   browserRun.starter = &fixed;
-  browserRun.defaultInterpreter = "mapshell.exe";
+  browserRun.settings.defaultInterpreter = "mapshell.exe";
   keyboard.add("x");
   run_launch(browserRun, " SW -map E1L1.MAP");
   EXPECT_EQ(keyboard.remaining(), 0u);

@@ -122,15 +122,15 @@ TEST_F(CommandsTest, WithoutComspecTheDefaultInterpreterRuns) {
   unsetenv("COMSPEC");
   // Only the exact upper-case name counts.
   setenv("comspec", (folder / "missing").c_str(), 1);
-  browserRun.defaultInterpreter = write_recorder("mapshell", "default-record");
+  browserRun.settings.defaultInterpreter = write_recorder("mapshell", "default-record");
   run_command(browserRun, "REN newboard.map newboard.qzv");
   EXPECT_EQ(recorded("default-record"), expected_record({"/C", "REN newboard.map newboard.qzv"}));
 }
 
 TEST_F(CommandsTest, TheRunNamesTheEntryThatNamesTheInterpreter) {
   // As on Windows, where COMSPEC is the system's: it is not asked, the run's own entry is.
-  browserRun.interpreterEntry = "MAPBROWSER_COMSPEC";
-  browserRun.defaultInterpreter = write_recorder("mapshell", "default-record");
+  browserRun.settings.interpreterEntry = "MAPBROWSER_COMSPEC";
+  browserRun.settings.defaultInterpreter = write_recorder("mapshell", "default-record");
   run_command(browserRun, "dir");
   EXPECT_EQ(recorded("default-record"), expected_record({"/C", "dir"}));
   EXPECT_EQ(recorded(), "");
@@ -154,7 +154,7 @@ TEST_F(CommandsTest, ABareInterpreterNameComesFromThePathAndNeverFromTheMapFolde
   fs::rename(write_recorder("COMMAND.COM", "record"), bin / "COMMAND.COM");
   const fs::path before = fs::current_path();
   fs::current_path(maps);
-  browserRun.defaultInterpreter = write_recorder("mapshell", "default-record");
+  browserRun.settings.defaultInterpreter = write_recorder("mapshell", "default-record");
   struct Case {
     const char* comspec;
     std::string path;
@@ -217,7 +217,7 @@ TEST_F(CommandsTest, TheStarterIsToldWhetherTheInterpreterIsOurOwn) {
     }
   } recording;
   browserRun.starter = &recording;
-  browserRun.defaultInterpreter = "/opt/mapbrowser/mapshell";
+  browserRun.settings.defaultInterpreter = "/opt/mapbrowser/mapshell";
   struct Case {
     const char* entry;  // COMSPEC, or null for none
     bool own;
@@ -253,7 +253,7 @@ TEST_F(CommandsTest, FolderWorkRunsInTheLibraryOnlyWhenNoEntryNamesAnInterpreter
     }
   } library;
   browserRun.inProcessInterpreter = &library;
-  browserRun.defaultInterpreter = write_recorder("mapshell", "default-record");
+  browserRun.settings.defaultInterpreter = write_recorder("mapshell", "default-record");
   struct Case {
     const char* entry;  // COMSPEC, or null for none
     CommandKind kind;
@@ -275,7 +275,7 @@ TEST_F(CommandsTest, FolderWorkRunsInTheLibraryOnlyWhenNoEntryNamesAnInterpreter
     } else if (std::string(c.entry).empty()) {
       setenv("COMSPEC", "", 1);
     } else if (std::string(c.entry) == "mapshell") {
-      setenv("COMSPEC", browserRun.defaultInterpreter.c_str(), 1);
+      setenv("COMSPEC", browserRun.settings.defaultInterpreter.c_str(), 1);
     } else {
       setenv("COMSPEC", write_recorder("chosen", "chosen-record").c_str(), 1);
     }
