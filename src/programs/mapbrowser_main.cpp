@@ -32,11 +32,10 @@ int main(int argc, char** argv) {
   const std::u8string current = std::filesystem::current_path(error).u8string();
   const std::unique_ptr<Host> host = open_host(std::string(current.begin(), current.end()));
   if (!host) return 1;
-  ShellInProcess ownInterpreter(*host->folder);
+  ShellInProcess ownInterpreter(*host->view);
   TextScreen screen(*host->display);
 
-  Run run({screen, *host->keyboard, *host->folder, *host->starter, *host->environment},
-          host->settings);
+  Run run(screen, *host);
   run.inProcessInterpreter = &ownInterpreter;
   run.standardOutput = write_report;
   return run_browser(run);

@@ -1,19 +1,11 @@
 #include "system/run.h"
 
-#include <utility>
-
 #include "system/files.h"
 #include "system/program_end.h"
 
 namespace mapbrowser {
 
-Run::Run(const RunDevices& devices, RunSettings decided)
-    : screen(&devices.screen),
-      keyboard(&devices.keyboard),
-      folder(&devices.folder),
-      starter(&devices.starter),
-      environment(&devices.environment),
-      settings(std::move(decided)) {}
+Run::Run(TextScreen& textScreen, const HostParts& parts) : HostParts(parts), screen(&textScreen) {}
 
 Run::~Run() {
   close_all_channels(*this);

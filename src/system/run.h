@@ -22,15 +22,6 @@
 
 namespace mapbrowser {
 
-// What the host hands a whole run of the browser.
-struct RunDevices {
-  TextScreen& screen;
-  Keyboard& keyboard;
-  FolderFiles& folder;
-  CommandStarter& starter;
-  const Environment& environment;
-};
-
 // What the host decides for a whole run of the browser: which interpreter runs its commands,
 // and what its standard input and output are.
 struct RunSettings {
@@ -45,24 +36,30 @@ struct RunSettings {
   bool stdoutIsScreen = false;
 };
 
-class Run : public ConsoleRun {
- public:
-  // A run with none of its parts: a test sets those it needs.
-  Run() = default;
-  Run(const RunDevices& devices, RunSettings decided);
-  ~Run() override;
-
-  TextScreen* screen = nullptr;
+// What a host hands a whole run of the browser: what it opened for the run and what it decided.
+// The host (host/common/program_host.h) and the run are both made of it, so that it is handed
+// over in one step. The screen is apart: a run draws through a TextScreen over the host's display.
+struct HostParts {
   Keyboard* keyboard = nullptr;
   // The folder that open_input reads through.
   FolderFiles* folder = nullptr;
   // What run_command starts the interpreter with.
   CommandStarter* starter = nullptr;
+  const Environment* environment = nullptr;
+  RunSettings settings;
+};
+
+class Run : public ConsoleRun, public HostParts {
+ public:
+  // A run with none of its parts: a test sets those it needs.
+  Run() = default;
+  Run(TextScreen& textScreen, const HostParts& parts);
+  ~Run() override;
+
+  TextScreen* screen = nullptr;
   // Runs the browser's own folder work inside the browser when no entry names another
   // interpreter; without it, that work too starts the interpreter.
   InProcessInterpreter* inProcessInterpreter = nullptr;
-  const Environment* environment = nullptr;
-  RunSettings settings;
   // Where the report goes (standard output); nowhere when unset.
   std::function<void(std::string_view)> standardOutput;
   // The browser's own clean-up after an end that the user did not ask for: an error stop, a

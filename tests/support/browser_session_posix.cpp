@@ -113,8 +113,11 @@ int BrowserSession::run() {
   TextScreen screen(display);
   int status = -1;
   {
-    Run run({screen, recording, dosFolder, starter, environment},
-            {.defaultInterpreter = interpreter_});
+    Run run(screen, {.keyboard = &recording,
+                     .folder = &dosFolder,
+                     .starter = &starter,
+                     .environment = &environment,
+                     .settings = {.defaultInterpreter = interpreter_}});
     run.inProcessInterpreter = &ownInterpreter;
     run.standardOutput = [this](std::string_view bytes) { report += bytes; };
     run.promptPause = std::chrono::milliseconds(0);

@@ -38,18 +38,15 @@ void release_program_ends();
 void write_report(std::string_view bytes);
 
 // Everything a run of the browser takes from the host, open while this lives: the hold on the
-// folder, the screen and the keyboard, the folder's view, the process starter, the
-// environment, and what it decides for the run (the interpreter, what the standard streams are).
-class Host {
+// folder, the display, and the parts it hands the run (the keyboard, the folder's view, the
+// process starter, the environment, and what it decides for the run).
+class Host : public HostParts {
  public:
   virtual ~Host() = default;
 
   Display* display = nullptr;
-  Keyboard* keyboard = nullptr;
-  DosView* folder = nullptr;
-  CommandStarter* starter = nullptr;
-  const Environment* environment = nullptr;
-  RunSettings settings;
+  // The folder's view that `folder` is, as the browser's own interpreter works on it.
+  DosView* view = nullptr;
 };
 
 // Opens the host of a run in the folder; null, after saying why on standard error, where the

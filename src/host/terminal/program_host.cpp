@@ -90,7 +90,8 @@ std::unique_ptr<Host> open_host(const std::string& folderPath) {
 
   host->display = host->devices.display.get();
   host->keyboard = host->devices.keyboard.get();
-  host->folder = host->folderView.get();
+  host->view = host->folderView.get();
+  host->folder = host->view;
   host->starter = host->processStarter.get();
   host->environment = host->processEnvironment.get();
   host->settings.defaultInterpreter = find_interpreter();

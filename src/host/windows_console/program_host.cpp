@@ -64,7 +64,8 @@ std::unique_ptr<Host> open_host(const std::string& folderPath) {
 
   host->display = host->session.display.get();
   host->keyboard = host->session.keyboard.get();
-  host->folder = host->folderView.get();
+  host->view = host->folderView.get();
+  host->folder = host->view;
   host->starter = host->processStarter.get();
   host->environment = host->startupEnvironment.get();
   host->settings.defaultInterpreter = find_interpreter();

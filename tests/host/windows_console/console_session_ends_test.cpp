@@ -64,12 +64,17 @@ class ConsoleSessionEndsTest : public ::testing::Test {
     TextScreen screen(*session.display);
     const fs::path interpreter =
         fs::path(widen(running_program_path())).parent_path() / L"mapshell.exe";
-    mapbrowser::Run run({screen, *session.keyboard, folder, starter, environment},
-                        {.defaultInterpreter = narrow(interpreter.wstring()),
-                         .interpreterEntry = std::string(windows_interpreter_entry),
-                         .stdinIsTerminal = session.stdinIsConsole,
-                         // The report goes to the test's output, with no key to wait for.
-                         .stdoutIsScreen = false});
+    mapbrowser::Run run(screen,
+                        {.keyboard = session.keyboard.get(),
+                         .folder = &folder,
+                         .starter = &starter,
+                         .environment = &environment,
+                         .settings = {.defaultInterpreter = narrow(interpreter.wstring()),
+                                      .interpreterEntry = std::string(windows_interpreter_entry),
+                                      .stdinIsTerminal = session.stdinIsConsole,
+                                      // The report goes to the test's output, with no key to
+                                      // wait for.
+                                      .stdoutIsScreen = false}});
     run.standardOutput = [](std::string_view) {};
     std::thread starter_thread([&] {
       // The screen is up once the console's input is in the browser's mode.

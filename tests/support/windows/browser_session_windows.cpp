@@ -105,9 +105,12 @@ int BrowserSession::run() {
   int status = -1;
   {
     const CapturedOutput captured(folder_ / ".output");
-    Run run({screen, recording, windowsFolder, starter, environment},
-            {.defaultInterpreter = interpreter_,
-             .interpreterEntry = std::string(windows_interpreter_entry)});
+    Run run(screen, {.keyboard = &recording,
+                     .folder = &windowsFolder,
+                     .starter = &starter,
+                     .environment = &environment,
+                     .settings = {.defaultInterpreter = interpreter_,
+                                  .interpreterEntry = std::string(windows_interpreter_entry)}});
     run.inProcessInterpreter = &ownInterpreter;
     run.standardOutput = [this](std::string_view bytes) { report += bytes; };
     run.promptPause = std::chrono::milliseconds(0);
