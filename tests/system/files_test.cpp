@@ -100,16 +100,16 @@ class MemoryFolder : public FolderFiles {
 class FilesTest : public ::testing::Test {
  protected:
   FilesTest() {
-    browserRun.folder = &folder;
-    browserRun.standardOutput = [this](std::string_view bytes) { report += bytes; };
+    run.folder = &folder;
+    run.standardOutput = [this](std::string_view bytes) { report += bytes; };
   }
   ~FilesTest() override {
-    close_all_channels(browserRun);
+    close_all_channels(run);
     EXPECT_EQ(store().in_use(), 0u) << "room was not given back";
     EXPECT_EQ(store().open_files(), 0);
   }
 
-  TextStore& store() { return browserRun.text_store(); }
+  TextStore& store() { return run.text_store(); }
 
   FileState& add_file(const std::string& name, std::string contents) {
     FileState& state = folder.files["C:\\" + name];
@@ -121,9 +121,9 @@ class FilesTest : public ::testing::Test {
   // Every field up to the end of the data, as the map list scan reads them.
   std::vector<std::string> all_fields(int channel) {
     std::vector<std::string> fields;
-    while (at_end(browserRun, channel) == 0) {
+    while (at_end(run, channel) == 0) {
       TextValue field;
-      assign_text(field, read_field(browserRun, channel));
+      assign_text(field, read_field(run, channel));
       fields.emplace_back(field.view());
     }
     return fields;
@@ -131,7 +131,7 @@ class FilesTest : public ::testing::Test {
 
   MemoryFolder folder;
   std::string report;
-  mapbrowser::Run browserRun;
+  mapbrowser::Run run;
 };
 
 using Fields = std::vector<std::string>;
@@ -163,10 +163,10 @@ TEST_F(FilesTest, FieldRules) {
   for (const std::size_t perRead : {std::size_t{512}, std::size_t{1}}) {
     for (const Case& c : cases) {
       add_file("LIST.TXT", c.contents).deliveredPerRead = perRead;
-      open_input(browserRun, "list.txt", 1);
+      open_input(run, "list.txt", 1);
       EXPECT_EQ(all_fields(1), c.fields) << '"' << c.contents << "\" by " << perRead;
-      EXPECT_EQ(at_end(browserRun, 1), -1);
-      close_channel(browserRun, 1);
+      EXPECT_EQ(at_end(run, 1), -1);
+      close_channel(run, 1);
     }
   }
 }
@@ -182,9 +182,9 @@ TEST_F(FilesTest, EndOfTheData) {
                              -1},
                         Case{"   ", 0}}) {
     add_file("F", c.contents);
-    open_input(browserRun, "f", 1);
-    EXPECT_EQ(at_end(browserRun, 1), c.atEnd) << '"' << c.contents << '"';
-    EXPECT_EQ(stop_status([this] { read_field(browserRun, 1); }), 62) << '"' << c.contents << '"';
+    open_input(run, "f", 1);
+    EXPECT_EQ(at_end(run, 1), c.atEnd) << '"' << c.contents << '"';
+    EXPECT_EQ(stop_status([this] { read_field(run, 1); }), 62) << '"' << c.contents << '"';
   }
   EXPECT_NE(report.find("Input past end of file"), std::string::npos);
 }
@@ -196,7 +196,7 @@ TEST_F(FilesTest, ReadsInLargeBuffersAcrossTheirBoundary) {
   const std::string second(300, 'b');
   FileState& file = add_file("BIG", first + "\r\n" + second + "\x1A" + std::string(600, 'c'));
   file.deliveredPerRead = Channel::read_size;
-  open_input(browserRun, "big", 1);
+  open_input(run, "big", 1);
   EXPECT_EQ(all_fields(1), (Fields{first, second}));
   // The Ctrl-Z in the second buffer ends the data: no third read.
   EXPECT_EQ(file.readsAsked, (std::vector<std::size_t>{Channel::read_size, Channel::read_size}));
@@ -206,9 +206,9 @@ TEST_F(FilesTest, FieldLengthIsBoundByTheTextValueLimit) {
   // Room for the field and its growing copy, so that the limit and not the store decides.
   store().set_size(200000);
   add_file("LONG", std::string(32767, 'x') + "\r\n" + std::string(32768, 'y'));
-  open_input(browserRun, "long", 1);
-  EXPECT_EQ(read_field(browserRun, 1).length(), 32767u);
-  EXPECT_EQ(stop_status([this] { read_field(browserRun, 1); }), 5);
+  open_input(run, "long", 1);
+  EXPECT_EQ(read_field(run, 1).length(), 32767u);
+  EXPECT_EQ(stop_status([this] { read_field(run, 1); }), 5);
 }
 
 TEST_F(FilesTest, OpenErrors) {
@@ -228,24 +228,24 @@ TEST_F(FilesTest, OpenErrors) {
       };
   for (const Case& c : cases) {
     // Every error stop closes all channels.
-    if (c.error == 55) open_input(browserRun, "e1l1.map", 2);
-    EXPECT_EQ(stop_status([&] { open_input(browserRun, c.name, c.channel); }), c.error) << c.name;
+    if (c.error == 55) open_input(run, "e1l1.map", 2);
+    EXPECT_EQ(stop_status([&] { open_input(run, c.name, c.channel); }), c.error) << c.name;
   }
 }
 
 TEST_F(FilesTest, TheNameReadBackFromTheScreenOpensTheMap) {
   add_file("E1L1.MAP", std::string(1536, 'm'));
-  open_input(browserRun, "E1L1.MAP    ", 2);
+  open_input(run, "E1L1.MAP    ", 2);
   EXPECT_EQ(folder.asked, std::vector<std::string>{"C:\\E1L1.MAP"});
-  EXPECT_EQ(file_length(browserRun, 2), 1536);
+  EXPECT_EQ(file_length(run, 2), 1536);
 }
 
 TEST_F(FilesTest, ChannelsNotOpen) {
   for (const int channel : {0, 3, 255, 256}) {
-    close_channel(browserRun, channel);  // nothing happens
-    EXPECT_EQ(stop_status([&] { at_end(browserRun, channel); }), 52) << channel;
-    EXPECT_EQ(stop_status([&] { read_field(browserRun, channel); }), 52) << channel;
-    EXPECT_EQ(stop_status([&] { file_length(browserRun, channel); }), 52) << channel;
+    close_channel(run, channel);  // nothing happens
+    EXPECT_EQ(stop_status([&] { at_end(run, channel); }), 52) << channel;
+    EXPECT_EQ(stop_status([&] { read_field(run, channel); }), 52) << channel;
+    EXPECT_EQ(stop_status([&] { file_length(run, channel); }), 52) << channel;
   }
   EXPECT_NE(report.find("Bad file name or number"), std::string::npos);
 }
@@ -253,49 +253,49 @@ TEST_F(FilesTest, ChannelsNotOpen) {
 TEST_F(FilesTest, OpenChannelsTakeRoomFromTheTextStore) {
   FileState& file = add_file("A", "x\r\n");
   const std::size_t room = TextStore::file_buffer_size + TextStore::file_record_size;
-  open_input(browserRun, "a", 1);
-  open_input(browserRun, "a", 255);
+  open_input(run, "a", 1);
+  open_input(run, "a", 255);
   EXPECT_EQ(store().in_use(), 2 * room);
   EXPECT_EQ(store().open_files(), 2);
-  close_channel(browserRun, 1);
+  close_channel(run, 1);
   EXPECT_EQ(store().in_use(), room);
-  EXPECT_EQ(at_end(browserRun, 255), 0);
-  close_channel(browserRun, 255);
+  EXPECT_EQ(at_end(run, 255), 0);
+  close_channel(run, 255);
   EXPECT_EQ(store().in_use(), 0u);
   EXPECT_EQ(file.closes, 2);
   // A closed channel may be opened again, and reads from the start.
-  open_input(browserRun, "a", 1);
-  EXPECT_EQ(read_field(browserRun, 1).view(), "x");
+  open_input(run, "a", 1);
+  EXPECT_EQ(read_field(run, 1).view(), "x");
 }
 
 TEST_F(FilesTest, NoRoomForTheChannelIsOutOfMemory) {
   FileState& file = add_file("A", "x");
   store().set_size(TextStore::file_buffer_size);
-  EXPECT_EQ(stop_status([this] { open_input(browserRun, "a", 1); }), 7);
+  EXPECT_EQ(stop_status([this] { open_input(run, "a", 1); }), 7);
   EXPECT_EQ(file.closes, 1);
 }
 
 TEST_F(FilesTest, LengthIsSigned32BitAndLeavesTheReadPosition) {
   FileState& file = add_file("A", "one,two");
-  open_input(browserRun, "a", 1);
-  EXPECT_EQ(read_field(browserRun, 1).view(), "one");
-  EXPECT_EQ(file_length(browserRun, 1), 7);
-  EXPECT_EQ(read_field(browserRun, 1).view(), "two");
+  open_input(run, "a", 1);
+  EXPECT_EQ(read_field(run, 1).view(), "one");
+  EXPECT_EQ(file_length(run, 1), 7);
+  EXPECT_EQ(read_field(run, 1).view(), "two");
   file.length = (std::int64_t{1} << 31) + 1;
-  EXPECT_EQ(file_length(browserRun, 1), -2147483647);
+  EXPECT_EQ(file_length(run, 1), -2147483647);
 }
 
 TEST_F(FilesTest, LengthBeyond32BitsIsAnOverflow) {
   FileState& file = add_file("A", "x");
-  open_input(browserRun, "a", 1);
+  open_input(run, "a", 1);
   file.length = std::int64_t{0xFFFFFFFF};
-  EXPECT_EQ(file_length(browserRun, 1), -1);
-  close_channel(browserRun, 1);
+  EXPECT_EQ(file_length(run, 1), -1);
+  close_channel(run, 1);
   for (const std::int64_t length :
        {std::int64_t{1} << 32, (std::int64_t{1} << 32) + 2048, std::int64_t{40} << 30}) {
-    open_input(browserRun, "a", 1);  // the stop closed it
+    open_input(run, "a", 1);  // the stop closed it
     file.length = length;
-    EXPECT_EQ(stop_status([this] { file_length(browserRun, 1); }), 6) << length;
+    EXPECT_EQ(stop_status([this] { file_length(run, 1); }), 6) << length;
   }
 }
 
@@ -304,22 +304,22 @@ TEST_F(FilesTest, LengthBeyond32BitsIsAnOverflow) {
 TEST_F(FilesTest, ReadsAtAPlaceBesideTheFields) {
   FileState& file = add_file("CAST~GFD.MAP", "one,two");
   file.hostName = "castle_of_doom_final.map";
-  open_input(browserRun, "cast~gfd.map", 1);
-  EXPECT_EQ(read_field(browserRun, 1).view(), "one");
+  open_input(run, "cast~gfd.map", 1);
+  EXPECT_EQ(read_field(run, 1).view(), "one");
   const std::size_t readsBefore = file.readsAsked.size();
   char bytes[5] = {};
-  EXPECT_EQ(read_bytes_at(browserRun, 1, 2, bytes), 5u);
+  EXPECT_EQ(read_bytes_at(run, 1, 2, bytes), 5u);
   EXPECT_EQ(std::string(bytes, 5), "e,two");
-  EXPECT_EQ(read_bytes_at(browserRun, 1, 5, bytes), 2u);
-  EXPECT_EQ(read_bytes_at(browserRun, 1, 40, bytes), 0u);
+  EXPECT_EQ(read_bytes_at(run, 1, 5, bytes), 2u);
+  EXPECT_EQ(read_bytes_at(run, 1, 40, bytes), 0u);
   EXPECT_EQ(file.readsAsked.size(), readsBefore + 3);
-  EXPECT_EQ(read_field(browserRun, 1).view(), "two");
-  EXPECT_EQ(real_file_name(browserRun, 1), "castle_of_doom_final.map");
+  EXPECT_EQ(read_field(run, 1).view(), "two");
+  EXPECT_EQ(real_file_name(run, 1), "castle_of_doom_final.map");
   file.readError = 57;
-  EXPECT_EQ(stop_status([this, &bytes] { EXPECT_EQ(read_bytes_at(browserRun, 1, 0, bytes), 0u); }),
+  EXPECT_EQ(stop_status([this, &bytes] { EXPECT_EQ(read_bytes_at(run, 1, 0, bytes), 0u); }),
             testing::went_on);
-  close_channel(browserRun, 1);
-  EXPECT_EQ(stop_status([this, &bytes] { read_bytes_at(browserRun, 1, 0, bytes); }), 52);
+  close_channel(run, 1);
+  EXPECT_EQ(stop_status([this, &bytes] { read_bytes_at(run, 1, 0, bytes); }), 52);
 }
 
 TEST_F(FilesTest, RefusedReadsAndCloses) {
@@ -333,10 +333,10 @@ TEST_F(FilesTest, RefusedReadsAndCloses) {
     FileState& file = add_file("A", "x");
     file.readError = c.readError;
     file.closeError = c.closeError;
-    open_input(browserRun, "a", 1);
+    open_input(run, "a", 1);
     const int error = stop_status([this] {
-      at_end(browserRun, 1);
-      close_channel(browserRun, 1);
+      at_end(run, 1);
+      close_channel(run, 1);
     });
     EXPECT_EQ(error, c.error) << c.readError << " " << c.closeError;
     EXPECT_EQ(file.closes, 1);

@@ -28,10 +28,10 @@ class ProgramEndTest : public ::testing::Test {
  protected:
   ProgramEndTest() : screen(display) {
     screen.open_screen();
-    browserRun.screen = &screen;
-    browserRun.keyboard = &keyboard;
-    browserRun.standardOutput = [this](std::string_view bytes) { output += bytes; };
-    browserRun.promptPause = std::chrono::milliseconds(0);
+    run.screen = &screen;
+    run.keyboard = &keyboard;
+    run.standardOutput = [this](std::string_view bytes) { output += bytes; };
+    run.promptPause = std::chrono::milliseconds(0);
   }
   ~ProgramEndTest() override { clear_stop_request(); }
 
@@ -47,7 +47,7 @@ class ProgramEndTest : public ::testing::Test {
   TextScreen screen;
   testing::ScriptedKeyboard keyboard;
   std::string output;
-  mapbrowser::Run browserRun;
+  mapbrowser::Run run;
 };
 
 // Every number the program stops with has a message of its own; any other is unprintable.
@@ -83,7 +83,7 @@ TEST(ErrorMessages, EveryNumberTheProgramStopsWithHasAMessageOfItsOwn) {
 }
 
 TEST_F(ProgramEndTest, ReportToRedirectedOutputEndsAtOnceWithTheErrorNumber) {
-  const int status = stop_status([this] { report_error(browserRun, 53); });
+  const int status = stop_status([this] { report_error(run, 53); });
   EXPECT_EQ(status, 53);
   ASSERT_EQ(output.rfind("\r\nFile not found in module MAPBROWS at address ", 0), 0u) << output;
   EXPECT_EQ(output.size(),
@@ -99,7 +99,7 @@ TEST_F(ProgramEndTest, ReportToRedirectedOutputEndsAtOnceWithTheErrorNumber) {
 }
 
 TEST_F(ProgramEndTest, ReportOnTheScreenIsStandardOutputAndWaitsForAKeyTypedAfterThePrompt) {
-  mapbrowser::Run& context = browserRun;
+  mapbrowser::Run& context = run;
   context.settings.stdinIsTerminal = true;
   context.settings.stdoutIsScreen = true;
   std::vector<bool> lent;
@@ -127,34 +127,34 @@ TEST_F(ProgramEndTest, ReportOnTheScreenIsStandardOutputAndWaitsForAKeyTypedAfte
 }
 
 TEST_F(ProgramEndTest, WaitUnderPromptOnlyWhereAKeyCanBeTyped) {
-  mapbrowser::Run& context = browserRun;
+  mapbrowser::Run& context = run;
   context.settings.stdoutIsScreen = true;
   keyboard.add("x");
-  wait_under_prompt(browserRun, "\r\nPress any key");
+  wait_under_prompt(run, "\r\nPress any key");
   EXPECT_EQ(output, "");
   EXPECT_EQ(keyboard.remaining(), 1u);
   context.settings.stdinIsTerminal = true;
-  wait_under_prompt(browserRun, "\r\nPress any key");
+  wait_under_prompt(run, "\r\nPress any key");
   EXPECT_EQ(output, "\r\nPress any key");
   EXPECT_EQ(keyboard.remaining(), 0u);
   EXPECT_FALSE(display.restored());  // the run goes on
 }
 
 TEST_F(ProgramEndTest, NoPromptUnlessStandardInputIsATerminalToo) {
-  browserRun.settings.stdoutIsScreen = true;
+  run.settings.stdoutIsScreen = true;
   keyboard.add("x");
-  EXPECT_EQ(stop_status([this] { report_error(browserRun, 14); }), 14);
+  EXPECT_EQ(stop_status([this] { report_error(run, 14); }), 14);
   EXPECT_EQ(keyboard.remaining(), 1u);
 }
 
 TEST_F(ProgramEndTest, CleanUpRunsAfterTheReportAndAFailureInItStillEndsWithTheFirstError) {
   std::vector<std::string> order;
-  browserRun.standardOutput = [&](std::string_view bytes) { order.emplace_back(bytes); };
-  browserRun.errorStopCleanup = [&] {
+  run.standardOutput = [&](std::string_view bytes) { order.emplace_back(bytes); };
+  run.errorStopCleanup = [&] {
     order.emplace_back("cleanup");
-    report_error(browserRun, 75);
+    report_error(run, 75);
   };
-  EXPECT_EQ(stop_status([this] { report_error(browserRun, 5); }), 5);
+  EXPECT_EQ(stop_status([this] { report_error(run, 5); }), 5);
   ASSERT_EQ(order.size(), 3u);
   EXPECT_NE(order[0].find("Illegal function call"), std::string::npos);
   EXPECT_EQ(order[1], "cleanup");
@@ -167,7 +167,7 @@ TEST_F(ProgramEndTest, EndProgramGivesTheDisplayBackWithItsShapeAndStatusZero) {
   screen.open_screen();
   screen.clear_screen();
   screen.print_line("credits");
-  EXPECT_EQ(stop_status([this] { end_program(browserRun); }), 0);
+  EXPECT_EQ(stop_status([this] { end_program(run); }), 0);
   EXPECT_TRUE(display.restored());
   EXPECT_EQ(display.shown_cursor(), (DisplayCursor{2, 1, true, 3}));
   EXPECT_EQ(row_text(1).substr(0, 7), "credits");
@@ -175,19 +175,19 @@ TEST_F(ProgramEndTest, EndProgramGivesTheDisplayBackWithItsShapeAndStatusZero) {
 
 TEST_F(ProgramEndTest, EndOfRedirectedInputEndsTheRunWithoutAReport) {
   bool cleaned = false;
-  browserRun.errorStopCleanup = [&] { cleaned = true; };
+  run.errorStopCleanup = [&] { cleaned = true; };
   keyboard.add("p");
   keyboard.end_input_when_done(true);
   EXPECT_EQ(poll_key(screen, keyboard).view(), "p");
   EXPECT_EQ(stop_status([&] { poll_key(screen, keyboard); }), 0);
   EXPECT_TRUE(cleaned);
   EXPECT_TRUE(output.empty());
-  EXPECT_EQ(browserRun.text_store().intermediates(), 0);
+  EXPECT_EQ(run.text_store().intermediates(), 0);
 }
 
 TEST_F(ProgramEndTest, StopRequestedBySignalCleansUpAtTheNextPoll) {
   bool cleaned = false;
-  browserRun.errorStopCleanup = [&] { cleaned = true; };
+  run.errorStopCleanup = [&] { cleaned = true; };
   keyboard.add("x");
   note_stop_request(15);
   EXPECT_EQ(stop_status([&] { poll_key(screen, keyboard); }), 128 + 15);

@@ -149,8 +149,8 @@ TEST_F(MapshellTest, EveryListedNameOpensAgain) {
   // Each line, padded to the 12 characters the browser reads back, opens the file it names,
   // through the view and through the browser's own file services.
   DosFolder folder(folder_.string());
-  mapbrowser::Run browserRun;
-  browserRun.folder = &folder;
+  mapbrowser::Run run;
+  run.folder = &folder;
   std::set<std::string> contents;
   for (const std::string& line : lines) {
     ASSERT_LE(line.size(), 12u);
@@ -165,9 +165,9 @@ TEST_F(MapshellTest, EveryListedNameOpensAgain) {
         static_cast<std::size_t>(opened.file->read(content.data(), content.size(), error)));
     contents.insert(content);
 
-    open_input(browserRun, slot, 2);
-    EXPECT_EQ(file_length(browserRun, 2), static_cast<std::int32_t>(content.size())) << line;
-    close_channel(browserRun, 2);
+    open_input(run, slot, 2);
+    EXPECT_EQ(file_length(run, 2), static_cast<std::int32_t>(content.size())) << line;
+    close_channel(run, 2);
   }
   EXPECT_EQ(contents.size(), std::size(names));  // every line named a different file
   EXPECT_FALSE(fs::exists(folder_ / "X"));

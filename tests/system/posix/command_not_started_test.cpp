@@ -28,14 +28,14 @@ class CommandNotStartedTest : public ::testing::Test {
  protected:
   CommandNotStartedTest() : screen(display) {
     screen.open_screen();
-    browserRun.screen = &screen;
-    browserRun.keyboard = &keyboard;
-    browserRun.starter = &starter;
-    browserRun.environment = &environment;
-    browserRun.settings.stdinIsTerminal = true;
-    browserRun.settings.stdoutIsScreen = true;
-    browserRun.promptPause = std::chrono::milliseconds(0);
-    browserRun.standardOutput = [this](std::string_view bytes) { output += bytes; };
+    run.screen = &screen;
+    run.keyboard = &keyboard;
+    run.starter = &starter;
+    run.environment = &environment;
+    run.settings.stdinIsTerminal = true;
+    run.settings.stdoutIsScreen = true;
+    run.promptPause = std::chrono::milliseconds(0);
+    run.standardOutput = [this](std::string_view bytes) { output += bytes; };
   }
   ~CommandNotStartedTest() override {}
 
@@ -53,7 +53,7 @@ class CommandNotStartedTest : public ::testing::Test {
   const std::unique_ptr<DosView> view = open_folder_view(folder.string());
   ProcessStarter starter{*view};
   ProcessEnvironment environment;
-  mapbrowser::Run browserRun;
+  mapbrowser::Run run;
   testing::KeptVariable keptComspec{"COMSPEC"};
   std::string output;
 };
@@ -71,7 +71,7 @@ TEST_F(CommandNotStartedTest, OnlyALaunchOfAProgramNotStartedWaitsForAKey) {
     screen.clear_screen();
     screen.print_text("page");
     const ScreenMemory drawn = screen.screenMemory();
-    run_launch(browserRun, " SW -map E1L1.MAP");
+    run_launch(run, " SW -map E1L1.MAP");
     EXPECT_EQ(keyboard.remaining(), c.waits ? 0u : 1u) << c.status;
     EXPECT_EQ(output, c.waits ? "\r\nPress any key to continue..." : "") << c.status;
     // Nothing is drawn over what the interpreter wrote.
@@ -79,7 +79,7 @@ TEST_F(CommandNotStartedTest, OnlyALaunchOfAProgramNotStartedWaitsForAKey) {
     EXPECT_FALSE(display.restored());
     if (c.waits) {
       keyboard.add("x");
-      run_command(browserRun, "REN newboard.map newboard.qzv");
+      run_command(run, "REN newboard.map newboard.qzv");
       EXPECT_EQ(keyboard.remaining(), 1u) << "a command of the browser's own";
     }
     while (keyboard.remaining() > 0) {
@@ -97,10 +97,10 @@ TEST_F(CommandNotStartedTest, AWindowsInterpreterSaysSoWithItsWholeStatus) {
       return {StartOutcome::started, 9009};
     }
   } fixed;
-  browserRun.starter = &fixed;
-  browserRun.settings.defaultInterpreter = "mapshell.exe";
+  run.starter = &fixed;
+  run.settings.defaultInterpreter = "mapshell.exe";
   keyboard.add("x");
-  run_launch(browserRun, " SW -map E1L1.MAP");
+  run_launch(run, " SW -map E1L1.MAP");
   EXPECT_EQ(keyboard.remaining(), 0u);
   EXPECT_EQ(output, "\r\nPress any key to continue...");
 }

@@ -35,10 +35,10 @@ class CommandsTest : public ::testing::Test {
     setenv("COMSPEC", recorder.c_str(), 1);
     setenv("MAPBROWSER_TEST_MARK", "inherited", 1);
     screen.open_screen();
-    browserRun.screen = &screen;
-    browserRun.starter = &starter;
-    browserRun.environment = &environment;
-    browserRun.standardOutput = [this](std::string_view bytes) { report += bytes; };
+    run.screen = &screen;
+    run.starter = &starter;
+    run.environment = &environment;
+    run.standardOutput = [this](std::string_view bytes) { report += bytes; };
   }
   ~CommandsTest() override {
     unsetenv("MAPBROWSER_TEST_MARK");
@@ -73,7 +73,7 @@ class CommandsTest : public ::testing::Test {
   ProcessStarter starter{*view};
   ProcessEnvironment environment;
   std::string report;
-  mapbrowser::Run browserRun;
+  mapbrowser::Run run;
 };
 
 TEST_F(CommandsTest, InterpreterGetsTheTextUnchanged) {
@@ -91,7 +91,7 @@ TEST_F(CommandsTest, InterpreterGetsTheTextUnchanged) {
   };
   for (const Case& c : cases) {
     fs::remove(folder / "record");
-    run_command(browserRun, c.text);
+    run_command(run, c.text);
     EXPECT_EQ(recorded(), c.record) << '"' << c.text << '"';
   }
   EXPECT_EQ(display.commands(), 4);
@@ -99,7 +99,7 @@ TEST_F(CommandsTest, InterpreterGetsTheTextUnchanged) {
 }
 
 TEST_F(CommandsTest, TextOver124BytesIsRefusedBeforeAnythingRuns) {
-  EXPECT_EQ(stop_status([this] { run_command(browserRun, std::string(125, 'x')); }), 5);
+  EXPECT_EQ(stop_status([this] { run_command(run, std::string(125, 'x')); }), 5);
   EXPECT_FALSE(fs::exists(folder / "record"));
   EXPECT_EQ(display.commands(), 0);
   EXPECT_NE(report.find("Illegal function call"), std::string::npos);
@@ -111,7 +111,7 @@ TEST_F(CommandsTest, InterpreterThatCannotStart) {
   for (const fs::path& comspec : {folder / "missing", plain, folder.path()}) {
     setenv("COMSPEC", comspec.c_str(), 1);
     const int before = display.commands();
-    EXPECT_EQ(stop_status([this] { run_command(browserRun, "dir"); }), 5) << comspec;
+    EXPECT_EQ(stop_status([this] { run_command(run, "dir"); }), 5) << comspec;
     // The screen was lent and taken back all the same.
     EXPECT_EQ(display.commands(), before + 1) << comspec;
     EXPECT_FALSE(display.released());
@@ -122,20 +122,20 @@ TEST_F(CommandsTest, WithoutComspecTheDefaultInterpreterRuns) {
   unsetenv("COMSPEC");
   // Only the exact upper-case name counts.
   setenv("comspec", (folder / "missing").c_str(), 1);
-  browserRun.settings.defaultInterpreter = write_recorder("mapshell", "default-record");
-  run_command(browserRun, "REN newboard.map newboard.qzv");
+  run.settings.defaultInterpreter = write_recorder("mapshell", "default-record");
+  run_command(run, "REN newboard.map newboard.qzv");
   EXPECT_EQ(recorded("default-record"), expected_record({"/C", "REN newboard.map newboard.qzv"}));
 }
 
 TEST_F(CommandsTest, TheRunNamesTheEntryThatNamesTheInterpreter) {
   // As on Windows, where COMSPEC is the system's: it is not asked, the run's own entry is.
-  browserRun.settings.interpreterEntry = "MAPBROWSER_COMSPEC";
-  browserRun.settings.defaultInterpreter = write_recorder("mapshell", "default-record");
-  run_command(browserRun, "dir");
+  run.settings.interpreterEntry = "MAPBROWSER_COMSPEC";
+  run.settings.defaultInterpreter = write_recorder("mapshell", "default-record");
+  run_command(run, "dir");
   EXPECT_EQ(recorded("default-record"), expected_record({"/C", "dir"}));
   EXPECT_EQ(recorded(), "");
   setenv("MAPBROWSER_COMSPEC", write_recorder("chosen", "chosen-record").c_str(), 1);
-  run_command(browserRun, "del dirlist.qzv");
+  run_command(run, "del dirlist.qzv");
   unsetenv("MAPBROWSER_COMSPEC");
   EXPECT_EQ(recorded("chosen-record"), expected_record({"/C", "del dirlist.qzv"}));
   EXPECT_EQ(recorded(), "");
@@ -154,7 +154,7 @@ TEST_F(CommandsTest, ABareInterpreterNameComesFromThePathAndNeverFromTheMapFolde
   fs::rename(write_recorder("COMMAND.COM", "record"), bin / "COMMAND.COM");
   const fs::path before = fs::current_path();
   fs::current_path(maps);
-  browserRun.settings.defaultInterpreter = write_recorder("mapshell", "default-record");
+  run.settings.defaultInterpreter = write_recorder("mapshell", "default-record");
   struct Case {
     const char* comspec;
     std::string path;
@@ -174,7 +174,7 @@ TEST_F(CommandsTest, ABareInterpreterNameComesFromThePathAndNeverFromTheMapFolde
     for (const char* output : outputs) fs::remove(folder / output);
     setenv("COMSPEC", c.comspec, 1);
     setenv("PATH", c.path.c_str(), 1);
-    EXPECT_EQ(stop_status([this] { run_command(browserRun, "dir /b *.map>dirlist.qzv"); }),
+    EXPECT_EQ(stop_status([this] { run_command(run, "dir /b *.map>dirlist.qzv"); }),
               c.ran != nullptr ? testing::went_on : 5);
     for (const char* output : outputs) {
       EXPECT_EQ(fs::exists(folder / output), c.ran != nullptr && std::string_view(c.ran) == output)
@@ -192,7 +192,7 @@ TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
       return {outcome};
     }
   } fixed;
-  browserRun.starter = &fixed;
+  run.starter = &fixed;
   struct Case {
     StartOutcome outcome;
     int error;
@@ -201,7 +201,7 @@ TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
        {Case{StartOutcome::started, testing::went_on}, Case{StartOutcome::out_of_memory, 7},
         Case{StartOutcome::cannot_start, 5}}) {
     fixed.outcome = c.outcome;
-    EXPECT_EQ(stop_status([this] { run_command(browserRun, "x"); }), c.error);
+    EXPECT_EQ(stop_status([this] { run_command(run, "x"); }), c.error);
   }
 }
 
@@ -216,8 +216,8 @@ TEST_F(CommandsTest, TheStarterIsToldWhetherTheInterpreterIsOurOwn) {
       return {};
     }
   } recording;
-  browserRun.starter = &recording;
-  browserRun.settings.defaultInterpreter = "/opt/mapbrowser/mapshell";
+  run.starter = &recording;
+  run.settings.defaultInterpreter = "/opt/mapbrowser/mapshell";
   struct Case {
     const char* entry;  // COMSPEC, or null for none
     bool own;
@@ -231,8 +231,8 @@ TEST_F(CommandsTest, TheStarterIsToldWhetherTheInterpreterIsOurOwn) {
       setenv("COMSPEC", c.entry, 1);
     }
     recording.requests.clear();
-    run_command(browserRun, "x", CommandKind::launch);
-    run_command(browserRun, "x", CommandKind::folder_work);
+    run_command(run, "x", CommandKind::launch);
+    run_command(run, "x", CommandKind::folder_work);
     ASSERT_EQ(recording.requests.size(), 2u);
     EXPECT_EQ(recording.requests[0].kind, CommandKind::launch);
     EXPECT_EQ(recording.requests[1].kind, CommandKind::folder_work);
@@ -252,8 +252,8 @@ TEST_F(CommandsTest, FolderWorkRunsInTheLibraryOnlyWhenNoEntryNamesAnInterpreter
       return {StartOutcome::started, 3};
     }
   } library;
-  browserRun.inProcessInterpreter = &library;
-  browserRun.settings.defaultInterpreter = write_recorder("mapshell", "default-record");
+  run.inProcessInterpreter = &library;
+  run.settings.defaultInterpreter = write_recorder("mapshell", "default-record");
   struct Case {
     const char* entry;  // COMSPEC, or null for none
     CommandKind kind;
@@ -275,12 +275,12 @@ TEST_F(CommandsTest, FolderWorkRunsInTheLibraryOnlyWhenNoEntryNamesAnInterpreter
     } else if (std::string(c.entry).empty()) {
       setenv("COMSPEC", "", 1);
     } else if (std::string(c.entry) == "mapshell") {
-      setenv("COMSPEC", browserRun.settings.defaultInterpreter.c_str(), 1);
+      setenv("COMSPEC", run.settings.defaultInterpreter.c_str(), 1);
     } else {
       setenv("COMSPEC", write_recorder("chosen", "chosen-record").c_str(), 1);
     }
     const int before = display.commands();
-    const int status = run_command(browserRun, "del dirlist.qzv", c.kind);
+    const int status = run_command(run, "del dirlist.qzv", c.kind);
     EXPECT_EQ(display.commands(), before + 1);
     EXPECT_EQ(library.commands, c.inLibrary ? std::vector<std::string>{"del dirlist.qzv"}
                                             : std::vector<std::string>{});
@@ -293,8 +293,8 @@ TEST_F(CommandsTest, FolderWorkRunsInTheLibraryOnlyWhenNoEntryNamesAnInterpreter
 }
 
 TEST_F(CommandsTest, RunsWithoutAScreen) {
-  browserRun.screen = nullptr;
-  run_command(browserRun, "x");
+  run.screen = nullptr;
+  run_command(run, "x");
   EXPECT_EQ(recorded(), expected_record({"/C", "x"}));
 }
 
