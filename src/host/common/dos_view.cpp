@@ -28,73 +28,9 @@ bool split_path(std::string_view path, char& driveLetter,
   return true;
 }
 
-// A directory entry's name is blank-padded to 8 + 3, so trailing blanks of the name and of the
-// extension never tell two names apart: "AB      .   " is AB, "A.B  " is A.B.
-std::string without_padding(std::string_view shortName) {
-  const auto trim = [](std::string_view part) {
-    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
-    return part;
-  };
-  const std::size_t dot = shortName.find('.');
-  std::string name(trim(shortName.substr(0, dot)));
-  if (dot != std::string_view::npos) {
-    const std::string_view extension = trim(shortName.substr(dot + 1));
-    if (!extension.empty()) name.append(".").append(extension);
-  }
-  return name;
-}
-
-const DosEntry* find_entry(const std::vector<DosEntry>& entries, std::string_view shortName) {
-  const std::string wanted = without_padding(shortName);
-  for (const DosEntry& entry : entries) {
-    if (equal_ignoring_case(entry.shortName, wanted)) return &entry;
-  }
-  return nullptr;
-}
-
-// Whether an 8.3 name, which has one dot at most, has this extension ("" for none).
-bool has_extension(std::string_view shortName, std::string_view extension) {
-  if (extension.empty()) return shortName.find('.') == std::string_view::npos;
-  return shortName.size() > extension.size() && shortName.ends_with(extension) &&
-         shortName[shortName.size() - extension.size() - 1] == '.';
-}
-
-// The entries under their 8.3 names, in the order of those names; with `extension`, only the
-// entries whose 8.3 names have it. The names that can end in an extension contest only among
-// themselves: worked out alone, they get the names they would get among all.
-std::vector<DosEntry> with_short_names(const std::vector<HostEntry>& found,
-                                       const std::optional<std::string>& extension = {}) {
-  std::vector<const HostEntry*> candidates;
-  std::vector<std::string_view> hostNames;
-  // Room for every entry only when every entry is named: one extension is a few among many.
-  if (!extension) {
-    candidates.reserve(found.size());
-    hostNames.reserve(found.size());
-  }
-  for (const HostEntry& entry : found) {
-    if (extension && !can_have_extension(entry.name, *extension)) continue;
-    candidates.push_back(&entry);
-    hostNames.push_back(entry.name);
-  }
-  ShortNameListing names = assign_short_names_in_order(hostNames);
-  std::vector<DosEntry> entries;
-  entries.reserve(names.order.size());
-  for (const std::size_t index : names.order) {
-    if (extension && !has_extension(names.names[index], *extension)) continue;
-    const HostEntry& host = *candidates[index];
-    DosEntry& entry = entries.emplace_back();
-    entry.shortName = std::move(names.names[index]);
-    entry.hostName = host.name;
-    entry.isDirectory = host.isDirectory;
-    entry.size = host.size;
-    entry.modified = host.modified;
-  }
-  return entries;
-}
-
 }  // namespace
 
-DosView::DosView(std::unique_ptr<HostTree> tree) : tree_(std::move(tree)) {}
+DosView::DosView(std::unique_ptr<HostTree> tree) : tree_(std::move(tree)), listings_(*tree_) {}
 
 bool DosView::current_directory(char driveLetter, std::string& directory) {
   if (driveLetter != drive || !tree_->root_exists()) return false;
@@ -108,97 +44,13 @@ NormalisedName DosView::normalise(std::string_view name) {
   });
 }
 
-DosView::KeptListing* DosView::kept_directory(const std::string& hostDirectory) {
-  // The stamp is taken before the entries are read: a change in between shows as a new stamp
-  // next time, never as a stale listing kept for good.
-  DirectoryStamp stamp;
-  if (!tree_->directory_stamp(hostDirectory, stamp)) return nullptr;
-  const auto kept = listings_.find(hostDirectory);
-  if (kept != listings_.end() && kept->second.stamp == stamp) return &kept->second;
-  KeptListing fresh;
-  fresh.stamp = stamp;
-  if (!tree_->read_directory(hostDirectory, false, fresh.hostEntries)) return nullptr;
-  return &(listings_[hostDirectory] = std::move(fresh));
-}
-
-void DosView::assign_names(KeptListing& kept) {
-  if (kept.namesAssigned) return;
-  kept.entries = with_short_names(kept.hostEntries);
-  kept.namesAssigned = true;
-  kept.byExtension.clear();
-}
-
-const std::vector<DosEntry>& DosView::entries_with_extension(KeptListing& kept,
-                                                             const std::string& extension) {
-  const auto [group, isNew] = kept.byExtension.try_emplace(extension);
-  if (!isNew) return group->second;
-  if (kept.namesAssigned) {
-    for (const DosEntry& entry : kept.entries) {
-      if (extension_of(entry.shortName) == extension) group->second.push_back(entry);
-    }
-  } else {
-    group->second = with_short_names(kept.hostEntries, extension);
-  }
-  return group->second;
-}
-
-const DosEntry* DosView::find_in(KeptListing& kept, std::string_view shortName) {
-  const std::string wanted = without_padding(shortName);
-  return find_entry(entries_with_extension(kept, upper_ascii(extension_of(wanted))), wanted);
-}
-
-DosView::FirstListing DosView::first_listing_of(const KeptListing& kept) {
-  FirstListing first;
-  std::size_t room = 0;
-  for (const HostEntry& entry : kept.hostEntries) room += entry.name.size() + 1;
-  first.names.reserve(room);
-  for (const HostEntry& entry : kept.hostEntries) first.names.append(entry.name).push_back('\0');
-  return first;
-}
-
-bool DosView::same_names(const FirstListing& first, const std::vector<HostEntry>& now) {
-  std::string_view rest = first.names;
-  for (const HostEntry& entry : now) {
-    if (!rest.starts_with(entry.name) || rest.size() == entry.name.size() ||
-        rest[entry.name.size()] != '\0') {
-      return false;
-    }
-    rest.remove_prefix(entry.name.size() + 1);
-  }
-  return rest.empty();
-}
-
-const std::vector<DosEntry>& DosView::entries_with_extension(FirstListing& first,
-                                                             const std::string& extension) {
-  const auto [group, isNew] = first.byExtension.try_emplace(extension);
-  if (isNew) {
-    // The names that can end in the extension contest only among themselves.
-    std::vector<HostEntry> candidates;
-    for (std::string_view rest = first.names; !rest.empty();) {
-      const std::string_view name = rest.substr(0, rest.find('\0'));
-      rest.remove_prefix(name.size() + 1);
-      if (can_have_extension(name, extension)) candidates.push_back({std::string(name)});
-    }
-    group->second = with_short_names(candidates, extension);
-  }
-  return group->second;
-}
-
-const DosEntry* DosView::find_in(FirstListing& first, std::string_view shortName) {
-  const std::string wanted = without_padding(shortName);
-  return find_entry(entries_with_extension(first, upper_ascii(extension_of(wanted))), wanted);
-}
-
 bool DosView::stands_for_what_it_did(const DosLocation& location) {
-  const KeptListing* current = kept_directory(location.hostDirectory);
+  const KeptListing* current = listings_.current(location.hostDirectory);
   if (current == nullptr) return true;
-  const auto [first, isFirst] = firstListings_.try_emplace(location.hostDirectory);
-  if (isFirst) {
-    first->second = first_listing_of(*current);
-    return true;
-  }
-  if (same_names(first->second, current->hostEntries)) return true;
-  const DosEntry* then = find_in(first->second, location.shortName);
+  bool isFirst = false;
+  FirstListing& first = listings_.first_or_keep(location.hostDirectory, *current, isFirst);
+  if (isFirst || first.same_names(current->host_entries())) return true;
+  const DosEntry* then = first.find(location.shortName);
   // A name that was not there at first is new: it stands for what it stands for now.
   return then == nullptr || then->hostName == location.entry.hostName;
 }
@@ -206,9 +58,9 @@ bool DosView::stands_for_what_it_did(const DosLocation& location) {
 int DosView::descend(const std::vector<std::string_view>& components, std::string& hostDirectory) {
   hostDirectory.clear();
   for (std::string_view component : components) {
-    KeptListing* kept = kept_directory(hostDirectory);
+    KeptListing* kept = listings_.current(hostDirectory);
     if (kept == nullptr) return error::path_not_found;
-    const DosEntry* entry = find_in(*kept, component);
+    const DosEntry* entry = kept->find(component);
     if (entry == nullptr || !entry->isDirectory) return error::path_not_found;
     hostDirectory += entry->hostName + "/";
   }
@@ -248,14 +100,13 @@ const std::vector<DosEntry>* DosView::kept_list(std::string_view directoryPath,
   std::string hostDirectory;
   failure = host_directory_of(directoryPath, hostDirectory);
   if (failure != 0) return nullptr;
-  KeptListing* kept = kept_directory(hostDirectory);
+  KeptListing* kept = listings_.current(hostDirectory);
   if (kept == nullptr) {
     failure = error::path_not_found;
     return nullptr;
   }
-  if (extension) return &entries_with_extension(*kept, *extension);
-  assign_names(*kept);
-  return &kept->entries;
+  if (extension) return &kept->entries_with_extension(*extension);
+  return &kept->entries();
 }
 
 DosLocation DosView::locate(std::string_view path) {
@@ -287,12 +138,12 @@ DosLocation DosView::locate(std::string_view path, bool directLookups) {
     location.error = find_plain_name(location.hostDirectory, wanted, location.entry, directLookups);
     return location;
   }
-  KeptListing* kept = kept_directory(location.hostDirectory);
+  KeptListing* kept = listings_.current(location.hostDirectory);
   if (kept == nullptr) {
     location.error = error::path_not_found;
     return location;
   }
-  if (const DosEntry* entry = find_in(*kept, wanted)) {
+  if (const DosEntry* entry = kept->find(wanted)) {
     location.entry = *entry;
   } else {
     location.error = error::file_not_found;
@@ -316,10 +167,9 @@ std::optional<DosEntry> DosView::entry_named(const std::string& hostDirectory,
     }
     return found;
   }
-  KeptListing* kept = kept_directory(hostDirectory);
+  KeptListing* kept = listings_.current(hostDirectory);
   if (kept == nullptr) return std::nullopt;
-  for (const DosEntry& entry :
-       entries_with_extension(*kept, upper_ascii(extension_of(shortName)))) {
+  for (const DosEntry& entry : kept->entries_with_extension(upper_ascii(extension_of(shortName)))) {
     if (equal_ignoring_case(entry.shortName, shortName)) return entry;
   }
   return std::nullopt;
@@ -359,22 +209,22 @@ std::optional<DosEntry> DosView::noted_entry() {
 
 int DosView::find_plain_name(const std::string& hostDirectory, const std::string& wanted,
                              DosEntry& found, bool directLookups) {
-  if (directLookups && !listings_.contains(hostDirectory)) {
+  if (directLookups && listings_.kept(hostDirectory) == nullptr) {
     if (const int settled = look_up_plain_name(hostDirectory, wanted, found); settled >= 0) {
       return settled;
     }
   }
-  const KeptListing* kept = kept_directory(hostDirectory);
+  KeptListing* kept = listings_.current(hostDirectory);
   if (kept == nullptr) return error::path_not_found;
-  if (kept->namesAssigned) {
-    const DosEntry* entry = find_entry(kept->entries, wanted);
+  if (kept->names_assigned()) {
+    const DosEntry* entry = find_entry(kept->entries(), wanted);
     if (entry == nullptr) return error::file_not_found;
     found = *entry;
     return 0;
   }
   // Of host names that differ only in case, the first in byte order has the plain name.
   const HostEntry* best = nullptr;
-  for (const HostEntry& entry : kept->hostEntries) {
+  for (const HostEntry& entry : kept->host_entries()) {
     if (!equal_ignoring_case(entry.name, wanted) || !is_short_name(entry.name)) continue;
     if (best == nullptr || entry.name < best->name) best = &entry;
   }
@@ -451,9 +301,9 @@ OpenOutcome DosView::open_for_reading(std::string_view path) {
   }
   outcome = tree_->open_for_reading(location.host_path());
   if (outcome.file) outcome.hostName = location.entry.hostName;
-  const auto kept = listings_.find(location.hostDirectory);
-  if (outcome.file && location.hostDirectory.empty() && kept != listings_.end()) {
-    lastOpened_ = FolderNote{kept->second.stamp, location.entry.shortName, location.entry.hostName};
+  const KeptListing* kept = listings_.kept(location.hostDirectory);
+  if (outcome.file && location.hostDirectory.empty() && kept != nullptr) {
+    lastOpened_ = FolderNote{kept->stamp(), location.entry.shortName, location.entry.hostName};
   } else {
     lastOpened_.reset();
   }
@@ -465,54 +315,36 @@ void DosView::for_each_listed_name(std::string_view extension, const ListedName&
   if (host_directory_of(std::string(1, drive) + ":" + currentDirectory_, hostDirectory) != 0) {
     return;
   }
-  const auto first = firstListings_.find(hostDirectory);
-  if (first == firstListings_.end()) return;
+  FirstListing* const first = listings_.first(hostDirectory);
+  if (first == nullptr) return;
   const std::string wanted = upper_ascii(extension);
   // Worked out already for the first listing, or else, while the directory holds the same
   // names, those of the listing kept now, which the highlighted map's lookups work out anyway:
   // they are the same, and need no room of their own.
   const std::vector<DosEntry>* entries = nullptr;
-  const auto kept = listings_.find(hostDirectory);
-  if (!first->second.byExtension.contains(wanted) && kept != listings_.end() &&
-      same_names(first->second, kept->second.hostEntries)) {
-    entries = &entries_with_extension(kept->second, wanted);
+  KeptListing* const kept = listings_.kept(hostDirectory);
+  if (!first->has_extension_worked_out(wanted) && kept != nullptr &&
+      first->same_names(kept->host_entries())) {
+    entries = &kept->entries_with_extension(wanted);
   } else {
-    entries = &entries_with_extension(first->second, wanted);
+    entries = &first->entries_with_extension(wanted);
   }
   for (const DosEntry& entry : *entries) {
     take(entry.shortName, entry.hostName);
   }
 }
 
-void DosView::keep_after_own_change(KeptListing& listing, const DirectoryStamp& stamp) {
-  listing.stamp = stamp;
-  listing.namesAssigned = false;
-  listing.entries.clear();
-  listing.byExtension.clear();
-}
-
-bool DosView::kept_listing_current(const std::string& hostDirectory) {
-  const auto kept = listings_.find(hostDirectory);
-  DirectoryStamp now;
-  return kept != listings_.end() && tree_->directory_stamp(hostDirectory, now) &&
-         now == kept->second.stamp;
-}
-
 int DosView::create_file(const std::string& hostDirectory, const std::string& hostName) {
   // Only a listing that still holds what the directory held can take in the change; one that
   // another program's change has overtaken is read again.
-  const bool current = kept_listing_current(hostDirectory);
+  const bool current = listings_.current_before_change(hostDirectory);
   const int stream = tree_->create_file(hostDirectory + hostName);
   // The new file joins the kept listing of its directory, with the directory's new stamp,
   // rather than the directory being read again. Out of memory for that, the file is made all
   // the same and handed back, and the listing forgotten.
   try {
-    const auto kept = listings_.find(hostDirectory);
-    DirectoryStamp stamp;
     if (stream >= 0 && current && !hostName.empty() && hostName[0] != '.' &&
-        tree_->directory_stamp(hostDirectory, stamp)) {
-      kept->second.hostEntries.push_back({hostName, false, 0, 0});
-      keep_after_own_change(kept->second, stamp);
+        listings_.take_new_file(hostDirectory, hostName)) {
       return stream;
     }
   } catch (const std::bad_alloc&) {
@@ -533,28 +365,15 @@ FolderChange DosView::remove_file(const std::string& hostDirectory, const std::s
 
 FolderChange DosView::rename_entry(const std::string& hostDirectory, const std::string& oldName,
                                    const std::string& newName, bool isDirectory) {
-  const bool current = kept_listing_current(hostDirectory);
+  const bool current = listings_.current_before_change(hostDirectory);
   const FolderChange change = tree_->rename_entry(hostDirectory, oldName, newName, isDirectory);
   // A renamed file keeps its place in the kept listing of its directory under its new name,
   // with the directory's new stamp, rather than the directory being read again. A directory
-  // takes the paths beneath it along: that forgets every listing.
-  const auto kept = listings_.find(hostDirectory);
-  HostEntry* renamed = nullptr;
-  if (change == FolderChange::done && !isDirectory && current && !newName.empty() &&
-      newName[0] != '.') {
-    for (HostEntry& entry : kept->second.hostEntries) {
-      if (entry.name == oldName) {
-        renamed = &entry;
-        break;
-      }
-    }
-  }
-  // Out of memory for that, the change stands all the same, and the listing is forgotten.
+  // takes the paths beneath it along: that forgets every listing. Out of memory for that, the
+  // change stands all the same, and the listing is forgotten.
   try {
-    DirectoryStamp stamp;
-    if (renamed != nullptr && tree_->directory_stamp(hostDirectory, stamp)) {
-      renamed->name = newName;
-      keep_after_own_change(kept->second, stamp);
+    if (change == FolderChange::done && !isDirectory && current && !newName.empty() &&
+        newName[0] != '.' && listings_.take_renamed_file(hostDirectory, oldName, newName)) {
       // What a name stood for before may have changed.
       lastOpened_.reset();
       note_.reset();

@@ -5,8 +5,6 @@
 // systems lists the same way on both.
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,18 +13,11 @@
 
 #include "host/common/folder_note.h"
 #include "host/common/host_tree.h"
+#include "host/common/listing_cache.h"
 #include "system/folder_files.h"
 #include "system/name_normalisation.h"
 
 namespace mapbrowser {
-
-struct DosEntry {
-  std::string shortName;  // "E1L1.MAP", or an alias such as "MY_B~K2Q.MAP"
-  std::string hostName;   // the real name in its host directory
-  bool isDirectory = false;
-  std::int64_t size = 0;      // filled in when details are asked for
-  std::int64_t modified = 0;  // seconds since the epoch, likewise
-};
 
 // Where a normalised path leads: the host directory that holds (or would hold) its last
 // component, and the entry when there is one.
@@ -92,7 +83,7 @@ class DosView : public FolderFiles {
   // inode, modification and change times); whoever changes the folder, or lets a command change
   // it, forgets them, since a change within one clock tick leaves the stamp as it was.
   void forget_listings() override {
-    listings_.clear();
+    listings_.forget();
     lastOpened_.reset();
     note_.reset();
   }
@@ -143,44 +134,6 @@ class DosView : public FolderFiles {
                          DosEntry& found);
   DosLocation locate(std::string_view path, bool directLookups);
 
-  // A directory's entries as last read, and their 8.3 names once they were asked for.
-  struct KeptListing {
-    DirectoryStamp stamp;
-    std::vector<HostEntry> hostEntries;  // in the order the host read them, without details
-    bool namesAssigned = false;
-    std::vector<DosEntry> entries;  // in the order of their 8.3 names
-    // The entries of one extension, worked out alone while the rest are not needed.
-    std::map<std::string, std::vector<DosEntry>> byExtension;
-  };
-  // The kept listing of a host directory, read again when the directory has changed.
-  KeptListing* kept_directory(const std::string& hostDirectory);
-  static void assign_names(KeptListing& kept);
-  // A kept listing that this view has just changed itself, taken as of the directory's new
-  // stamp, its 8.3 names to be worked out again.
-  static void keep_after_own_change(KeptListing& listing, const DirectoryStamp& stamp);
-  // Whether the directory still has the stamp of its kept listing: asked before a change of
-  // our own, which the listing can then take in.
-  bool kept_listing_current(const std::string& hostDirectory);
-  // The entries whose 8.3 names have this extension, in their order.
-  static const std::vector<DosEntry>& entries_with_extension(KeptListing& kept,
-                                                             const std::string& extension);
-  // The entry of this 8.3 name (padded or not, any case) in a kept listing.
-  static const DosEntry* find_in(KeptListing& kept, std::string_view shortName);
-  std::map<std::string, KeptListing> listings_;
-  // A directory as it was when a file in it was first opened for reading, kept for good: its
-  // host names alone, one after another and each ended by a zero, which takes a third of a kept
-  // listing's room in a big folder; and the 8.3 names of the extensions asked for since.
-  struct FirstListing {
-    std::string names;
-    std::map<std::string, std::vector<DosEntry>> byExtension;
-  };
-  static FirstListing first_listing_of(const KeptListing& kept);
-  static bool same_names(const FirstListing& first, const std::vector<HostEntry>& now);
-  static const std::vector<DosEntry>& entries_with_extension(FirstListing& first,
-                                                             const std::string& extension);
-  // The entry that this 8.3 name had in the first listing, if it had one.
-  static const DosEntry* find_in(FirstListing& first, std::string_view shortName);
-  std::map<std::string, FirstListing> firstListings_;
   // Whether the located name leads to the host entry that it led to in the first listing.
   bool stands_for_what_it_did(const DosLocation& location);
   // The noted file as an entry of the root, when one look confirms that the listing could give
@@ -190,6 +143,7 @@ class DosView : public FolderFiles {
   int descend(const std::vector<std::string_view>& components, std::string& hostDirectory);
 
   std::unique_ptr<HostTree> tree_;
+  ListingCache listings_;
   std::string currentDirectory_ = "\\";
   std::optional<FolderNote> lastOpened_;
   std::optional<FolderNote> note_;
