@@ -118,9 +118,6 @@ class DosView : public FolderFiles {
     return tree_->absolute_path(hostPath);
   }
 
- protected:
-  HostTree& tree() const { return *tree_; }
-
  private:
   // The host directory of a directory's normalised path; 0, or the error of `list`.
   int host_directory_of(std::string_view directoryPath, std::string& hostDirectory);

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "console/error_codes.h"
+#include "host/common/dos_view.h"
 #include "host/posix/beneath_root.h"
 
 namespace mapbrowser {
@@ -285,6 +286,10 @@ OpenOutcome PosixFolderTree::open_for_reading(const std::string& hostPath) {
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   outcome.file = std::make_unique<HostOpenFile>(fd);
   return outcome;
+}
+
+std::unique_ptr<DosView> open_folder_view(const std::string& rootPath) {
+  return std::make_unique<DosView>(std::make_unique<PosixFolderTree>(rootPath));
 }
 
 }  // namespace mapbrowser

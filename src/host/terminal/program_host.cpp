@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/common/dos_view.h"
 #include "host/common/folder_lock.h"
 #include "host/common/streams.h"
-#include "host/posix/dos_folder.h"
 #include "host/posix/install_layout.h"
 #include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"
@@ -39,7 +39,7 @@ class TerminalHost final : public Host {
   explicit TerminalHost(const std::string& folderPath) : lock(folderPath) {}
 
   const FolderLock lock;
-  std::unique_ptr<DosFolder> folderView;
+  std::unique_ptr<DosView> folderView;
   std::unique_ptr<ProcessStarter> processStarter;
   std::unique_ptr<ProcessEnvironment> processEnvironment;
   TerminalDevices devices;
@@ -82,7 +82,7 @@ std::unique_ptr<Host> open_host(const std::string& folderPath) {
     std::fputs("mapbrowser: another mapbrowser is running in this folder\n", stderr);
     return nullptr;
   }
-  host->folderView = std::make_unique<DosFolder>(folderPath);
+  host->folderView = open_folder_view(folderPath);
   host->processStarter = std::make_unique<ProcessStarter>(*host->folderView);
   host->processEnvironment = std::make_unique<ProcessEnvironment>();
   host->devices = open_terminal_devices(stdinIsTerminal, capabilities);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "console/error_codes.h"
+#include "host/common/dos_view.h"
 #include "host/windows/scoped_handle.h"
 #include "host/windows/wide_names.h"
 
@@ -257,6 +258,10 @@ OpenOutcome WindowsFolderTree::open_for_reading(const std::string& hostPath) {
   }
   outcome.file = std::make_unique<WindowsOpenFile>(file.release());
   return outcome;
+}
+
+std::unique_ptr<DosView> open_folder_view(const std::string& rootPath) {
+  return std::make_unique<DosView>(std::make_unique<WindowsFolderTree>(rootPath));
 }
 
 }  // namespace mapbrowser

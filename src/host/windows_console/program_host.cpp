@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
+#include "host/common/dos_view.h"
 #include "host/common/folder_lock.h"
-#include "host/windows/dos_folder.h"
 #include "host/windows/install_layout.h"
 #include "host/windows/process_starter.h"
 #include "host/windows/standard_output.h"
@@ -30,7 +30,7 @@ class ConsoleHost final : public Host {
   explicit ConsoleHost(const std::string& folderPath) : lock(folderPath) {}
 
   const FolderLock lock;
-  std::unique_ptr<WindowsFolder> folderView;
+  std::unique_ptr<DosView> folderView;
   std::unique_ptr<WindowsProcessStarter> processStarter;
   std::unique_ptr<windows::StartupEnvironment> startupEnvironment;
   windows::ConsoleSession session;
@@ -57,7 +57,7 @@ std::unique_ptr<Host> open_host(const std::string& folderPath) {
     std::fputs("mapbrowser: another mapbrowser is running in this folder\n", stderr);
     return nullptr;
   }
-  host->folderView = std::make_unique<WindowsFolder>(folderPath);
+  host->folderView = open_folder_view(folderPath);
   host->processStarter = std::make_unique<WindowsProcessStarter>(*host->folderView);
   host->startupEnvironment = std::make_unique<windows::StartupEnvironment>();
   host->session = windows::open_console_session();

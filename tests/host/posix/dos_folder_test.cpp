@@ -1,7 +1,5 @@
 // The DOS-style drive over a real temporary folder: listings, lookup by name and by alias,
 // reading, and the errors of names that lead nowhere.
-#include "host/posix/dos_folder.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,7 @@
 #include <filesystem>
 
 #include "console/error_codes.h"
+#include "host/common/dos_view.h"
 #include "support/listed_short_name.h"
 #include "support/temp_folder.h"
 
@@ -20,12 +19,12 @@ using testing::listed_short_name;
 
 class DosFolderTest : public ::testing::Test {
  protected:
-  std::vector<DosEntry> list(DosFolder& folder, const char* directory = "C:\\") {
+  std::vector<DosEntry> list(DosView& folder, const char* directory = "C:\\") {
     std::vector<DosEntry> entries;
     EXPECT_EQ(folder.list(directory, entries, true), 0);
     return entries;
   }
-  std::string read_all(DosFolder& folder, const std::string& path) {
+  std::string read_all(DosView& folder, const std::string& path) {
     OpenOutcome opened = folder.open_for_reading(path);
     EXPECT_TRUE(opened.file) << path << " error " << opened.error;
     if (!opened.file) return "";
@@ -48,8 +47,8 @@ TEST_F(DosFolderTest, ListsEveryVisibleEntryUnderItsShortNameInNameOrder) {
   root_.write("my_big_remake_v2.map");
   root_.write(".hidden.map");
   fs::create_directory(root_ / "sub");
-  DosFolder folder(root_.string());
-  const std::vector<DosEntry> entries = list(folder);
+  const auto folder = open_folder_view(root_.string());
+  const std::vector<DosEntry> entries = list(*folder);
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].shortName, "E1L1.MAP");
   EXPECT_EQ(entries[0].hostName, "e1l1.map");
@@ -63,14 +62,14 @@ TEST_F(DosFolderTest, ListsEveryVisibleEntryUnderItsShortNameInNameOrder) {
 TEST_F(DosFolderTest, AliasesStayWhenFilesAreAdded) {
   root_.write("my_big_remake_v2.map");
   root_.write("MY_BIG_REMAKE_V2.MAP");
-  DosFolder folder(root_.string());
-  const std::string first = listed_short_name(folder, "my_big_remake_v2.map", true);
-  const std::string second = listed_short_name(folder, "MY_BIG_REMAKE_V2.MAP", true);
+  const auto folder = open_folder_view(root_.string());
+  const std::string first = listed_short_name(*folder, "my_big_remake_v2.map", true);
+  const std::string second = listed_short_name(*folder, "MY_BIG_REMAKE_V2.MAP", true);
   for (const char* name : {"my_big_remake_v1.map", "my_big_remake_v3.map", "aaa very long.map"}) {
     root_.write(name);
   }
-  EXPECT_EQ(listed_short_name(folder, "my_big_remake_v2.map", true), first);
-  EXPECT_EQ(listed_short_name(folder, "MY_BIG_REMAKE_V2.MAP", true), second);
+  EXPECT_EQ(listed_short_name(*folder, "my_big_remake_v2.map", true), first);
+  EXPECT_EQ(listed_short_name(*folder, "MY_BIG_REMAKE_V2.MAP", true), second);
 }
 
 TEST_F(DosFolderTest, OpensByShortNameOrAliasWhateverTheCase) {
@@ -79,15 +78,15 @@ TEST_F(DosFolderTest, OpensByShortNameOrAliasWhateverTheCase) {
   root_.write("my_big_remake_v2.map", "long");
   fs::create_directory(root_ / "Maps");
   root_.write("Maps/Deep.Map", "deep");
-  DosFolder folder(root_.string());
-  EXPECT_EQ(read_all(folder, "C:\\E1L1.MAP"), "upper");
-  EXPECT_EQ(read_all(folder, "C:\\" + listed_short_name(folder, "e1l1.map", true)), "lower");
-  EXPECT_EQ(read_all(folder, "C:\\" + listed_short_name(folder, "my_big_remake_v2.map", true)),
+  const auto folder = open_folder_view(root_.string());
+  EXPECT_EQ(read_all(*folder, "C:\\E1L1.MAP"), "upper");
+  EXPECT_EQ(read_all(*folder, "C:\\" + listed_short_name(*folder, "e1l1.map", true)), "lower");
+  EXPECT_EQ(read_all(*folder, "C:\\" + listed_short_name(*folder, "my_big_remake_v2.map", true)),
             "long");
-  EXPECT_EQ(read_all(folder, "C:\\maps\\deep.map"), "deep");
-  EXPECT_EQ(read_all(folder, "C:\\MAPS\\DEEP.MAP"), "deep");
+  EXPECT_EQ(read_all(*folder, "C:\\maps\\deep.map"), "deep");
+  EXPECT_EQ(read_all(*folder, "C:\\MAPS\\DEEP.MAP"), "deep");
 
-  OpenOutcome opened = folder.open_for_reading("C:\\E1L1.MAP");
+  OpenOutcome opened = folder->open_for_reading("C:\\E1L1.MAP");
   ASSERT_TRUE(opened.file);
   EXPECT_EQ(opened.file->length(), 5);
 }
@@ -100,7 +99,7 @@ TEST_F(DosFolderTest, RefusesNamesThatLeadNowhere) {
   // Not a file, so no part of the view: it is not there.
   ASSERT_EQ(::mkfifo((root_ / "fifo.map").c_str(), 0600), 0);
   fs::create_directory(root_ / "sub");
-  DosFolder folder(root_.string());
+  const auto folder = open_folder_view(root_.string());
   struct Case {
     const char* path;
     int error;
@@ -112,31 +111,31 @@ TEST_F(DosFolderTest, RefusesNamesThatLeadNowhere) {
       {"C:\\.SECRET", error::file_not_found},
   };
   for (const Case& c : cases) {
-    const OpenOutcome opened = folder.open_for_reading(c.path);
+    const OpenOutcome opened = folder->open_for_reading(c.path);
     EXPECT_FALSE(opened.file) << c.path;
     EXPECT_EQ(opened.error, c.error) << c.path;
   }
   std::string directory;
-  EXPECT_TRUE(folder.current_directory('C', directory));
+  EXPECT_TRUE(folder->current_directory('C', directory));
   EXPECT_EQ(directory, "\\");
-  EXPECT_FALSE(folder.current_directory('D', directory));
-  EXPECT_EQ(folder.current_drive(), 'C');
+  EXPECT_FALSE(folder->current_directory('D', directory));
+  EXPECT_EQ(folder->current_drive(), 'C');
 }
 
 TEST_F(DosFolderTest, AnUnreadableFileIsRefusedAccess) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   root_.write("locked.map");
   fs::permissions(root_ / "locked.map", fs::perms::none);
-  DosFolder folder(root_.string());
-  EXPECT_EQ(folder.open_for_reading("C:\\LOCKED.MAP").error, error::path_file_access_error);
+  const auto folder = open_folder_view(root_.string());
+  EXPECT_EQ(folder->open_for_reading("C:\\LOCKED.MAP").error, error::path_file_access_error);
 }
 
 TEST_F(DosFolderTest, NamesAreNormalisedWithinTheDrive) {
   root_.write("e1l1.map", "x");
-  DosFolder folder(root_.string());
-  EXPECT_EQ(folder.normalise("e1l1.map    ").path, "C:\\E1L1.MAP");
-  EXPECT_EQ(folder.normalise("..\\e1l1.map").error, error::bad_file_name);
-  EXPECT_EQ(read_all(folder, folder.normalise("sub\\..\\E1L1.map").path), "x");
+  const auto folder = open_folder_view(root_.string());
+  EXPECT_EQ(folder->normalise("e1l1.map    ").path, "C:\\E1L1.MAP");
+  EXPECT_EQ(folder->normalise("..\\e1l1.map").error, error::bad_file_name);
+  EXPECT_EQ(read_all(*folder, folder->normalise("sub\\..\\E1L1.map").path), "x");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/error_codes.h"
-#include "host/posix/dos_folder.h"
+#include "host/common/dos_view.h"
 #include "support/temp_folder.h"
 
 namespace mapbrowser {
@@ -24,7 +24,7 @@ class FolderViewEntriesTest : public ::testing::Test {
     base_.write("outside/secret.map", "outside");
   }
 
-  std::set<std::string> listed(DosFolder& folder, const char* directory, bool withDetails) {
+  std::set<std::string> listed(DosView& folder, const char* directory, bool withDetails) {
     std::vector<DosEntry> entries;
     EXPECT_EQ(folder.list(directory, entries, withDetails), 0) << directory;
     std::set<std::string> names;
@@ -54,15 +54,15 @@ TEST_F(FolderViewEntriesTest, OnlyFilesAndFoldersBeneathTheRootAreInTheView) {
   fs::create_directory_symlink("sub", root_ / "sublink");
   fs::create_symlink(root_ / "plain.map", root_ / "absin.map");  // absolute, yet it leads out
 
-  DosFolder folder(root_.string());
+  const auto folder = open_folder_view(root_.string());
   const std::set<std::string> expected{"ALIAS.MAP", "DEEPLINK.MAP", "PLAIN.MAP", "SUB\\",
                                        "SUBLINK\\"};
   for (const bool withDetails : {false, true}) {
-    EXPECT_EQ(listed(folder, "C:\\", withDetails), expected) << withDetails;
+    EXPECT_EQ(listed(*folder, "C:\\", withDetails), expected) << withDetails;
   }
-  EXPECT_EQ(listed(folder, "C:\\SUBLINK", true), std::set<std::string>{"DEEP.MAP"});
+  EXPECT_EQ(listed(*folder, "C:\\SUBLINK", true), std::set<std::string>{"DEEP.MAP"});
   std::vector<DosEntry> entries;
-  EXPECT_EQ(folder.list("C:\\OUTDIR", entries), error::path_not_found);
+  EXPECT_EQ(folder->list("C:\\OUTDIR", entries), error::path_not_found);
 
   struct Case {
     const char* path;
@@ -75,7 +75,7 @@ TEST_F(FolderViewEntriesTest, OnlyFilesAndFoldersBeneathTheRootAreInTheView) {
       {"C:\\OUTDIR\\SECRET.MAP", 76}, {"C:\\ABSIN.MAP", 53},
   };
   for (const Case& c : cases) {
-    const OpenOutcome opened = folder.open_for_reading(c.path);
+    const OpenOutcome opened = folder->open_for_reading(c.path);
     EXPECT_EQ(opened.error, c.error) << c.path;
     EXPECT_EQ(opened.file != nullptr, c.error == 0) << c.path;
   }

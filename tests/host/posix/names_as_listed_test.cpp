@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "host/common/dos_names.h"
-#include "host/posix/dos_folder.h"
+#include "host/common/dos_view.h"
 #include "support/counting_tree.h"
 #include "support/listed_short_name.h"
 #include "support/temp_folder.h"
@@ -38,7 +38,7 @@ class NamesAsListedTest : public ::testing::Test {
   // A file that holds its own name.
   void make_file(const std::string& name) { root_.write(name, name); }
   // What the name opens: the file's contents (its host name), or the error number.
-  std::string open(DosFolder& folder, const std::string& shortName) {
+  std::string open(DosView& folder, const std::string& shortName) {
     OpenOutcome opened = folder.open_for_reading("C:\\" + shortName);
     if (!opened.file) return std::to_string(opened.error);
     char buffer[128];
@@ -47,8 +47,8 @@ class NamesAsListedTest : public ::testing::Test {
     return std::string(buffer, static_cast<std::size_t>(got > 0 ? got : 0));
   }
   std::string alias_of(const std::string& host) {
-    DosFolder fresh(root_.string());
-    return testing::listed_short_name(fresh, host);
+    const auto fresh = open_folder_view(root_.string());
+    return testing::listed_short_name(*fresh, host);
   }
 
   testing::TempFolder root_{"aslisted"};
@@ -87,41 +87,41 @@ TEST_F(NamesAsListedTest, ANameThatCameToStandForAnotherFileIsNotFound) {
     root_.clear();
     for (const std::string& host : c.before) make_file(host);
     make_file("dirlist.qzv");
-    DosFolder folder(root_.string());
-    EXPECT_EQ(open(folder, "DIRLIST.QZV"), "dirlist.qzv");  // the view's first look
+    const auto folder = open_folder_view(root_.string());
+    EXPECT_EQ(open(*folder, "DIRLIST.QZV"), "dirlist.qzv");  // the view's first look
     // Every name listed at first, and what it stood for.
     std::vector<std::pair<std::string, std::string>> listed;
     for (const std::string& host : c.before) listed.emplace_back(alias_of(host), host);
 
     c.change(root_.path(), first, second);
-    folder.forget_listings();
+    folder->forget_listings();
     int moved = 0;
     for (const auto& [shortName, host] : listed) {
       // Each listed name opens its own file or is not found; never another file.
-      const std::string opened = open(folder, shortName);
+      const std::string opened = open(*folder, shortName);
       const bool nameMoved = alias_of(host) != shortName;
       moved += nameMoved ? 1 : 0;
       EXPECT_EQ(opened, nameMoved ? "53" : host) << shortName;
     }
     EXPECT_GT(moved, 0);
-    EXPECT_EQ(open(folder, "DIRLIST.QZV"), "dirlist.qzv");
+    EXPECT_EQ(open(*folder, "DIRLIST.QZV"), "dirlist.qzv");
   }
 }
 
 TEST_F(NamesAsListedTest, AFileSavedAgainUnderItsOwnNameStillOpens) {
   make_file("my_big_remake_v2.map");
   make_file("e1l1.map");
-  DosFolder folder(root_.string());
+  const auto folder = open_folder_view(root_.string());
   const std::string alias = alias_of("my_big_remake_v2.map");
-  EXPECT_EQ(open(folder, alias), "my_big_remake_v2.map");
+  EXPECT_EQ(open(*folder, alias), "my_big_remake_v2.map");
   fs::remove(root_ / "my_big_remake_v2.map");
   make_file("my_big_remake_v2.map");
   make_file("new_unrelated_long_name.map");
-  folder.forget_listings();
-  EXPECT_EQ(open(folder, alias), "my_big_remake_v2.map");
-  EXPECT_EQ(open(folder, "E1L1.MAP"), "e1l1.map");
+  folder->forget_listings();
+  EXPECT_EQ(open(*folder, alias), "my_big_remake_v2.map");
+  EXPECT_EQ(open(*folder, "E1L1.MAP"), "e1l1.map");
   // A name that was not there at first stands for what it stands for now.
-  EXPECT_EQ(open(folder, alias_of("new_unrelated_long_name.map")), "new_unrelated_long_name.map");
+  EXPECT_EQ(open(*folder, alias_of("new_unrelated_long_name.map")), "new_unrelated_long_name.map");
 }
 
 // The maps' names as the browser's find line takes them: as at the view's first look, whatever

@@ -11,7 +11,6 @@
 
 #include "console/ascii_case.h"
 #include "host/common/dos_view.h"
-#include "host/posix/dos_folder.h"
 #include "host/posix/folder_tree.h"
 #include "support/counting_tree.h"
 #include "support/listed_short_name.h"
@@ -27,9 +26,9 @@ constexpr std::size_t all_lookups = 4096;
 
 // What a listing of the whole root says the name stands for.
 std::optional<DosEntry> listed(const testing::TempFolder& root, const std::string& shortName) {
-  DosFolder folder(root.string());
+  const auto folder = open_folder_view(root.string());
   std::vector<DosEntry> entries;
-  EXPECT_EQ(folder.list("C:\\", entries), 0);
+  EXPECT_EQ(folder->list("C:\\", entries), 0);
   for (const DosEntry& entry : entries) {
     if (equal_ignoring_case(entry.shortName, shortName)) return entry;
   }
@@ -117,8 +116,8 @@ TEST(PlainNameLookupTest, AliasesAndSmallFoldersAreRead) {
   testing::TempFolder root{"plainname"};
   root.write("my_big_remake_v2.map");
   root.write("e1l1.map");
-  DosFolder lister(root.string());
-  const std::string alias = testing::listed_short_name(lister, "my_big_remake_v2.map");
+  const auto lister = open_folder_view(root.string());
+  const std::string alias = testing::listed_short_name(*lister, "my_big_remake_v2.map");
   ASSERT_NE(alias.find('~'), std::string::npos);
   int reads = 0;
   DosView view(std::make_unique<testing::CountingTree>(root.string(), reads, all_lookups));

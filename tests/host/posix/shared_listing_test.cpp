@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "host/posix/dos_folder.h"
+#include "host/common/dos_view.h"
 #include "support/temp_folder.h"
 
 namespace mapbrowser {
@@ -15,8 +15,8 @@ namespace {
 TEST(SharedListing, TheLinuxViewListsTheFolderAsEveryPlatformDoes) {
   const testing::TempFolder root("shared");
   testing_support::make_shared_folder(root.path());
-  DosFolder folder(root.string());
-  testing_support::expect_shared_listing(folder);
+  const auto folder = open_folder_view(root.string());
+  testing_support::expect_shared_listing(*folder);
 }
 
 }  // namespace

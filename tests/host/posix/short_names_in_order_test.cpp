@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "host/common/dos_names.h"
-#include "host/posix/dos_folder.h"
+#include "host/common/dos_view.h"
 #include "support/temp_folder.h"
 
 namespace mapbrowser {
@@ -172,9 +172,9 @@ class ViewListingTest : public ::testing::Test {
     return lines;
   }
   std::vector<std::string> fresh_listing(const std::optional<std::string>& extension = {}) {
-    DosFolder fresh(root_.string());
+    const auto fresh = open_folder_view(root_.string());
     std::vector<DosEntry> entries;
-    EXPECT_EQ(fresh.list("C:\\", entries, false, extension), 0);
+    EXPECT_EQ(fresh->list("C:\\", entries, false, extension), 0);
     return shown(entries);
   }
 
@@ -193,25 +193,25 @@ TEST_F(ViewListingTest, OneExtensionIsTheWholeListingFilteredAndACreatedFileJoin
     }
     EXPECT_EQ(fresh_listing(extension), filtered);
     // Details read from the folder, likewise.
-    DosFolder folder(root_.string());
+    const auto folder = open_folder_view(root_.string());
     std::vector<DosEntry> detailed;
-    ASSERT_EQ(folder.list("C:\\", detailed, true, extension), 0);
+    ASSERT_EQ(folder->list("C:\\", detailed, true, extension), 0);
     EXPECT_EQ(shown(detailed), filtered);
   }
 
   // A file the view made: its kept listing, with the file, is what a fresh read gives.
-  DosFolder folder(root_.string());
+  const auto folder = open_folder_view(root_.string());
   std::vector<DosEntry> entries;
-  ASSERT_EQ(folder.list("C:\\", entries, false, std::string("MAP")), 0);
+  ASSERT_EQ(folder->list("C:\\", entries, false, std::string("MAP")), 0);
   for (const std::string name : {"dirlist.qzv", "e1l1.map", "zz.map"}) {
     SCOPED_TRACE(name);
     if (fs::exists(root_ / name)) continue;
-    const int made = folder.create_file("", name);
+    const int made = folder->create_file("", name);
     ASSERT_GE(made, 0);
     ::close(made);
     for (const std::optional<std::string>& extension :
          {std::optional<std::string>(), std::optional<std::string>("MAP")}) {
-      ASSERT_EQ(folder.list("C:\\", entries, false, extension), 0);
+      ASSERT_EQ(folder->list("C:\\", entries, false, extension), 0);
       EXPECT_EQ(shown(entries), fresh_listing(extension));
     }
   }
@@ -226,7 +226,7 @@ TEST_F(ViewListingTest, ARenamedFileStaysInTheKeptListingUnderItsNewName) {
   for (const char* name : {"q1q1.map", "Q1Q1.MAP", "zzboard.map", "a_very_long_name_v2.map"}) {
     root_.write(name, "x");
   }
-  DosFolder folder(root_.string());
+  const auto folder = open_folder_view(root_.string());
   std::vector<DosEntry> entries;
   const struct {
     const char* from;
@@ -242,12 +242,12 @@ TEST_F(ViewListingTest, ARenamedFileStaysInTheKeptListingUnderItsNewName) {
   };
   for (const auto& rename : renames) {
     SCOPED_TRACE(rename.from);
-    ASSERT_EQ(folder.list("C:\\", entries, false, std::string("MAP")), 0);
-    ASSERT_EQ(folder.rename_entry("", rename.from, rename.to, false), FolderChange::done);
+    ASSERT_EQ(folder->list("C:\\", entries, false, std::string("MAP")), 0);
+    ASSERT_EQ(folder->rename_entry("", rename.from, rename.to, false), FolderChange::done);
     for (const std::optional<std::string>& extension :
          {std::optional<std::string>(), std::optional<std::string>("MAP"),
           std::optional<std::string>("QZV")}) {
-      ASSERT_EQ(folder.list("C:\\", entries, false, extension), 0);
+      ASSERT_EQ(folder->list("C:\\", entries, false, extension), 0);
       EXPECT_EQ(shown(entries), fresh_listing(extension));
     }
   }
@@ -258,23 +258,23 @@ TEST_F(ViewListingTest, ARenamedFileStaysInTheKeptListingUnderItsNewName) {
 TEST_F(ViewListingTest, AChangeFromOutsideBeforeTheViewsOwnIsRead) {
   root_.write("e1l1.map", "x");
   root_.write("old.map", "x");
-  DosFolder folder(root_.string());
+  const auto folder = open_folder_view(root_.string());
   std::vector<DosEntry> entries;
   for (const bool rename : {false, true}) {
     SCOPED_TRACE(rename ? "rename" : "create");
-    ASSERT_EQ(folder.list("C:\\", entries), 0);
+    ASSERT_EQ(folder->list("C:\\", entries), 0);
     const std::string outsider = rename ? "outside2.map" : "outside1.map";
     root_.write(outsider, "x");
     // A new stamp, whatever the clock's tick.
     fs::last_write_time(root_.path(), fs::file_time_type{} + std::chrono::hours(rename ? 2 : 1));
     if (rename) {
-      ASSERT_EQ(folder.rename_entry("", "old.map", "new.map", false), FolderChange::done);
+      ASSERT_EQ(folder->rename_entry("", "old.map", "new.map", false), FolderChange::done);
     } else {
-      const int made = folder.create_file("", "dirlist.qzv");
+      const int made = folder->create_file("", "dirlist.qzv");
       ASSERT_GE(made, 0);
       ::close(made);
     }
-    ASSERT_EQ(folder.list("C:\\", entries), 0);
+    ASSERT_EQ(folder->list("C:\\", entries), 0);
     EXPECT_EQ(shown(entries), fresh_listing(std::nullopt));
   }
 }

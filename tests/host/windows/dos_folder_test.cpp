@@ -1,7 +1,5 @@
 // The DOS view on the Win32 file API: the same listing as on Linux, wide names, a folder that
 // changes meanwhile, and the entries and refusals that are Windows' own.
-#include "host/windows/dos_folder.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "console/error_codes.h"
+#include "host/common/dos_view.h"
 #include "host/common/folder_note.h"
 #include "host/windows/folder_tree.h"
 #include "host/windows/wide_names.h"
@@ -50,18 +49,18 @@ class WindowsFolderTest : public ::testing::Test {
 
 TEST_F(WindowsFolderTest, ListsTheFolderAsLinuxDoes) {
   testing_support::make_shared_folder(root_);
-  WindowsFolder folder(root());
-  testing_support::expect_shared_listing(folder);
+  const auto folder = open_folder_view(root());
+  testing_support::expect_shared_listing(*folder);
 }
 
 TEST_F(WindowsFolderTest, ARelativeRootIsTheFolderItNames) {
   make_file("e1l1.map", "here");
   const fs::path before = fs::current_path();
   fs::current_path(root_);
-  WindowsFolder folder(".");
+  const auto folder = open_folder_view(".");
   fs::current_path(before);
-  EXPECT_EQ(read_all(folder, "C:\\E1L1.MAP"), "here");
-  EXPECT_EQ(folder.root_path(), root());
+  EXPECT_EQ(read_all(*folder, "C:\\E1L1.MAP"), "here");
+  EXPECT_EQ(folder->root_path(), root());
 }
 
 TEST_F(WindowsFolderTest, SubfoldersAndNamesPastTheOldPathLimit) {
@@ -76,38 +75,38 @@ TEST_F(WindowsFolderTest, SubfoldersAndNamesPastTheOldPathLimit) {
   }
   fs::create_directories(L"\\\\?\\" + deep.wstring());
   std::ofstream(fs::path(L"\\\\?\\" + (deep / L"Deep.Map").wstring())) << "deep";
-  WindowsFolder folder(root());
+  const auto folder = open_folder_view(root());
   for (int level = 0; level < 6; ++level) {
-    const std::vector<DosEntry> entries = list(folder, dosPath.c_str());
+    const std::vector<DosEntry> entries = list(*folder, dosPath.c_str());
     ASSERT_EQ(entries.size(), 1u) << dosPath;
     dosPath += entries[0].shortName + "\\";
   }
-  EXPECT_EQ(read_all(folder, dosPath + "DEEP.MAP"), "deep");
-  EXPECT_EQ(folder.locate(dosPath + "deep.map").host_path(), hostDirectory + "Deep.Map");
+  EXPECT_EQ(read_all(*folder, dosPath + "DEEP.MAP"), "deep");
+  EXPECT_EQ(folder->locate(dosPath + "deep.map").host_path(), hostDirectory + "Deep.Map");
 }
 
 TEST_F(WindowsFolderTest, AFolderChangedMeanwhileIsReadAgain) {
   make_file("my_big_remake_v2.map", "first");
-  WindowsFolder folder(root());
-  ASSERT_EQ(read_all(folder, "C:\\MY_B~632.MAP"), "first");
+  const auto folder = open_folder_view(root());
+  ASSERT_EQ(read_all(*folder, "C:\\MY_B~632.MAP"), "first");
   // Another program (the editor) adds files: the view sees them without being told.
   make_file("e1l1.map", "new");
-  EXPECT_EQ(read_all(folder, "C:\\E1L1.MAP"), "new");
-  EXPECT_EQ(list(folder).size(), 2u);
+  EXPECT_EQ(read_all(*folder, "C:\\E1L1.MAP"), "new");
+  EXPECT_EQ(list(*folder).size(), 2u);
   // A plain file takes the alias's name: the alias that the screen shows still means the file
   // it was listed for, which now has another alias, so it is not found rather than opened as
   // the other file.
   make_file("MY_B~632.MAP", "impostor");
-  EXPECT_EQ(read_all(folder, "C:\\MY_B~632.MAP"), "error 53");
+  EXPECT_EQ(read_all(*folder, "C:\\MY_B~632.MAP"), "error 53");
   fs::remove(root_ / L"e1l1.map");
-  EXPECT_EQ(read_all(folder, "C:\\E1L1.MAP"), "error 53");
+  EXPECT_EQ(read_all(*folder, "C:\\E1L1.MAP"), "error 53");
 }
 
 TEST_F(WindowsFolderTest, RefusalsAsTheFileServicesReportThem) {
   make_file("e1l1.map");
   make_file("locked.map", "x");
   fs::create_directory(root_ / L"sub");
-  WindowsFolder folder(root());
+  const auto folder = open_folder_view(root());
   // Held by another program that lets no one else read it.
   const HANDLE held = ::CreateFileW((root_ / L"locked.map").c_str(), GENERIC_READ, 0, nullptr,
                                     OPEN_EXISTING, 0, nullptr);
@@ -122,17 +121,17 @@ TEST_F(WindowsFolderTest, RefusalsAsTheFileServicesReportThem) {
       {"D:\\E1L1.MAP", error::device_unavailable}, {"C:\\LOCKED.MAP", error::permission_denied},
   };
   for (const Case& c : cases) {
-    const OpenOutcome opened = folder.open_for_reading(c.path);
+    const OpenOutcome opened = folder->open_for_reading(c.path);
     EXPECT_FALSE(opened.file) << c.path;
     EXPECT_EQ(opened.error, c.error) << c.path;
   }
   ::CloseHandle(held);
-  EXPECT_EQ(read_all(folder, "C:\\LOCKED.MAP"), "x");
+  EXPECT_EQ(read_all(*folder, "C:\\LOCKED.MAP"), "x");
 
-  WindowsFolder missing(root() + "\\no such folder");
-  EXPECT_EQ(missing.open_for_reading("C:\\E1L1.MAP").error, error::path_not_found);
+  const auto missing = open_folder_view(root() + "\\no such folder");
+  EXPECT_EQ(missing->open_for_reading("C:\\E1L1.MAP").error, error::path_not_found);
   std::string directory;
-  EXPECT_FALSE(missing.current_directory('C', directory));
+  EXPECT_FALSE(missing->current_directory('C', directory));
 }
 
 TEST_F(WindowsFolderTest, LinksAreNoPartOfTheView) {
@@ -150,12 +149,12 @@ TEST_F(WindowsFolderTest, LinksAreNoPartOfTheView) {
     fs::remove_all(outside);
     GTEST_SKIP() << "no symbolic links can be made here";
   }
-  WindowsFolder folder(root());
-  const std::vector<DosEntry> entries = list(folder);
+  const auto folder = open_folder_view(root());
+  const std::vector<DosEntry> entries = list(*folder);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].shortName, "E1L1.MAP");
-  EXPECT_EQ(folder.open_for_reading("C:\\SECRET.MAP").error, error::file_not_found);
-  EXPECT_EQ(folder.open_for_reading("C:\\OUT\\SECRET.MAP").error, error::path_not_found);
+  EXPECT_EQ(folder->open_for_reading("C:\\SECRET.MAP").error, error::file_not_found);
+  EXPECT_EQ(folder->open_for_reading("C:\\OUT\\SECRET.MAP").error, error::path_not_found);
   fs::remove_all(outside);
 }
 
@@ -187,16 +186,16 @@ TEST_F(WindowsFolderTest, ANameIsLookedUpAloneInTheSpellingTheFolderKeeps) {
 TEST_F(WindowsFolderTest, AFolderNoteIsTakenOnlyForANameTheListingGivesIt) {
   make_file("e1l1.map", "map");
   make_file("other.map", "other");
-  WindowsFolder browser(root());
-  ASSERT_TRUE(browser.open_for_reading("C:\\E1L1.MAP").file);
-  std::optional<FolderNote> note = browser.last_opened_note();
+  const auto browser = open_folder_view(root());
+  ASSERT_TRUE(browser->open_for_reading("C:\\E1L1.MAP").file);
+  std::optional<FolderNote> note = browser->last_opened_note();
   ASSERT_TRUE(note);
   // The folder's stamp is anyone's to read: a note with it names whatever its writer likes.
   for (const char* noted : {"other.map", "E1L1.MAP", "missing.map", "-rf"}) {
     note->hostName = noted;
-    WindowsFolder interpreter(root());
-    interpreter.take_note(*note);
-    const std::optional<DosEntry> found = interpreter.entry_named("", "E1L1.MAP");
+    const auto interpreter = open_folder_view(root());
+    interpreter->take_note(*note);
+    const std::optional<DosEntry> found = interpreter->entry_named("", "E1L1.MAP");
     ASSERT_TRUE(found) << noted;
     EXPECT_EQ(found->hostName, "e1l1.map") << noted;
   }

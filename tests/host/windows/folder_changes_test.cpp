@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "host/windows/dos_folder.h"
+#include "host/common/dos_view.h"
 #include "host/windows/wide_names.h"
 #include "support/windows/temporary_folder.h"
 
@@ -24,7 +24,7 @@ class WindowsFolderChangesTest : public ::testing::Test {
     fs::create_directories(root_ / L"sub");
     std::ofstream(root_ / L"e1l1.map", std::ios::binary) << "old";
     std::ofstream(root_ / L"other.map", std::ios::binary) << "other";
-    view_ = std::make_unique<WindowsFolder>(narrow(root_.wstring()));
+    view_ = open_folder_view(narrow(root_.wstring()));
   }
   std::string content(const wchar_t* name) const {
     return testing_support::file_text(root_ / name);
@@ -39,7 +39,7 @@ class WindowsFolderChangesTest : public ::testing::Test {
 
   testing_support::TemporaryFolder temporary_{L"changes"};
   fs::path root_ = temporary_.path();
-  std::unique_ptr<WindowsFolder> view_;
+  std::unique_ptr<DosView> view_;
 };
 
 TEST_F(WindowsFolderChangesTest, NewFilesNeverReplaceOne) {

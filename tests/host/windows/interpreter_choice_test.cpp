@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
-#include "host/windows/dos_folder.h"
+#include "host/common/dos_view.h"
 #include "host/windows/install_layout.h"
 #include "host/windows/process_starter.h"
 #include "host/windows/wide_names.h"
@@ -56,7 +57,7 @@ class InterpreterChoiceTest : public ::testing::Test {
     ::SetStdHandle(STD_OUTPUT_HANDLE, output_);
     run_.starter = &starter_;
     run_.environment = &environment_;
-    run_.folder = &view_;
+    run_.folder = view_.get();
     run_.settings.interpreterEntry = std::string(windows_interpreter_entry);
     run_.settings.defaultInterpreter = narrow(beside_tests(L"mapshell.exe").wstring());
   }
@@ -98,8 +99,9 @@ class InterpreterChoiceTest : public ::testing::Test {
   fs::path folder_ = temporary_.path();
   HANDLE output_ = INVALID_HANDLE_VALUE;
   HANDLE savedOutput_ = INVALID_HANDLE_VALUE;
-  WindowsFolder view_{narrow(folder_.wstring())};  // the test's folder, not the start's
-  WindowsProcessStarter starter_{view_};
+  // The test's folder, not the start's.
+  const std::unique_ptr<DosView> view_ = open_folder_view(narrow(folder_.wstring()));
+  WindowsProcessStarter starter_{*view_};
   FixedEnvironment environment_;
   mapbrowser::Run run_;
 };

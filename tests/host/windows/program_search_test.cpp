@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/windows/dos_folder.h"
+#include "host/common/dos_view.h"
 #include "host/windows/wide_names.h"
 #include "shell/shell.h"
 #include "support/windows/temporary_folder.h"
@@ -54,7 +54,7 @@ TEST_F(ProgramSearchTest, WindowsRulesForWhatNamesAProgram) {
   make_file(root_ / L"maps" / L"notes.txt");
   make_file(root_ / L"Game Bin" / L"Game.Bat");
   make_file(root_ / L"Game Bin" / L"tool");
-  WindowsFolder view(maps());
+  const auto view = open_folder_view(maps());
   // Quotes around an entry are no part of its name, as in cmd.exe.
   const std::string path = "C:\\no such folder;relative;;\"" + bin() + "\"";
   struct Case {
@@ -67,16 +67,16 @@ TEST_F(ProgramSearchTest, WindowsRulesForWhatNamesAProgram) {
       {"GAME", "Game.Bat batch"}, {"TOOL", ""},
       {"NOTES.TXT", ""},          {"MISSING", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(found(view, c.name, path), c.found) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(found(*view, c.name, path), c.found) << c.name;
 }
 
 TEST_F(ProgramSearchTest, ACmdFileRunsAsABatchFile) {
   make_file(root_ / L"maps" / L"SW.CMD", "@echo off\r\necho game %1 %2\r\n");
-  WindowsFolder view(maps());
+  const auto view = open_folder_view(maps());
   const fs::path log = root_ / L"log.txt";
   const int output = ::_wopen(log.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, 0600);
   ASSERT_GE(output, 0);
-  Shell shell(view, ShellStreams{0, output, output});
+  Shell shell(*view, ShellStreams{0, output, output});
   EXPECT_TRUE(shell.run_line("SW -map E1L1.MAP"));
   ::_close(output);
   EXPECT_EQ(testing_support::file_text(log), "game -map E1L1.MAP\r\n");

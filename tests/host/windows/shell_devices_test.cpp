@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "host/common/dos_view.h"
 #include "host/common/streams.h"
-#include "host/windows/dos_folder.h"
 #include "host/windows/wide_names.h"
 #include "shell/shell.h"
 #include "support/windows/temporary_folder.h"
@@ -37,11 +37,11 @@ TEST(ShellOnTheWindowsFolder, DevicesDirectoriesAndABatchFilesRedirectionAsOnLin
   make_file(L"inner.bat", "@echo from inner\r\n");
   make_file(L"out.txt", "old");
   make_file(L"readme", "");
-  WindowsFolder view(narrow(maps.wstring()));
+  const auto view = open_folder_view(narrow(maps.wstring()));
   // The output and the messages in one file, as they meet on the screen.
   const int output = open_unnamed_temporary(temporary_directory());
   ASSERT_GE(output, 0);
-  Shell shell(view, ShellStreams{0, output, output});
+  Shell shell(*view, ShellStreams{0, output, output});
   shell.run_line("t");
   std::string screen;
   char piece[512];

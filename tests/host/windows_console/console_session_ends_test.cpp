@@ -14,8 +14,8 @@
 #include "browser/run_browser.h"
 #include "console/stop_request.h"
 #include "console/text_screen.h"
+#include "host/common/dos_view.h"
 #include "host/windows/console_control.h"
-#include "host/windows/dos_folder.h"
 #include "host/windows/install_layout.h"
 #include "host/windows/process_starter.h"
 #include "host/windows/startup_environment.h"
@@ -57,8 +57,8 @@ class ConsoleSessionEndsTest : public ::testing::Test {
   // Runs the browser as mapbrowser.exe does; `atStart` runs once its screen is up.
   int run(const std::function<void()>& atStart) {
     const std::string folderPath = narrow(folder_.path().wstring());
-    WindowsFolder folder(folderPath);
-    WindowsProcessStarter starter(folder);
+    const auto folder = open_folder_view(folderPath);
+    WindowsProcessStarter starter(*folder);
     const StartupEnvironment environment;
     ConsoleSession session = open_console_session();
     TextScreen screen(*session.display);
@@ -66,7 +66,7 @@ class ConsoleSessionEndsTest : public ::testing::Test {
         fs::path(widen(running_program_path())).parent_path() / L"mapshell.exe";
     mapbrowser::Run run(screen,
                         {.keyboard = session.keyboard.get(),
-                         .folder = &folder,
+                         .folder = folder.get(),
                          .starter = &starter,
                          .environment = &environment,
                          .settings = {.defaultInterpreter = narrow(interpreter.wstring()),

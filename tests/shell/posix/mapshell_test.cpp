@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "host/posix/dos_folder.h"
+#include "host/common/dos_view.h"
 #include "shell/wildcard.h"
 #include "support/listed_short_name.h"
 #include "support/mapshell_run.h"
@@ -52,8 +52,8 @@ class MapshellTest : public ::testing::Test {
   ShellRun command(const std::string& text) { return run({"/C", text}); }
 
   std::string short_name_of(const std::string& host) {
-    DosFolder fresh(folder_.string());
-    return testing::listed_short_name(fresh, host);
+    const auto fresh = open_folder_view(folder_.string());
+    return testing::listed_short_name(*fresh, host);
   }
 
   testing::TempFolder base_{"mapshell"};
@@ -108,9 +108,9 @@ TEST_F(MapshellTest, BareListingsAreTheWholeListingMatchedByThePattern) {
     SCOPED_TRACE(pattern);
     const ShellRun result = command("dir /b " + pattern + ">dirlist.qzv");
     ASSERT_EQ(result.status, 0) << result.errors;
-    DosFolder fresh(folder_.string());
+    const auto fresh = open_folder_view(folder_.string());
     std::vector<DosEntry> whole;
-    ASSERT_EQ(fresh.list("C:\\", whole), 0);
+    ASSERT_EQ(fresh->list("C:\\", whole), 0);
     std::string expected;
     for (const DosEntry& entry : whole) {
       if (matches_wildcard(pattern, entry.shortName)) expected += entry.shortName + "\r\n";
@@ -148,16 +148,16 @@ TEST_F(MapshellTest, EveryListedNameOpensAgain) {
 
   // Each line, padded to the 12 characters the browser reads back, opens the file it names,
   // through the view and through the browser's own file services.
-  DosFolder folder(folder_.string());
+  const auto folder = open_folder_view(folder_.string());
   mapbrowser::Run run;
-  run.folder = &folder;
+  run.folder = folder.get();
   std::set<std::string> contents;
   for (const std::string& line : lines) {
     ASSERT_LE(line.size(), 12u);
     const std::string slot = line + std::string(12 - line.size(), ' ');
-    const NormalisedName normalised = folder.normalise(slot);
+    const NormalisedName normalised = folder->normalise(slot);
     ASSERT_EQ(normalised.error, 0) << line;
-    OpenOutcome opened = folder.open_for_reading(normalised.path);
+    OpenOutcome opened = folder->open_for_reading(normalised.path);
     ASSERT_TRUE(opened.file) << line;
     std::string content(64, '\0');
     int error = 0;

@@ -1,9 +1,0 @@
-#include "host/posix/dos_folder.h"
-
-namespace mapbrowser {
-
-std::unique_ptr<DosView> open_folder_view(const std::string& rootPath) {
-  return std::make_unique<DosFolder>(rootPath);
-}
-
-}  // namespace mapbrowser
