@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/common/dos_folder_view.h"
 #include "host/common/dos_names.h"
-#include "host/common/dos_view.h"
 #include "host/common/folder_note.h"
 #include "host/common/shell_environment.h"
 #include "host/common/streams.h"
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments = mapbrowser::program_arguments(argc, argv);
   // The view, with the listings it keeps, lives until the process ends: handing a big folder's
   // names back one by one on the way out would cost about a tenth of listing them.
-  static mapbrowser::DosView* const folder = mapbrowser::open_folder_view(".").release();
+  static mapbrowser::DosFolderView* const folder = mapbrowser::open_folder_view(".").release();
   // The browser's note on the map it launches saves a read of the folder; nothing that this
   // interpreter starts gets it.
   if (const auto note = mapbrowser::environment_value(mapbrowser::folder_note_entry)) {

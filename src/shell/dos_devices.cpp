@@ -20,7 +20,7 @@ constexpr std::array<DeviceEntry, 2> devices{{
 
 }  // namespace
 
-DeviceName device_named(DosView& folder, std::string_view name) {
+DeviceName device_named(DosFolderView& folder, std::string_view name) {
   const NormalisedName normalised = folder.normalise(name);
   if (normalised.error != 0) return {};
   // The normalised path is in capitals: "C:\SUB\NUL.TXT".

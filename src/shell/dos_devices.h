@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 
 namespace mapbrowser {
 
@@ -20,6 +20,6 @@ struct DeviceName {
 // The device that a name given to a command means, and whether its directory is there
 // ("SUB\NUL" is the device only while SUB is a directory, as the usual test for a folder
 // asks); `none` for any other name.
-DeviceName device_named(DosView& folder, std::string_view name);
+DeviceName device_named(DosFolderView& folder, std::string_view name);
 
 }  // namespace mapbrowser

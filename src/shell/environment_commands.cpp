@@ -61,8 +61,8 @@ bool Shell::do_set(const std::string& rest) {
 
 std::string Shell::current_directory_path() const {
   std::string directory;
-  folder_.current_directory(DosView::drive, directory);
-  return std::string{DosView::drive, ':'} + directory;
+  folder_.current_directory(DosFolderView::drive, directory);
+  return std::string{DosFolderView::drive, ':'} + directory;
 }
 
 // CD alone or with a drive shows the current directory; CD with a path makes it current when
@@ -81,7 +81,7 @@ bool Shell::do_cd(const std::string& rest) {
   }
   const NormalisedName normalised = folder_.normalise(argument);
   if (normalised.error == error::device_unavailable ||
-      (normalised.error == 0 && normalised.path.front() != DosView::drive)) {
+      (normalised.error == 0 && normalised.path.front() != DosFolderView::drive)) {
     complain(message::invalid_drive);
     return false;
   }

@@ -38,7 +38,7 @@ class SessionStreams {
 // current directory (CD) and the environment (SET).
 class SessionSurroundings {
  public:
-  explicit SessionSurroundings(DosView& folder)
+  explicit SessionSurroundings(DosFolderView& folder)
       : folder_(folder),
         directory_(folder.current_directory_from_root()),
         environment_(environment_entries()) {}
@@ -65,7 +65,7 @@ class SessionSurroundings {
     }
   }
 
-  DosView& folder_;
+  DosFolderView& folder_;
   std::string directory_;
   std::vector<std::string> environment_;
 };

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "system/command_starter.h"
 
 namespace mapbrowser {
@@ -17,12 +17,12 @@ namespace mapbrowser {
 // again.
 class ShellInProcess : public InProcessInterpreter {
  public:
-  explicit ShellInProcess(DosView& folder) : folder_(folder) {}
+  explicit ShellInProcess(DosFolderView& folder) : folder_(folder) {}
 
   CommandRun run_folder_work(std::string_view commandText) override;
 
  private:
-  DosView& folder_;
+  DosFolderView& folder_;
 };
 
 }  // namespace mapbrowser

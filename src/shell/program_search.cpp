@@ -42,7 +42,7 @@ std::vector<std::string> candidates(std::string_view name) {
   return names;
 }
 
-std::optional<FoundProgram> in_current_directory(DosView& folder,
+std::optional<FoundProgram> in_current_directory(DosFolderView& folder,
                                                  const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     const NormalisedName normalised = folder.normalise(name);
@@ -71,7 +71,7 @@ std::optional<FoundProgram> in_host_directory(const std::string& directory,
 
 }  // namespace
 
-std::optional<FoundProgram> find_program(DosView& folder, std::string_view name,
+std::optional<FoundProgram> find_program(DosFolderView& folder, std::string_view name,
                                          std::string_view pathList) {
   if (name.empty()) return std::nullopt;
   const std::vector<std::string> names = candidates(name);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 
 namespace mapbrowser {
 
@@ -18,7 +18,7 @@ struct FoundProgram {
 
 // A program is a regular file that may be executed; a batch file only needs to be there.
 // `pathList` is the host's PATH: directories separated by ":" (";" on Windows).
-std::optional<FoundProgram> find_program(DosView& folder, std::string_view name,
+std::optional<FoundProgram> find_program(DosFolderView& folder, std::string_view name,
                                          std::string_view pathList);
 
 }  // namespace mapbrowser

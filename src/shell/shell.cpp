@@ -63,7 +63,7 @@ const Shell::BuiltinEntry Shell::builtins[] = {
     {"SET", &Shell::do_set},      {"CD", &Shell::do_cd},         {"CHDIR", &Shell::do_cd},
 };
 
-Shell::Shell(DosView& folder, ShellStreams streams)
+Shell::Shell(DosFolderView& folder, ShellStreams streams)
     : folder_(folder), streams_(streams), input_(streams.input), output_(streams.output) {}
 
 // Output is gathered and written once a command has run (a listing of thousands of names is

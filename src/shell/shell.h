@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "shell/batch_file.h"
 #include "shell/command_line.h"
 
@@ -22,7 +22,7 @@ struct ShellStreams {
 
 class Shell {
  public:
-  explicit Shell(DosView& folder, ShellStreams streams = {});
+  explicit Shell(DosFolderView& folder, ShellStreams streams = {});
 
   // Runs one command line; true when the command worked.
   bool run_line(std::string_view line);
@@ -126,7 +126,7 @@ class Shell {
   void complain(std::string_view message);
   bool read_answer(std::string& answer);
 
-  DosView& folder_;
+  DosFolderView& folder_;
   ShellStreams streams_;
   int input_;
   int output_;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "host/common/shell_environment.h"
 #include "support/temp_folder.h"
 
@@ -39,7 +39,7 @@ class InProcessShellTest : public ::testing::Test {
   static constexpr const char* kept_entry = "MAPSHELL_TEST_KEPT";
   static constexpr const char* set_entry = "MAPSHELL_TEST_SET";
   testing::TempFolder folder_{"mapshell-inprocess"};
-  std::unique_ptr<DosView> view_ = open_folder_view(folder_.string());
+  std::unique_ptr<DosFolderView> view_ = open_folder_view(folder_.string());
   ShellInProcess shell_{*view_};
 };
 

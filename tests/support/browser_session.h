@@ -72,7 +72,7 @@ class BrowserSession {
   // of the folder, wrapped), what stands around each command that the interpreter's library
   // runs, and (POSIX) a terminal that has gone as the standard output and error of the run's
   // commands, on which every write fails.
-  std::function<std::unique_ptr<HostTree>(const std::string& root)> folderTree;
+  std::function<std::unique_ptr<HostTree>(const std::string& root)> hostTree;
   std::function<CommandRun(InProcessInterpreter& library, std::string_view commandText)>
       aroundFolderWork;
   bool commandOutputToClosedTerminal = false;

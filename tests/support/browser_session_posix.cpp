@@ -10,7 +10,7 @@
 
 #include "browser/run_browser.h"
 #include "console/text_screen.h"
-#include "host/posix/folder_tree.h"
+#include "host/common/host_tree.h"
 #include "host/posix/process_environment.h"
 #include "host/posix/process_starter.h"
 #include "shell/in_process_shell.h"
@@ -103,8 +103,7 @@ int BrowserSession::run() {
   if (commandStreams != outputFile) ::close(commandStreams);
   ::close(outputFile);
 
-  DosView dosFolder(folderTree ? folderTree(folder_.string())
-                               : std::make_unique<PosixFolderTree>(folder_.string()));
+  DosFolderView dosFolder(hostTree ? hostTree(folder_.string()) : open_host_tree(folder_.string()));
   ProcessStarter starter(dosFolder);
   ShellInProcess library(dosFolder);
   FolderWorkAround ownInterpreter(library, aroundFolderWork);

@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "host/posix/folder_tree.h"
+#include "host/posix/host_tree.h"
 
 namespace mapbrowser::testing {
 
-class CountingTree : public PosixFolderTree {
+class CountingTree : public PosixHostTree {
  public:
   CountingTree(const std::string& root, int& reads,
                std::optional<std::size_t> lookupsForARead = std::nullopt)
-      : PosixFolderTree(root), reads_(reads), lookupsForARead_(lookupsForARead) {}
+      : PosixHostTree(root), reads_(reads), lookupsForARead_(lookupsForARead) {}
   bool read_directory(const std::string& hostDirectory, bool withDetails,
                       std::vector<HostEntry>& entries) override {
     ++reads_;
-    return PosixFolderTree::read_directory(hostDirectory, withDetails, entries);
+    return PosixHostTree::read_directory(hostDirectory, withDetails, entries);
   }
   std::size_t lookups_cheaper_than_a_read(const std::string& hostDirectory) override {
     return lookupsForARead_ ? *lookupsForARead_
-                            : PosixFolderTree::lookups_cheaper_than_a_read(hostDirectory);
+                            : PosixHostTree::lookups_cheaper_than_a_read(hostDirectory);
   }
 
  private:

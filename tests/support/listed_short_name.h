@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 
 namespace mapbrowser::testing {
 
 // Empty when the view does not list that host name.
-inline std::string listed_short_name(DosView& view, const std::string& hostName,
+inline std::string listed_short_name(DosFolderView& view, const std::string& hostName,
                                      bool withDetails = false) {
   std::vector<DosEntry> entries;
   EXPECT_EQ(view.list("C:\\", entries, withDetails), 0);

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/common/dos_folder_view.h"
 #include "host/common/dos_names.h"
-#include "host/common/dos_view.h"
 
 namespace mapbrowser::testing_support {
 
@@ -73,7 +73,7 @@ inline void make_shared_folder(const std::filesystem::path& root) {
 
 // The view lists the folder as the table has it, and every listed file opens under its 8.3
 // name as the file it was listed for.
-inline void expect_shared_listing(DosView& view) {
+inline void expect_shared_listing(DosFolderView& view) {
   std::vector<DosEntry> entries;
   ASSERT_EQ(view.list("C:\\", entries, true), 0);
   ASSERT_EQ(entries.size(), shared_listing.size());

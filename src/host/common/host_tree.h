@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,5 +110,9 @@ class HostTree {
   // Whether the root could be opened at all: when not, every name is in a missing directory.
   virtual bool root_exists() const = 0;
 };
+
+// The host tree of this platform's folder at `rootPath` (absolute, or relative to the current
+// directory); each system back end defines it in its host_tree.cpp.
+std::unique_ptr<HostTree> open_host_tree(const std::string& rootPath);
 
 }  // namespace mapbrowser

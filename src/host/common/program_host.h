@@ -10,7 +10,7 @@
 
 #include "console/display.h"
 #include "console/keyboard.h"
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "system/command_starter.h"
 #include "system/environment.h"
 #include "system/run.h"
@@ -46,7 +46,7 @@ class Host : public HostParts {
 
   Display* display = nullptr;
   // The folder's view that `folder` is, as the browser's own interpreter works on it.
-  DosView* view = nullptr;
+  DosFolderView* view = nullptr;
 };
 
 // Opens the host of a run in the folder; null, after saying why on standard error, where the

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "host/posix/folder_tree.h"
+#include "host/posix/host_tree.h"
 
 namespace mapbrowser {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // A host directory opened beneath the root for the *at() calls on its entries.
 class OpenDirectory {
  public:
-  OpenDirectory(const PosixFolderTree& tree, const std::string& hostDirectory)
+  OpenDirectory(const PosixHostTree& tree, const std::string& hostDirectory)
       : fd_(tree.open_host(hostDirectory, O_RDONLY | O_DIRECTORY)) {}
   ~OpenDirectory() {
     if (fd_ >= 0) ::close(fd_);
@@ -29,12 +29,12 @@ class OpenDirectory {
 
 }  // namespace
 
-int PosixFolderTree::create_file(const std::string& hostPath) {
+int PosixHostTree::create_file(const std::string& hostPath) {
   // O_EXCL: nothing that already holds the name is replaced or written through.
   return open_host(hostPath, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666);
 }
 
-int PosixFolderTree::open_existing_file(const std::string& hostPath, bool forOutput, bool append) {
+int PosixHostTree::open_existing_file(const std::string& hostPath, bool forOutput, bool append) {
   // O_NOFOLLOW for writing only: a link that stays inside may be read. The open does not wait
   // (O_NONBLOCK) for a FIFO's other end.
   const int access = forOutput ? (O_WRONLY | O_NOFOLLOW | (append ? O_APPEND : 0)) : O_RDONLY;
@@ -50,8 +50,7 @@ int PosixFolderTree::open_existing_file(const std::string& hostPath, bool forOut
   return fd;
 }
 
-FolderChange PosixFolderTree::remove_file(const std::string& hostDirectory,
-                                          const std::string& name) {
+FolderChange PosixHostTree::remove_file(const std::string& hostDirectory, const std::string& name) {
   const OpenDirectory directory(*this, hostDirectory);
   if (directory.fd() < 0 || ::unlinkat(directory.fd(), name.c_str(), 0) != 0) {
     return FolderChange::refused;
@@ -61,9 +60,9 @@ FolderChange PosixFolderTree::remove_file(const std::string& hostDirectory,
 
 // Where the file system cannot promise to refuse an existing target, a hard link (which
 // refuses one too) and an unlink do the rename.
-FolderChange PosixFolderTree::rename_entry(const std::string& hostDirectory,
-                                           const std::string& oldName, const std::string& newName,
-                                           bool isDirectory) {
+FolderChange PosixHostTree::rename_entry(const std::string& hostDirectory,
+                                         const std::string& oldName, const std::string& newName,
+                                         bool isDirectory) {
   const OpenDirectory directory(*this, hostDirectory);
   const int fd = directory.fd();
   if (fd < 0) return FolderChange::refused;
@@ -76,7 +75,7 @@ FolderChange PosixFolderTree::rename_entry(const std::string& hostDirectory,
   return errno == EEXIST ? FolderChange::name_taken : FolderChange::refused;
 }
 
-bool PosixFolderTree::is_program_file(const std::string& hostPath, bool isBatch) {
+bool PosixHostTree::is_program_file(const std::string& hostPath, bool isBatch) {
   struct stat status {};
   if (rootFd_ < 0 || ::fstatat(rootFd_, hostPath.c_str(), &status, 0) != 0 ||
       !S_ISREG(status.st_mode)) {

@@ -228,7 +228,7 @@ CommandRun command_run(const ProgramRun& run) {
 
 }  // namespace
 
-ProcessStarter::ProcessStarter(const DosView& folder) : folder_(folder) {
+ProcessStarter::ProcessStarter(const DosFolderView& folder) : folder_(folder) {
   ::unsetenv(folder_note_entry);
 }
 

@@ -2,7 +2,7 @@
 // directory, and waited for as system(3) waits.
 #pragma once
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "host/common/program_runs.h"
 #include "system/command_starter.h"
 
@@ -22,7 +22,7 @@ class ProcessStarter : public CommandStarter {
  public:
   // Takes a folder note that the program inherited out of its environment: nobody but this
   // starter gives one to a child, and an inherited one would be believed by our interpreter.
-  explicit ProcessStarter(const DosView& folder);
+  explicit ProcessStarter(const DosFolderView& folder);
   CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
                           const StartRequest& request) override;
   // A bare name from the absolute folders of PATH (the C library's default path without one):
@@ -30,7 +30,7 @@ class ProcessStarter : public CommandStarter {
   std::string find_program(const std::string& name) override;
 
  private:
-  const DosView& folder_;
+  const DosFolderView& folder_;
 };
 
 }  // namespace mapbrowser

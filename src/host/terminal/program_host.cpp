@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "host/common/folder_lock.h"
 #include "host/common/streams.h"
 #include "host/posix/install_layout.h"
@@ -39,7 +39,7 @@ class TerminalHost final : public Host {
   explicit TerminalHost(const std::string& folderPath) : lock(folderPath) {}
 
   const FolderLock lock;
-  std::unique_ptr<DosView> folderView;
+  std::unique_ptr<DosFolderView> folderView;
   std::unique_ptr<ProcessStarter> processStarter;
   std::unique_ptr<ProcessEnvironment> processEnvironment;
   TerminalDevices devices;

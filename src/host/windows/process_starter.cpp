@@ -168,7 +168,7 @@ WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std:
   return run;
 }
 
-WindowsProcessStarter::WindowsProcessStarter(const DosView& folder) : folder_(folder) {
+WindowsProcessStarter::WindowsProcessStarter(const DosFolderView& folder) : folder_(folder) {
   ::SetEnvironmentVariableW(widen(folder_note_entry).c_str(), nullptr);
   ::SetEnvironmentVariableW(folder_work_marker, nullptr);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "system/command_starter.h"
 
 namespace mapbrowser {
@@ -48,7 +48,7 @@ class WindowsProcessStarter : public CommandStarter {
   // Takes a folder note and a folder work mark that the program inherited out of its
   // environment: nobody but this starter gives them to a child, and mapshell.exe would believe
   // an inherited one (take the note for the map's name, or let Ctrl-Break pass in a launch).
-  explicit WindowsProcessStarter(const DosView& folder);
+  explicit WindowsProcessStarter(const DosFolderView& folder);
   CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
                           const StartRequest& request) override;
   // A bare name (no "\\", "/" or ":") from the absolute folders of PATH, as given and with
@@ -57,7 +57,7 @@ class WindowsProcessStarter : public CommandStarter {
   std::string find_program(const std::string& name) override;
 
  private:
-  const DosView& folder_;
+  const DosFolderView& folder_;
 };
 
 }  // namespace mapbrowser

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "host/common/folder_lock.h"
 #include "host/windows/install_layout.h"
 #include "host/windows/process_starter.h"
@@ -30,7 +30,7 @@ class ConsoleHost final : public Host {
   explicit ConsoleHost(const std::string& folderPath) : lock(folderPath) {}
 
   const FolderLock lock;
-  std::unique_ptr<DosView> folderView;
+  std::unique_ptr<DosFolderView> folderView;
   std::unique_ptr<WindowsProcessStarter> processStarter;
   std::unique_ptr<windows::StartupEnvironment> startupEnvironment;
   windows::ConsoleSession session;

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "console/stop_request.h"
-#include "host/posix/folder_tree.h"
+#include "host/posix/host_tree.h"
 #include "host/posix/signals.h"
 #include "support/browser_session.h"
 #include "support/counting_tree.h"
@@ -170,7 +170,7 @@ TEST(FolderWorkInProcess, TheStartReadsTheFolderOnceAndTheEndAtMostOnce) {
     session.write_file("newboard.map", "board");
     int reads = 0;
     int readsAtTheStart = -1;
-    session.folderTree = [&](const std::string& root) {
+    session.hostTree = [&](const std::string& root) {
       return std::make_unique<testing::CountingTree>(root, reads);
     };
     session.atEachKey = [&] {
@@ -186,14 +186,14 @@ TEST(FolderWorkInProcess, TheStartReadsTheFolderOnceAndTheEndAtMostOnce) {
 
 // A tree that sends the program a signal from inside one of its changes to the folder, the
 // n-th rename, as a signal from outside may come at any moment of a command.
-class SignallingTree : public PosixFolderTree {
+class SignallingTree : public PosixHostTree {
  public:
   SignallingTree(const std::string& root, int signal, int atRename)
-      : PosixFolderTree(root), signal_(signal), atRename_(atRename) {}
+      : PosixHostTree(root), signal_(signal), atRename_(atRename) {}
   FolderChange rename_entry(const std::string& hostDirectory, const std::string& oldName,
                             const std::string& newName, bool isDirectory) override {
     const FolderChange change =
-        PosixFolderTree::rename_entry(hostDirectory, oldName, newName, isDirectory);
+        PosixHostTree::rename_entry(hostDirectory, oldName, newName, isDirectory);
     if (++renames_ == atRename_) ::kill(::getpid(), signal_);
     return change;
   }
@@ -227,7 +227,7 @@ TEST(FolderWorkInProcess, ASignalInTheMiddleOfACommandIsActedOnAfterIt) {
     BrowserSession session;
     session.write_file("e1l1.map", "map");
     session.write_file("newboard.map", "board");
-    session.folderTree = [&](const std::string& root) {
+    session.hostTree = [&](const std::string& root) {
       return std::make_unique<SignallingTree>(root, c.signal, c.atRename);
     };
     int commands = 0;

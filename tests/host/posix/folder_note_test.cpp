@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "host/common/dos_view.h"
-#include "host/posix/folder_tree.h"
+#include "host/common/dos_folder_view.h"
+#include "host/common/host_tree.h"
 #include "support/counting_tree.h"
 #include "support/listed_short_name.h"
 #include "support/temp_folder.h"
@@ -41,15 +41,16 @@ class FolderNoteViewTest : public ::testing::Test {
  protected:
   // The note the browser's view gives after opening the name.
   std::string browser_note(const std::string& name) {
-    DosView browser(std::make_unique<PosixFolderTree>(root.string()));
+    DosFolderView browser(open_host_tree(root.string()));
     EXPECT_TRUE(browser.open_for_reading("C:\\" + name).file) << name;
     const std::optional<FolderNote>& note = browser.last_opened_note();
     EXPECT_TRUE(note) << name;
     return note ? write_folder_note(*note) : std::string();
   }
   // The interpreter's view, told the note.
-  std::unique_ptr<DosView> interpreter(const std::string& note) {
-    auto view = std::make_unique<DosView>(std::make_unique<CountingTree>(root.string(), reads));
+  std::unique_ptr<DosFolderView> interpreter(const std::string& note) {
+    auto view =
+        std::make_unique<DosFolderView>(std::make_unique<CountingTree>(root.string(), reads));
     const std::optional<FolderNote> read = read_folder_note(note);
     EXPECT_TRUE(read) << note;
     if (read) view->take_note(*read);
@@ -64,7 +65,7 @@ TEST_F(FolderNoteViewTest, TheNotedNameIsFoundWithoutAReadWhileTheFolderIsUnchan
   root.write("castle of doom.map");
   root.write("e1l1.map");
   for (int i = 0; i < 50; ++i) root.write("filler" + std::to_string(i) + ".map");
-  DosView lister(std::make_unique<PosixFolderTree>(root.string()));
+  DosFolderView lister(open_host_tree(root.string()));
   const std::string alias = testing::listed_short_name(lister, "castle of doom.map");
   for (const auto& [name, host] :
        {std::pair{std::string("E1L1.MAP"), "e1l1.map"}, std::pair{alias, "castle of doom.map"}}) {

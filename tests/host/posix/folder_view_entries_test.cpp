@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/error_codes.h"
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "support/temp_folder.h"
 
 namespace mapbrowser {
@@ -24,7 +24,7 @@ class FolderViewEntriesTest : public ::testing::Test {
     base_.write("outside/secret.map", "outside");
   }
 
-  std::set<std::string> listed(DosView& folder, const char* directory, bool withDetails) {
+  std::set<std::string> listed(DosFolderView& folder, const char* directory, bool withDetails) {
     std::vector<DosEntry> entries;
     EXPECT_EQ(folder.list(directory, entries, withDetails), 0) << directory;
     std::set<std::string> names;

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "host/common/dos_folder_view.h"
 #include "host/common/dos_names.h"
-#include "host/common/dos_view.h"
 #include "support/counting_tree.h"
 #include "support/listed_short_name.h"
 #include "support/temp_folder.h"
@@ -38,7 +38,7 @@ class NamesAsListedTest : public ::testing::Test {
   // A file that holds its own name.
   void make_file(const std::string& name) { root_.write(name, name); }
   // What the name opens: the file's contents (its host name), or the error number.
-  std::string open(DosView& folder, const std::string& shortName) {
+  std::string open(DosFolderView& folder, const std::string& shortName) {
     OpenOutcome opened = folder.open_for_reading("C:\\" + shortName);
     if (!opened.file) return std::to_string(opened.error);
     char buffer[128];
@@ -134,7 +134,7 @@ TEST_F(NamesAsListedTest, TheListedMapsComeAsFirstSeenWithoutARead) {
   const std::string castle = alias_of("castle_of_doom_final.map");
   const std::string cafe = alias_of("caf\xc3\xa9.map");
   int reads = 0;
-  DosView view(std::make_unique<testing::CountingTree>(root_.string(), reads));
+  DosFolderView view(std::make_unique<testing::CountingTree>(root_.string(), reads));
   ASSERT_TRUE(view.open_for_reading("C:\\DIRLIST.QZV").file);
   const auto listed = [&view] {
     std::vector<std::pair<std::string, std::string>> names;

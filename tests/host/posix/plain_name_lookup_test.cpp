@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "console/ascii_case.h"
-#include "host/common/dos_view.h"
-#include "host/posix/folder_tree.h"
+#include "host/common/dos_folder_view.h"
+#include "host/posix/host_tree.h"
 #include "support/counting_tree.h"
 #include "support/listed_short_name.h"
 #include "support/temp_folder.h"
@@ -59,7 +59,7 @@ TEST(PlainNameLookupTest, GivesTheListingsAnswerWithoutReadingTheFolder) {
     testing::TempFolder root{"plainname"};
     for (const char* file : c.files) root.write(file);
     int reads = 0;
-    DosView view(std::make_unique<testing::CountingTree>(root.string(), reads, all_lookups));
+    DosFolderView view(std::make_unique<testing::CountingTree>(root.string(), reads, all_lookups));
     const std::optional<DosEntry> found = view.entry_named("", c.wanted);
     const std::optional<DosEntry> expected = listed(root, c.wanted);
     EXPECT_EQ(found.has_value(), expected.has_value());
@@ -84,7 +84,7 @@ TEST(PlainNameLookupTest, EntriesOutsideTheViewPassTheNameOn) {
   fs::create_symlink("e1l1.map", root / "E1L1.mAP");
   fs::create_directory(root / "Maps");
   int reads = 0;
-  DosView view(std::make_unique<testing::CountingTree>(root.string(), reads, all_lookups));
+  DosFolderView view(std::make_unique<testing::CountingTree>(root.string(), reads, all_lookups));
   const std::optional<DosEntry> map = view.entry_named("", "E1L1.MAP");
   ASSERT_TRUE(map);
   EXPECT_EQ(map->hostName, "E1L1.mAP");
@@ -105,7 +105,7 @@ TEST(PlainNameLookupTest, OneFileUnderTwoCasesIsLeftToARead) {
   root.write("e1L1.MAP", "file");
   fs::create_hard_link(root / "e1L1.MAP", root / "E1l1.map");
   int reads = 0;
-  DosView view(std::make_unique<testing::CountingTree>(root.string(), reads, all_lookups));
+  DosFolderView view(std::make_unique<testing::CountingTree>(root.string(), reads, all_lookups));
   const std::optional<DosEntry> found = view.entry_named("", "E1L1.MAP");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->hostName, "E1l1.map");
@@ -120,14 +120,14 @@ TEST(PlainNameLookupTest, AliasesAndSmallFoldersAreRead) {
   const std::string alias = testing::listed_short_name(*lister, "my_big_remake_v2.map");
   ASSERT_NE(alias.find('~'), std::string::npos);
   int reads = 0;
-  DosView view(std::make_unique<testing::CountingTree>(root.string(), reads, all_lookups));
+  DosFolderView view(std::make_unique<testing::CountingTree>(root.string(), reads, all_lookups));
   const std::optional<DosEntry> found = view.entry_named("", alias);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->hostName, "my_big_remake_v2.map");
   EXPECT_EQ(reads, 1);
   // In a folder this small a read costs less than the 64 lookups of E1L1.MAP.
   reads = 0;
-  DosView small(std::make_unique<testing::CountingTree>(root.string(), reads));
+  DosFolderView small(std::make_unique<testing::CountingTree>(root.string(), reads));
   EXPECT_EQ(small.entry_named("", "E1L1.MAP")->hostName, "e1l1.map");
   EXPECT_EQ(reads, 1);
 }

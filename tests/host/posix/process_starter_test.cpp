@@ -28,7 +28,7 @@ class ProcessStarterTest : public ::testing::Test {
   }
 
   testing::TempFolder folder{"mapbrowser-starter"};
-  const std::unique_ptr<DosView> view = open_folder_view(folder.string());
+  const std::unique_ptr<DosFolderView> view = open_folder_view(folder.string());
   ProcessStarter starter{*view};
 };
 

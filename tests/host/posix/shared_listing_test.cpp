@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "support/temp_folder.h"
 
 namespace mapbrowser {

@@ -15,8 +15,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "host/common/dos_folder_view.h"
 #include "host/common/dos_names.h"
-#include "host/common/dos_view.h"
 #include "support/temp_folder.h"
 
 namespace mapbrowser {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "host/windows/wide_names.h"
 #include "support/windows/temporary_folder.h"
 
@@ -39,7 +39,7 @@ class WindowsFolderChangesTest : public ::testing::Test {
 
   testing_support::TemporaryFolder temporary_{L"changes"};
   fs::path root_ = temporary_.path();
-  std::unique_ptr<DosView> view_;
+  std::unique_ptr<DosFolderView> view_;
 };
 
 TEST_F(WindowsFolderChangesTest, NewFilesNeverReplaceOne) {

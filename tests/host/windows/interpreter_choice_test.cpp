@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "host/windows/install_layout.h"
 #include "host/windows/process_starter.h"
 #include "host/windows/wide_names.h"
@@ -100,7 +100,7 @@ class InterpreterChoiceTest : public ::testing::Test {
   HANDLE output_ = INVALID_HANDLE_VALUE;
   HANDLE savedOutput_ = INVALID_HANDLE_VALUE;
   // The test's folder, not the start's.
-  const std::unique_ptr<DosView> view_ = open_folder_view(narrow(folder_.wstring()));
+  const std::unique_ptr<DosFolderView> view_ = open_folder_view(narrow(folder_.wstring()));
   WindowsProcessStarter starter_{*view_};
   FixedEnvironment environment_;
   mapbrowser::Run run_;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "host/common/folder_note.h"
 #include "host/windows/wide_names.h"
 #include "support/windows/temporary_folder.h"
@@ -75,7 +75,7 @@ class ProcessesTest : public ::testing::Test {
 
   testing_support::TemporaryFolder temporary{L"processes"};
   fs::path folder = temporary.path();
-  const std::unique_ptr<DosView> view = open_folder_view(narrow(folder.wstring()));
+  const std::unique_ptr<DosFolderView> view = open_folder_view(narrow(folder.wstring()));
   WindowsProgramRun lastRun;
 };
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "host/windows/wide_names.h"
 #include "shell/shell.h"
 #include "support/windows/temporary_folder.h"
@@ -35,7 +35,7 @@ class ProgramSearchTest : public ::testing::Test {
   std::string bin() const { return narrow((root_ / L"Game Bin").wstring()); }
 
   // The file name of what was found, and whether it is a batch file; "" when nothing was.
-  std::string found(DosView& view, const std::string& name, const std::string& path) {
+  std::string found(DosFolderView& view, const std::string& name, const std::string& path) {
     const auto program = find_program(view, name, path);
     if (!program) return "";
     const std::string file = program->hostPath.substr(program->hostPath.find_last_of('\\') + 1);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "host/common/streams.h"
 #include "host/windows/wide_names.h"
 #include "shell/shell.h"

@@ -14,7 +14,7 @@
 #include "browser/run_browser.h"
 #include "console/stop_request.h"
 #include "console/text_screen.h"
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "host/windows/console_control.h"
 #include "host/windows/install_layout.h"
 #include "host/windows/process_starter.h"

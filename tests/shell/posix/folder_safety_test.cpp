@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host/common/folder_note.h"
-#include "host/posix/folder_tree.h"
+#include "host/common/host_tree.h"
 #include "support/mapshell_run.h"
 #include "support/temp_folder.h"
 
@@ -172,7 +172,7 @@ TEST_F(FolderSafetyTest, AFolderNoteHandsTheGameOnlyANameOfTheListing) {
   testing::write_program(folder_ / "sw",
                          "echo \"$@\" >> '" + (outside_ / "game.log").string() + "'\n");
   DirectoryStamp stamp;
-  ASSERT_TRUE(PosixFolderTree(folder_.string()).directory_stamp("", stamp));
+  ASSERT_TRUE(open_host_tree(folder_.string())->directory_stamp("", stamp));
   for (const char* noted : {"linkout", ".hidden", "fifo", "-rf", "e1l1.map"}) {
     SCOPED_TRACE(noted);
     fs::remove(outside_ / "game.log");

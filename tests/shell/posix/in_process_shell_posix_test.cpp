@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "shell/in_process_shell.h"
 #include "support/temp_folder.h"
 
@@ -20,7 +20,7 @@ TEST(InProcessShellPosix, NoErrorLevelCarriesOverAndNoInputIsRead) {
   testing::TempFolder folder("mapshell-inprocess");
   folder.write("e1l1.map", "map");
   folder.write("e1l2.map", "map");
-  const std::unique_ptr<DosView> view = open_folder_view(folder.string());
+  const std::unique_ptr<DosFolderView> view = open_folder_view(folder.string());
   ShellInProcess shell(*view);
 
   // false ends with 1: within its own session that is the ERRORLEVEL, in the next one not.

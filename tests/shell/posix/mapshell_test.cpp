@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "shell/wildcard.h"
 #include "support/listed_short_name.h"
 #include "support/mapshell_run.h"

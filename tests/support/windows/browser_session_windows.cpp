@@ -9,7 +9,7 @@
 
 #include "browser/run_browser.h"
 #include "console/text_screen.h"
-#include "host/windows/folder_tree.h"
+#include "host/common/host_tree.h"
 #include "host/windows/install_layout.h"
 #include "host/windows/process_starter.h"
 #include "host/windows/startup_environment.h"
@@ -95,7 +95,7 @@ int BrowserSession::run() {
   set_entry(stand_in_interpreter_entry, interpreter_);
 
   const std::string root = narrow(folder_.path().wstring());
-  DosView windowsFolder(folderTree ? folderTree(root) : std::make_unique<WindowsFolderTree>(root));
+  DosFolderView windowsFolder(hostTree ? hostTree(root) : open_host_tree(root));
   WindowsProcessStarter starter(windowsFolder);
   ShellInProcess library(windowsFolder);
   FolderWorkAround ownInterpreter(library, aroundFolderWork);

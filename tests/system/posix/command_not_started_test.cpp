@@ -50,7 +50,7 @@ class CommandNotStartedTest : public ::testing::Test {
   TextScreen screen;
   testing::ScriptedKeyboard keyboard;
   testing::TempFolder folder{"mapbrowser-not-started"};
-  const std::unique_ptr<DosView> view = open_folder_view(folder.string());
+  const std::unique_ptr<DosFolderView> view = open_folder_view(folder.string());
   ProcessStarter starter{*view};
   ProcessEnvironment environment;
   mapbrowser::Run run;

@@ -69,7 +69,7 @@ class CommandsTest : public ::testing::Test {
   std::string recorder;
   MemoryDisplay display;
   TextScreen screen;
-  const std::unique_ptr<DosView> view = open_folder_view(folder.string());
+  const std::unique_ptr<DosFolderView> view = open_folder_view(folder.string());
   ProcessStarter starter{*view};
   ProcessEnvironment environment;
   std::string report;

@@ -1,5 +1,6 @@
-// The map folder's host tree on Linux: directories read with readdir, and every path opened
-// beneath the folder's root, so that no link leads out of it.
+// The map folder's host tree on Linux (what open_host_tree makes): directories read with
+// readdir, and every path opened beneath the folder's root, so that no link leads out of it.
+// Declared here for its changes (folder_changes.cpp) and for the tests' trees built on it.
 #pragma once
 
 #include <sys/stat.h>
@@ -10,12 +11,12 @@
 
 namespace mapbrowser {
 
-class PosixFolderTree : public HostTree {
+class PosixHostTree : public HostTree {
  public:
-  explicit PosixFolderTree(const std::string& rootPath);
-  ~PosixFolderTree() override;
-  PosixFolderTree(const PosixFolderTree&) = delete;
-  PosixFolderTree& operator=(const PosixFolderTree&) = delete;
+  explicit PosixHostTree(const std::string& rootPath);
+  ~PosixHostTree() override;
+  PosixHostTree(const PosixHostTree&) = delete;
+  PosixHostTree& operator=(const PosixHostTree&) = delete;
 
   bool read_directory(const std::string& hostDirectory, bool withDetails,
                       std::vector<HostEntry>& entries) override;

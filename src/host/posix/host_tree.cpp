@@ -1,7 +1,7 @@
 // Reading the map folder's directories and opening its files on Linux. Every path is opened
 // beneath the root (openat2 with RESOLVE_BENEATH where there is one), and a link counts as what
 // it points to only while that stays inside the folder.
-#include "host/posix/folder_tree.h"
+#include "host/posix/host_tree.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "console/error_codes.h"
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 #include "host/posix/beneath_root.h"
 
 namespace mapbrowser {
@@ -155,7 +155,7 @@ std::uint64_t seconds_and_nanoseconds(const timespec& time) {
 
 }  // namespace
 
-PosixFolderTree::PosixFolderTree(const std::string& rootPath)
+PosixHostTree::PosixHostTree(const std::string& rootPath)
     : rootFd_(::open(rootPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   if (char* absolute = ::realpath(rootPath.c_str(), nullptr)) {
     rootPath_ = absolute;
@@ -165,12 +165,12 @@ PosixFolderTree::PosixFolderTree(const std::string& rootPath)
   }
 }
 
-PosixFolderTree::~PosixFolderTree() {
+PosixHostTree::~PosixHostTree() {
   if (rootFd_ >= 0) ::close(rootFd_);
 }
 
-bool PosixFolderTree::read_directory(const std::string& hostDirectory, bool withDetails,
-                                     std::vector<HostEntry>& entries) {
+bool PosixHostTree::read_directory(const std::string& hostDirectory, bool withDetails,
+                                   std::vector<HostEntry>& entries) {
   entries.clear();
   DirectoryReader reader(rootFd_, hostDirectory);
   DIR* dir = reader.dir();
@@ -204,7 +204,7 @@ bool PosixFolderTree::read_directory(const std::string& hostDirectory, bool with
   return true;
 }
 
-bool PosixFolderTree::directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) {
+bool PosixHostTree::directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) {
   struct stat status {};
   if (!directory_status(hostDirectory, status)) return false;
   stamp.parts = {static_cast<std::uint64_t>(status.st_dev),
@@ -216,7 +216,7 @@ bool PosixFolderTree::directory_stamp(const std::string& hostDirectory, Director
   return true;
 }
 
-NameLookup PosixFolderTree::look_up(const std::string& hostDirectory, const std::string& name) {
+NameLookup PosixHostTree::look_up(const std::string& hostDirectory, const std::string& name) {
   NameLookup lookup;
   if (rootFd_ < 0 || name.empty() || name[0] == '.' || name.find('/') != std::string::npos) {
     return lookup;
@@ -243,7 +243,7 @@ NameLookup PosixFolderTree::look_up(const std::string& hostDirectory, const std:
   return lookup;
 }
 
-std::size_t PosixFolderTree::lookups_cheaper_than_a_read(const std::string& hostDirectory) {
+std::size_t PosixHostTree::lookups_cheaper_than_a_read(const std::string& hostDirectory) {
   // Measured on ext4 with 3,400 maps: a directory entry takes about 28 bytes of the
   // directory's size and 0.35 us of a read, a lookup of a missing name 1 to 7 us.
   constexpr std::size_t directory_bytes_a_lookup = 240;
@@ -254,14 +254,14 @@ std::size_t PosixFolderTree::lookups_cheaper_than_a_read(const std::string& host
                   most_lookups);
 }
 
-bool PosixFolderTree::directory_status(const std::string& hostDirectory, struct stat& status) {
+bool PosixHostTree::directory_status(const std::string& hostDirectory, struct stat& status) {
   // The root is open already: asked about at every listing, it needs no opening of its own.
   if (hostDirectory.empty()) return rootFd_ >= 0 && ::fstat(rootFd_, &status) == 0;
   const DirectoryReader reader(rootFd_, hostDirectory);
   return reader.fd() >= 0 && ::fstat(reader.fd(), &status) == 0;
 }
 
-int PosixFolderTree::open_host(const std::string& hostPath, int flags, mode_t mode) const {
+int PosixHostTree::open_host(const std::string& hostPath, int flags, mode_t mode) const {
   if (rootFd_ < 0) {
     errno = ENOENT;
     return -1;
@@ -269,7 +269,7 @@ int PosixFolderTree::open_host(const std::string& hostPath, int flags, mode_t mo
   return open_beneath(rootFd_, hostPath, flags, mode);
 }
 
-OpenOutcome PosixFolderTree::open_for_reading(const std::string& hostPath) {
+OpenOutcome PosixHostTree::open_for_reading(const std::string& hostPath) {
   OpenOutcome outcome;
   // Non-blocking only for the open itself, so that a FIFO in the folder cannot hang it.
   const int fd = open_host(hostPath, O_RDONLY | O_NOCTTY | O_NONBLOCK);
@@ -288,8 +288,13 @@ OpenOutcome PosixFolderTree::open_for_reading(const std::string& hostPath) {
   return outcome;
 }
 
-std::unique_ptr<DosView> open_folder_view(const std::string& rootPath) {
-  return std::make_unique<DosView>(std::make_unique<PosixFolderTree>(rootPath));
+std::unique_ptr<HostTree> open_host_tree(const std::string& rootPath) {
+  return std::make_unique<PosixHostTree>(rootPath);
+}
+
+// Here rather than beside the view: the back end comes before host/common on the link line.
+std::unique_ptr<DosFolderView> open_folder_view(const std::string& rootPath) {
+  return std::make_unique<DosFolderView>(open_host_tree(rootPath));
 }
 
 }  // namespace mapbrowser

@@ -30,15 +30,15 @@ struct DosLocation {
   std::string host_path() const { return hostDirectory + entry.hostName; }
 };
 
-class DosView : public FolderFiles {
+class DosFolderView : public FolderFiles {
  public:
   static constexpr char drive = 'C';
 
   // The host tree whose root is the root of drive C:. When the root cannot be opened, every
   // name is in a missing directory (76).
-  explicit DosView(std::unique_ptr<HostTree> tree);
-  DosView(const DosView&) = delete;
-  DosView& operator=(const DosView&) = delete;
+  explicit DosFolderView(std::unique_ptr<HostTree> tree);
+  DosFolderView(const DosFolderView&) = delete;
+  DosFolderView& operator=(const DosFolderView&) = delete;
 
   // A name keeps the meaning it had when this view first opened a file in its directory (the
   // browser opens the list as soon as it is written, so that is the moment of the listing):
@@ -146,7 +146,8 @@ class DosView : public FolderFiles {
   std::optional<FolderNote> note_;
 };
 
-// The view of this platform's map folder over its own host tree; each system back end makes it.
-std::unique_ptr<DosView> open_folder_view(const std::string& rootPath);
+// The view of this platform's map folder over its own host tree (open_host_tree); each system
+// back end defines it beside that.
+std::unique_ptr<DosFolderView> open_folder_view(const std::string& rootPath);
 
 }  // namespace mapbrowser

@@ -1,6 +1,6 @@
 // The DOS-style drive over the map folder: listing host directories under their 8.3 names,
 // finding the host entry of a normalised path, and opening it for reading.
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
 
 #include <algorithm>
 #include <new>
@@ -30,21 +30,22 @@ bool split_path(std::string_view path, char& driveLetter,
 
 }  // namespace
 
-DosView::DosView(std::unique_ptr<HostTree> tree) : tree_(std::move(tree)), listings_(*tree_) {}
+DosFolderView::DosFolderView(std::unique_ptr<HostTree> tree)
+    : tree_(std::move(tree)), listings_(*tree_) {}
 
-bool DosView::current_directory(char driveLetter, std::string& directory) {
+bool DosFolderView::current_directory(char driveLetter, std::string& directory) {
   if (driveLetter != drive || !tree_->root_exists()) return false;
   directory = currentDirectory_;
   return true;
 }
 
-NormalisedName DosView::normalise(std::string_view name) {
+NormalisedName DosFolderView::normalise(std::string_view name) {
   return normalise_file_name(name, drive, [this](char letter, std::string& directory) {
     return current_directory(letter, directory);
   });
 }
 
-bool DosView::stands_for_what_it_did(const DosLocation& location) {
+bool DosFolderView::stands_for_what_it_did(const DosLocation& location) {
   const KeptListing* current = listings_.current(location.hostDirectory);
   if (current == nullptr) return true;
   bool isFirst = false;
@@ -55,7 +56,8 @@ bool DosView::stands_for_what_it_did(const DosLocation& location) {
   return then == nullptr || then->hostName == location.entry.hostName;
 }
 
-int DosView::descend(const std::vector<std::string_view>& components, std::string& hostDirectory) {
+int DosFolderView::descend(const std::vector<std::string_view>& components,
+                           std::string& hostDirectory) {
   hostDirectory.clear();
   for (std::string_view component : components) {
     KeptListing* kept = listings_.current(hostDirectory);
@@ -67,7 +69,7 @@ int DosView::descend(const std::vector<std::string_view>& components, std::strin
   return 0;
 }
 
-int DosView::host_directory_of(std::string_view directoryPath, std::string& hostDirectory) {
+int DosFolderView::host_directory_of(std::string_view directoryPath, std::string& hostDirectory) {
   char driveLetter = 0;
   std::vector<std::string_view> components;
   if (!split_path(directoryPath, driveLetter, components)) return error::bad_file_name;
@@ -75,8 +77,8 @@ int DosView::host_directory_of(std::string_view directoryPath, std::string& host
   return descend(components, hostDirectory);
 }
 
-int DosView::list(std::string_view directoryPath, std::vector<DosEntry>& entries, bool withDetails,
-                  const std::optional<std::string>& extension) {
+int DosFolderView::list(std::string_view directoryPath, std::vector<DosEntry>& entries,
+                        bool withDetails, const std::optional<std::string>& extension) {
   entries.clear();
   if (!withDetails) {
     int failure = 0;
@@ -94,9 +96,9 @@ int DosView::list(std::string_view directoryPath, std::vector<DosEntry>& entries
   return 0;
 }
 
-const std::vector<DosEntry>* DosView::kept_list(std::string_view directoryPath,
-                                                const std::optional<std::string>& extension,
-                                                int& failure) {
+const std::vector<DosEntry>* DosFolderView::kept_list(std::string_view directoryPath,
+                                                      const std::optional<std::string>& extension,
+                                                      int& failure) {
   std::string hostDirectory;
   failure = host_directory_of(directoryPath, hostDirectory);
   if (failure != 0) return nullptr;
@@ -109,11 +111,11 @@ const std::vector<DosEntry>* DosView::kept_list(std::string_view directoryPath,
   return &kept->entries();
 }
 
-DosLocation DosView::locate(std::string_view path) {
+DosLocation DosFolderView::locate(std::string_view path) {
   return locate(path, true);
 }
 
-DosLocation DosView::locate(std::string_view path, bool directLookups) {
+DosLocation DosFolderView::locate(std::string_view path, bool directLookups) {
   DosLocation location;
   char driveLetter = 0;
   std::vector<std::string_view> components;
@@ -151,8 +153,8 @@ DosLocation DosView::locate(std::string_view path, bool directLookups) {
   return location;
 }
 
-std::optional<DosEntry> DosView::entry_named(const std::string& hostDirectory,
-                                             std::string_view shortName) {
+std::optional<DosEntry> DosFolderView::entry_named(const std::string& hostDirectory,
+                                                   std::string_view shortName) {
   DirectoryStamp stamp;
   if (note_ && hostDirectory.empty() && equal_ignoring_case(shortName, note_->shortName) &&
       tree_->directory_stamp(hostDirectory, stamp) && stamp == note_->stamp) {
@@ -175,8 +177,8 @@ std::optional<DosEntry> DosView::entry_named(const std::string& hostDirectory,
   return std::nullopt;
 }
 
-std::optional<DosEntry> DosView::exact_entry(const std::string& hostDirectory,
-                                             const std::string& hostName) {
+std::optional<DosEntry> DosFolderView::exact_entry(const std::string& hostDirectory,
+                                                   const std::string& hostName) {
   const NameLookup lookup = tree_->look_up(hostDirectory, hostName);
   if (lookup.outcome != NameLookup::Outcome::entry) return std::nullopt;
   DosEntry entry;
@@ -186,7 +188,7 @@ std::optional<DosEntry> DosView::exact_entry(const std::string& hostDirectory,
   return entry;
 }
 
-std::optional<DosEntry> DosView::noted_entry() {
+std::optional<DosEntry> DosFolderView::noted_entry() {
   // Anyone may set the entry, and anyone may read the folder's stamp: the note is believed only
   // for a name that the listing could give it. One look at the noted name settles that it is an
   // entry of the view (a plain file or a folder, a link only while it stays inside; no dot-file,
@@ -207,8 +209,8 @@ std::optional<DosEntry> DosView::noted_entry() {
   return noted;
 }
 
-int DosView::find_plain_name(const std::string& hostDirectory, const std::string& wanted,
-                             DosEntry& found, bool directLookups) {
+int DosFolderView::find_plain_name(const std::string& hostDirectory, const std::string& wanted,
+                                   DosEntry& found, bool directLookups) {
   if (directLookups && listings_.kept(hostDirectory) == nullptr) {
     if (const int settled = look_up_plain_name(hostDirectory, wanted, found); settled >= 0) {
       return settled;
@@ -235,8 +237,8 @@ int DosView::find_plain_name(const std::string& hostDirectory, const std::string
   return 0;
 }
 
-int DosView::look_up_plain_name(const std::string& hostDirectory, const std::string& wanted,
-                                DosEntry& found) {
+int DosFolderView::look_up_plain_name(const std::string& hostDirectory, const std::string& wanted,
+                                      DosEntry& found) {
   constexpr int unsettled = -1;
   // Only a valid short name keeps its own name in a listing.
   if (!is_short_name(wanted)) return error::file_not_found;
@@ -283,7 +285,7 @@ int DosView::look_up_plain_name(const std::string& hostDirectory, const std::str
   return error::file_not_found;
 }
 
-OpenOutcome DosView::open_for_reading(std::string_view path) {
+OpenOutcome DosFolderView::open_for_reading(std::string_view path) {
   OpenOutcome outcome;
   // The check that the name still stands for what it did reads the directory anyway.
   const DosLocation location = locate(path, false);
@@ -310,7 +312,7 @@ OpenOutcome DosView::open_for_reading(std::string_view path) {
   return outcome;
 }
 
-void DosView::for_each_listed_name(std::string_view extension, const ListedName& take) {
+void DosFolderView::for_each_listed_name(std::string_view extension, const ListedName& take) {
   std::string hostDirectory;
   if (host_directory_of(std::string(1, drive) + ":" + currentDirectory_, hostDirectory) != 0) {
     return;
@@ -334,7 +336,7 @@ void DosView::for_each_listed_name(std::string_view extension, const ListedName&
   }
 }
 
-int DosView::create_file(const std::string& hostDirectory, const std::string& hostName) {
+int DosFolderView::create_file(const std::string& hostDirectory, const std::string& hostName) {
   // Only a listing that still holds what the directory held can take in the change; one that
   // another program's change has overtaken is read again.
   const bool current = listings_.current_before_change(hostDirectory);
@@ -353,18 +355,20 @@ int DosView::create_file(const std::string& hostDirectory, const std::string& ho
   return stream;
 }
 
-int DosView::open_existing_file(const std::string& hostPath, bool forOutput, bool append) {
+int DosFolderView::open_existing_file(const std::string& hostPath, bool forOutput, bool append) {
   return tree_->open_existing_file(hostPath, forOutput, append);
 }
 
-FolderChange DosView::remove_file(const std::string& hostDirectory, const std::string& hostName) {
+FolderChange DosFolderView::remove_file(const std::string& hostDirectory,
+                                        const std::string& hostName) {
   const FolderChange change = tree_->remove_file(hostDirectory, hostName);
   forget_listings();
   return change;
 }
 
-FolderChange DosView::rename_entry(const std::string& hostDirectory, const std::string& oldName,
-                                   const std::string& newName, bool isDirectory) {
+FolderChange DosFolderView::rename_entry(const std::string& hostDirectory,
+                                         const std::string& oldName, const std::string& newName,
+                                         bool isDirectory) {
   const bool current = listings_.current_before_change(hostDirectory);
   const FolderChange change = tree_->rename_entry(hostDirectory, oldName, newName, isDirectory);
   // A renamed file keeps its place in the kept listing of its directory under its new name,

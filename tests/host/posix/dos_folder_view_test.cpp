@@ -1,5 +1,7 @@
 // The DOS-style drive over a real temporary folder: listings, lookup by name and by alias,
 // reading, and the errors of names that lead nowhere.
+#include "host/common/dos_folder_view.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <filesystem>
 
 #include "console/error_codes.h"
-#include "host/common/dos_view.h"
 #include "support/listed_short_name.h"
 #include "support/temp_folder.h"
 
@@ -17,14 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 using testing::listed_short_name;
 
-class DosFolderTest : public ::testing::Test {
+class DosFolderViewTest : public ::testing::Test {
  protected:
-  std::vector<DosEntry> list(DosView& folder, const char* directory = "C:\\") {
+  std::vector<DosEntry> list(DosFolderView& folder, const char* directory = "C:\\") {
     std::vector<DosEntry> entries;
     EXPECT_EQ(folder.list(directory, entries, true), 0);
     return entries;
   }
-  std::string read_all(DosView& folder, const std::string& path) {
+  std::string read_all(DosFolderView& folder, const std::string& path) {
     OpenOutcome opened = folder.open_for_reading(path);
     EXPECT_TRUE(opened.file) << path << " error " << opened.error;
     if (!opened.file) return "";
@@ -42,7 +43,7 @@ class DosFolderTest : public ::testing::Test {
   testing::TempFolder root_{"dosfolder"};
 };
 
-TEST_F(DosFolderTest, ListsEveryVisibleEntryUnderItsShortNameInNameOrder) {
+TEST_F(DosFolderViewTest, ListsEveryVisibleEntryUnderItsShortNameInNameOrder) {
   root_.write("e1l1.map", "abc");
   root_.write("my_big_remake_v2.map");
   root_.write(".hidden.map");
@@ -59,7 +60,7 @@ TEST_F(DosFolderTest, ListsEveryVisibleEntryUnderItsShortNameInNameOrder) {
   EXPECT_TRUE(entries[2].isDirectory);
 }
 
-TEST_F(DosFolderTest, AliasesStayWhenFilesAreAdded) {
+TEST_F(DosFolderViewTest, AliasesStayWhenFilesAreAdded) {
   root_.write("my_big_remake_v2.map");
   root_.write("MY_BIG_REMAKE_V2.MAP");
   const auto folder = open_folder_view(root_.string());
@@ -72,7 +73,7 @@ TEST_F(DosFolderTest, AliasesStayWhenFilesAreAdded) {
   EXPECT_EQ(listed_short_name(*folder, "MY_BIG_REMAKE_V2.MAP", true), second);
 }
 
-TEST_F(DosFolderTest, OpensByShortNameOrAliasWhateverTheCase) {
+TEST_F(DosFolderViewTest, OpensByShortNameOrAliasWhateverTheCase) {
   root_.write("e1l1.map", "lower");
   root_.write("E1L1.MAP", "upper");
   root_.write("my_big_remake_v2.map", "long");
@@ -91,7 +92,7 @@ TEST_F(DosFolderTest, OpensByShortNameOrAliasWhateverTheCase) {
   EXPECT_EQ(opened.file->length(), 5);
 }
 
-TEST_F(DosFolderTest, RefusesNamesThatLeadNowhere) {
+TEST_F(DosFolderViewTest, RefusesNamesThatLeadNowhere) {
   root_.write("e1l1.map");
   root_.write(".secret");
   root_.write("fifo.map");
@@ -122,7 +123,7 @@ TEST_F(DosFolderTest, RefusesNamesThatLeadNowhere) {
   EXPECT_EQ(folder->current_drive(), 'C');
 }
 
-TEST_F(DosFolderTest, AnUnreadableFileIsRefusedAccess) {
+TEST_F(DosFolderViewTest, AnUnreadableFileIsRefusedAccess) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   root_.write("locked.map");
   fs::permissions(root_ / "locked.map", fs::perms::none);
@@ -130,7 +131,7 @@ TEST_F(DosFolderTest, AnUnreadableFileIsRefusedAccess) {
   EXPECT_EQ(folder->open_for_reading("C:\\LOCKED.MAP").error, error::path_file_access_error);
 }
 
-TEST_F(DosFolderTest, NamesAreNormalisedWithinTheDrive) {
+TEST_F(DosFolderViewTest, NamesAreNormalisedWithinTheDrive) {
   root_.write("e1l1.map", "x");
   const auto folder = open_folder_view(root_.string());
   EXPECT_EQ(folder->normalise("e1l1.map    ").path, "C:\\E1L1.MAP");

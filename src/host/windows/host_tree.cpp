@@ -1,13 +1,17 @@
 // Reading the map folder with FindFirstFileExW and opening its files with CreateFileW. Links
 // (symbolic links and junctions) are left out of the view altogether: Windows offers no open
 // that stays beneath a directory, and a link may lead anywhere.
-#include "host/windows/folder_tree.h"
+#include "host/common/host_tree.h"
+
+#include <windows.h>
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "console/error_codes.h"
-#include "host/common/dos_view.h"
+#include "host/common/dos_folder_view.h"
+#include "host/windows/folder_changes.h"
 #include "host/windows/scoped_handle.h"
 #include "host/windows/wide_names.h"
 
@@ -127,8 +131,7 @@ std::wstring full_path(const std::wstring& path) {
   return full;
 }
 
-}  // namespace
-
+// The error number of a refused open, from GetLastError().
 int open_error_code(DWORD error) {
   for (const SystemErrorCode& entry : open_refusals) {
     if (entry.systemError == error) return entry.code;
@@ -136,7 +139,56 @@ int open_error_code(DWORD error) {
   return error::file_not_found;
 }
 
-WindowsFolderTree::WindowsFolderTree(const std::string& rootPath) {
+// The map folder's host tree on the Win32 file API: wide names (UTF-8 to the view), long paths
+// (\\?\), and no link, junction or device in the view, so that nothing outside the folder can
+// be reached through it.
+class WindowsHostTree : public HostTree {
+ public:
+  // `rootPath` is UTF-8, absolute or relative to the current directory.
+  explicit WindowsHostTree(const std::string& rootPath);
+
+  bool read_directory(const std::string& hostDirectory, bool withDetails,
+                      std::vector<HostEntry>& entries) override;
+  bool directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) override;
+  OpenOutcome open_for_reading(const std::string& hostPath) override;
+  int create_file(const std::string& hostPath) override {
+    return rootExists_ ? create_new_file(wide_path(hostPath)) : -1;
+  }
+  int open_existing_file(const std::string& hostPath, bool forOutput, bool append) override {
+    return rootExists_ ? open_existing_plain_file(wide_path(hostPath), forOutput, append) : -1;
+  }
+  FolderChange remove_file(const std::string& hostDirectory, const std::string& name) override {
+    return rootExists_ ? remove_plain_file(wide_path(hostDirectory + name)) : FolderChange::refused;
+  }
+  FolderChange rename_entry(const std::string& hostDirectory, const std::string& oldName,
+                            const std::string& newName, bool /*isDirectory*/) override {
+    return rootExists_ ? rename_without_replacing(wide_path(hostDirectory + oldName),
+                                                  wide_path(hostDirectory + newName))
+                       : FolderChange::refused;
+  }
+  // One name, by a search for it alone. The file system folds case, and also answers to its own
+  // short names: an entry found under another spelling is one that only a read can tell.
+  NameLookup look_up(const std::string& hostDirectory, const std::string& name) override;
+  bool is_program_file(const std::string& hostPath, bool /*isBatch*/) override {
+    return rootExists_ && is_startable_file(wide_path(hostPath));
+  }
+  const std::string& root_path() const override { return rootPath_; }
+  std::string absolute_path(const std::string& hostPath) const override;
+  bool root_exists() const override { return rootExists_; }
+
+  // The wide path of a host path of the folder, in the long form that the file API takes as it
+  // is: "\\?\C:\maps\sub\E1L1.MAP".
+  std::wstring wide_path(const std::string& hostPath) const;
+
+ private:
+  std::wstring wideRoot_;  // "\\?\C:\maps" or "\\?\UNC\server\share\maps", no "\" at the end
+  std::string rootPath_;   // "C:\maps", UTF-8
+  bool rootExists_ = false;
+};
+
+}  // namespace
+
+WindowsHostTree::WindowsHostTree(const std::string& rootPath) {
   const std::wstring full = full_path(widen(rootPath.empty() ? "." : rootPath));
   rootPath_ = narrow(full);
   wideRoot_ = long_form(full);
@@ -145,7 +197,7 @@ WindowsFolderTree::WindowsFolderTree(const std::string& rootPath) {
   rootExists_ = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::wstring WindowsFolderTree::wide_path(const std::string& hostPath) const {
+std::wstring WindowsHostTree::wide_path(const std::string& hostPath) const {
   std::wstring path = wideRoot_ + L"\\" + widen(hostPath);
   for (wchar_t& c : path) {
     if (c == L'/') c = L'\\';
@@ -153,8 +205,8 @@ std::wstring WindowsFolderTree::wide_path(const std::string& hostPath) const {
   return path;
 }
 
-bool WindowsFolderTree::read_directory(const std::string& hostDirectory, bool /*withDetails*/,
-                                       std::vector<HostEntry>& entries) {
+bool WindowsHostTree::read_directory(const std::string& hostDirectory, bool /*withDetails*/,
+                                     std::vector<HostEntry>& entries) {
   entries.clear();
   if (!rootExists_) return false;
   // The details come with every entry that the search finds, so they are always filled in.
@@ -180,7 +232,7 @@ bool WindowsFolderTree::read_directory(const std::string& hostDirectory, bool /*
   return ::GetLastError() == ERROR_NO_MORE_FILES;
 }
 
-bool WindowsFolderTree::directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) {
+bool WindowsHostTree::directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) {
   if (!rootExists_) return false;
   // Backup semantics open a directory; the handle asks for its attributes only.
   const FileHandle directory(
@@ -207,7 +259,7 @@ bool WindowsFolderTree::directory_stamp(const std::string& hostDirectory, Direct
   return true;
 }
 
-NameLookup WindowsFolderTree::look_up(const std::string& hostDirectory, const std::string& name) {
+NameLookup WindowsHostTree::look_up(const std::string& hostDirectory, const std::string& name) {
   NameLookup lookup;
   if (!rootExists_ || name.empty() || name[0] == '.' ||
       name.find_first_of("/\\*?") != std::string::npos) {
@@ -229,7 +281,7 @@ NameLookup WindowsFolderTree::look_up(const std::string& hostDirectory, const st
   return lookup;
 }
 
-OpenOutcome WindowsFolderTree::open_for_reading(const std::string& hostPath) {
+OpenOutcome WindowsHostTree::open_for_reading(const std::string& hostPath) {
   OpenOutcome outcome;
   if (!rootExists_) {
     outcome.error = error::path_not_found;
@@ -260,8 +312,20 @@ OpenOutcome WindowsFolderTree::open_for_reading(const std::string& hostPath) {
   return outcome;
 }
 
-std::unique_ptr<DosView> open_folder_view(const std::string& rootPath) {
-  return std::make_unique<DosView>(std::make_unique<WindowsFolderTree>(rootPath));
+std::string WindowsHostTree::absolute_path(const std::string& hostPath) const {
+  std::string path = rootPath_;
+  if (path.back() != '\\') path += '\\';
+  for (char c : hostPath) path += c == '/' ? '\\' : c;
+  return path;
+}
+
+std::unique_ptr<HostTree> open_host_tree(const std::string& rootPath) {
+  return std::make_unique<WindowsHostTree>(rootPath);
+}
+
+// Here rather than beside the view: the back end comes before host/common on the link line.
+std::unique_ptr<DosFolderView> open_folder_view(const std::string& rootPath) {
+  return std::make_unique<DosFolderView>(open_host_tree(rootPath));
 }
 
 }  // namespace mapbrowser

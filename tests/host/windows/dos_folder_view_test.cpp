@@ -1,5 +1,7 @@
 // The DOS view on the Win32 file API: the same listing as on Linux, wide names, a folder that
 // changes meanwhile, and the entries and refusals that are Windows' own.
+#include "host/common/dos_folder_view.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,9 +11,8 @@
 #include <string>
 
 #include "console/error_codes.h"
-#include "host/common/dos_view.h"
 #include "host/common/folder_note.h"
-#include "host/windows/folder_tree.h"
+#include "host/common/host_tree.h"
 #include "host/windows/wide_names.h"
 #include "support/shared_listing.h"
 #include "support/windows/temporary_folder.h"
@@ -21,13 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WindowsFolderTest : public ::testing::Test {
+class WindowsFolderViewTest : public ::testing::Test {
  protected:
   void make_file(const std::string& name, const std::string& content = "") {
     std::ofstream(testing_support::host_path(root_, name), std::ios::binary) << content;
   }
   std::string root() const { return narrow(root_.wstring()); }
-  std::string read_all(DosView& view, const std::string& path) {
+  std::string read_all(DosFolderView& view, const std::string& path) {
     OpenOutcome opened = view.open_for_reading(path);
     if (!opened.file) return "error " + std::to_string(opened.error);
     std::string content(256, '\0');
@@ -37,7 +38,7 @@ class WindowsFolderTest : public ::testing::Test {
     EXPECT_EQ(opened.file->close(), 0);
     return content;
   }
-  std::vector<DosEntry> list(DosView& view, const char* directory = "C:\\") {
+  std::vector<DosEntry> list(DosFolderView& view, const char* directory = "C:\\") {
     std::vector<DosEntry> entries;
     EXPECT_EQ(view.list(directory, entries, true), 0);
     return entries;
@@ -47,13 +48,13 @@ class WindowsFolderTest : public ::testing::Test {
   fs::path root_ = temporary_.path();
 };
 
-TEST_F(WindowsFolderTest, ListsTheFolderAsLinuxDoes) {
+TEST_F(WindowsFolderViewTest, ListsTheFolderAsLinuxDoes) {
   testing_support::make_shared_folder(root_);
   const auto folder = open_folder_view(root());
   testing_support::expect_shared_listing(*folder);
 }
 
-TEST_F(WindowsFolderTest, ARelativeRootIsTheFolderItNames) {
+TEST_F(WindowsFolderViewTest, ARelativeRootIsTheFolderItNames) {
   make_file("e1l1.map", "here");
   const fs::path before = fs::current_path();
   fs::current_path(root_);
@@ -63,7 +64,7 @@ TEST_F(WindowsFolderTest, ARelativeRootIsTheFolderItNames) {
   EXPECT_EQ(folder->root_path(), root());
 }
 
-TEST_F(WindowsFolderTest, SubfoldersAndNamesPastTheOldPathLimit) {
+TEST_F(WindowsFolderViewTest, SubfoldersAndNamesPastTheOldPathLimit) {
   // Deeper than MAX_PATH (260) from the drive's root: the long form reaches it.
   std::string hostDirectory;
   std::string dosPath = "C:\\";
@@ -85,7 +86,7 @@ TEST_F(WindowsFolderTest, SubfoldersAndNamesPastTheOldPathLimit) {
   EXPECT_EQ(folder->locate(dosPath + "deep.map").host_path(), hostDirectory + "Deep.Map");
 }
 
-TEST_F(WindowsFolderTest, AFolderChangedMeanwhileIsReadAgain) {
+TEST_F(WindowsFolderViewTest, AFolderChangedMeanwhileIsReadAgain) {
   make_file("my_big_remake_v2.map", "first");
   const auto folder = open_folder_view(root());
   ASSERT_EQ(read_all(*folder, "C:\\MY_B~632.MAP"), "first");
@@ -102,7 +103,7 @@ TEST_F(WindowsFolderTest, AFolderChangedMeanwhileIsReadAgain) {
   EXPECT_EQ(read_all(*folder, "C:\\E1L1.MAP"), "error 53");
 }
 
-TEST_F(WindowsFolderTest, RefusalsAsTheFileServicesReportThem) {
+TEST_F(WindowsFolderViewTest, RefusalsAsTheFileServicesReportThem) {
   make_file("e1l1.map");
   make_file("locked.map", "x");
   fs::create_directory(root_ / L"sub");
@@ -134,7 +135,7 @@ TEST_F(WindowsFolderTest, RefusalsAsTheFileServicesReportThem) {
   EXPECT_FALSE(missing->current_directory('C', directory));
 }
 
-TEST_F(WindowsFolderTest, LinksAreNoPartOfTheView) {
+TEST_F(WindowsFolderViewTest, LinksAreNoPartOfTheView) {
   make_file("e1l1.map", "inside");
   const fs::path outside = root_.parent_path() / (root_.filename().wstring() + L"-outside");
   fs::create_directories(outside);
@@ -158,10 +159,10 @@ TEST_F(WindowsFolderTest, LinksAreNoPartOfTheView) {
   fs::remove_all(outside);
 }
 
-TEST_F(WindowsFolderTest, ANameIsLookedUpAloneInTheSpellingTheFolderKeeps) {
+TEST_F(WindowsFolderViewTest, ANameIsLookedUpAloneInTheSpellingTheFolderKeeps) {
   make_file("e1l1.map");
   fs::create_directory(root_ / L"sub");
-  WindowsFolderTree tree(root());
+  const std::unique_ptr<HostTree> tree = open_host_tree(root());
   struct Case {
     const char* name;
     NameLookup::Outcome outcome;
@@ -177,13 +178,13 @@ TEST_F(WindowsFolderTest, ANameIsLookedUpAloneInTheSpellingTheFolderKeeps) {
       {"e1l1.*", NameLookup::Outcome::unknown, false},
   };
   for (const Case& c : cases) {
-    const NameLookup lookup = tree.look_up("", c.name);
+    const NameLookup lookup = tree->look_up("", c.name);
     EXPECT_EQ(lookup.outcome, c.outcome) << c.name;
     EXPECT_EQ(lookup.isDirectory, c.isDirectory) << c.name;
   }
 }
 
-TEST_F(WindowsFolderTest, AFolderNoteIsTakenOnlyForANameTheListingGivesIt) {
+TEST_F(WindowsFolderViewTest, AFolderNoteIsTakenOnlyForANameTheListingGivesIt) {
   make_file("e1l1.map", "map");
   make_file("other.map", "other");
   const auto browser = open_folder_view(root());
