@@ -11,8 +11,8 @@
 #include "browser/run_browser.h"
 #include "console/text_screen.h"
 #include "host/common/host_tree.h"
+#include "host/common/process_starter.h"
 #include "host/posix/process_environment.h"
-#include "host/posix/process_starter.h"
 #include "shell/in_process_shell.h"
 #include "support/browser_session.h"
 #include "support/recording_keyboard.h"
@@ -104,7 +104,7 @@ int BrowserSession::run() {
   ::close(outputFile);
 
   DosFolderView dosFolder(hostTree ? hostTree(folder_.string()) : open_host_tree(folder_.string()));
-  ProcessStarter starter(dosFolder);
+  const std::unique_ptr<CommandStarter> starter = open_process_starter(dosFolder);
   ShellInProcess library(dosFolder);
   FolderWorkAround ownInterpreter(library, aroundFolderWork);
   const ProcessEnvironment environment;
@@ -114,7 +114,7 @@ int BrowserSession::run() {
   {
     Run run(screen, {.keyboard = &recording,
                      .folder = &dosFolder,
-                     .starter = &starter,
+                     .starter = starter.get(),
                      .environment = &environment,
                      .settings = {.defaultInterpreter = interpreter_}});
     run.inProcessInterpreter = &ownInterpreter;

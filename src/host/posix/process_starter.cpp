@@ -2,7 +2,7 @@
 // is told apart from one that ran and failed. While the child runs the parent ignores SIGINT and
 // SIGQUIT unless it handles them itself, as system(3) does, so that Ctrl-C at the command
 // reaches the command alone.
-#include "host/posix/process_starter.h"
+#include "host/common/process_starter.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -15,10 +15,12 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "host/common/folder_note.h"
+#include "host/common/program_runs.h"
 #include "host/posix/signals.h"
 
 namespace mapbrowser {
@@ -213,12 +215,17 @@ ProgramRun spawn_and_wait(const std::string& path, const std::vector<std::string
   return run_started(path, arguments, &actions);
 }
 
+namespace {
+
+// Starts the program file as spawn_and_wait does, but in a session of its own, with the
+// terminal's signals and the hang-up ignored, every other signal blocked and standard input
+// from /dev/null: no key, no hang-up and no signal sent to the caller or its process group can
+// end it, not even one that came while it was being started, and a closed terminal or a pipe
+// without a reader only makes its writes fail. Standard output and error are the caller's.
 ProgramRun spawn_detached_and_wait(const std::string& path,
                                    const std::vector<std::string>& arguments) {
   return run_started(path, arguments, nullptr);
 }
-
-namespace {
 
 CommandRun command_run(const ProgramRun& run) {
   if (run.spawnError == 0) return {StartOutcome::started, run.exitStatus};
@@ -226,11 +233,41 @@ CommandRun command_run(const ProgramRun& run) {
                                                                : StartOutcome::cannot_start};
 }
 
-}  // namespace
+class ProcessStarter final : public CommandStarter {
+ public:
+  explicit ProcessStarter(const DosFolderView& folder) : folder_(folder) {
+    ::unsetenv(folder_note_entry);
+  }
 
-ProcessStarter::ProcessStarter(const DosFolderView& folder) : folder_(folder) {
-  ::unsetenv(folder_note_entry);
-}
+  CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
+                          const StartRequest& request) override {
+    std::vector<std::string> argv;
+    argv.reserve(arguments.size() + 1);
+    argv.push_back(program);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    if (request.kind == CommandKind::folder_work) {
+      return command_run(spawn_detached_and_wait(program, argv));
+    }
+    // The note is our own interpreter's, for this launch alone: another would hand it on to the
+    // game, and the browser's environment holds none once the launch has started.
+    const std::optional<FolderNote>& note = folder_.last_opened_note();
+    if (request.ownInterpreter && note) {
+      ::setenv(folder_note_entry, write_folder_note(*note).c_str(), 1);
+    }
+    const ProgramRun run = spawn_and_wait(program, argv);
+    ::unsetenv(folder_note_entry);
+    return command_run(run);
+  }
+
+  // A bare name from the absolute folders of PATH (the C library's default path without one):
+  // an empty entry or ".", which exec takes for the current directory, is left out.
+  std::string find_program(const std::string& name) override;
+
+ private:
+  const DosFolderView& folder_;
+};
+
+}  // namespace
 
 std::string ProcessStarter::find_program(const std::string& name) {
   if (name.find('/') != std::string::npos) return name;
@@ -255,25 +292,8 @@ std::string ProcessStarter::find_program(const std::string& name) {
   return {};
 }
 
-CommandRun ProcessStarter::run_and_wait(const std::string& program,
-                                        const std::vector<std::string>& arguments,
-                                        const StartRequest& request) {
-  std::vector<std::string> argv;
-  argv.reserve(arguments.size() + 1);
-  argv.push_back(program);
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  if (request.kind == CommandKind::folder_work) {
-    return command_run(spawn_detached_and_wait(program, argv));
-  }
-  // The note is our own interpreter's, for this launch alone: another would hand it on to the
-  // game, and the browser's environment holds none once the launch has started.
-  const std::optional<FolderNote>& note = folder_.last_opened_note();
-  if (request.ownInterpreter && note) {
-    ::setenv(folder_note_entry, write_folder_note(*note).c_str(), 1);
-  }
-  const ProgramRun run = spawn_and_wait(program, argv);
-  ::unsetenv(folder_note_entry);
-  return command_run(run);
+std::unique_ptr<CommandStarter> open_process_starter(const DosFolderView& folder) {
+  return std::make_unique<ProcessStarter>(folder);
 }
 
 }  // namespace mapbrowser

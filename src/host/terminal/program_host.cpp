@@ -9,10 +9,10 @@
 
 #include "host/common/dos_folder_view.h"
 #include "host/common/folder_lock.h"
+#include "host/common/process_starter.h"
 #include "host/common/streams.h"
 #include "host/posix/install_layout.h"
 #include "host/posix/process_environment.h"
-#include "host/posix/process_starter.h"
 #include "host/posix/signals.h"
 #include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_session.h"
@@ -40,7 +40,7 @@ class TerminalHost final : public Host {
 
   const FolderLock lock;
   std::unique_ptr<DosFolderView> folderView;
-  std::unique_ptr<ProcessStarter> processStarter;
+  std::unique_ptr<CommandStarter> processStarter;
   std::unique_ptr<ProcessEnvironment> processEnvironment;
   TerminalDevices devices;
 };
@@ -83,7 +83,7 @@ std::unique_ptr<Host> open_host(const std::string& folderPath) {
     return nullptr;
   }
   host->folderView = open_folder_view(folderPath);
-  host->processStarter = std::make_unique<ProcessStarter>(*host->folderView);
+  host->processStarter = open_process_starter(*host->folderView);
   host->processEnvironment = std::make_unique<ProcessEnvironment>();
   host->devices = open_terminal_devices(stdinIsTerminal, capabilities);
   install_signal_policy();

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/common/folder_note.h"
+#include "host/common/process_starter.h"
 #include "host/windows/command_line_quoting.h"
 #include "host/windows/scoped_handle.h"
 #include "host/windows/wide_names.h"
@@ -126,6 +127,47 @@ bool is_program_file(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// A launch shares the console and its Ctrl-C with the user; the browser's own folder work gets
+// no input, its own process group and the folder work mark.
+class WindowsProcessStarter final : public CommandStarter {
+ public:
+  explicit WindowsProcessStarter(const DosFolderView& folder) : folder_(folder) {
+    ::SetEnvironmentVariableW(widen(folder_note_entry).c_str(), nullptr);
+    ::SetEnvironmentVariableW(folder_work_marker, nullptr);
+  }
+
+  CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
+                          const StartRequest& request) override {
+    const bool folderWork = request.kind == CommandKind::folder_work;
+    WindowsStartOptions options;
+    FileHandle nullInput;
+    if (folderWork) {
+      nullInput.reset(open_null_input());
+      options.input = nullInput.get();
+      options.ownProcessGroup = true;
+    }
+    const EnvironmentMark mark(folderWork ? folder_work_marker : nullptr);
+    // The note is our own interpreter's, for a launch alone: another would hand it on to the game.
+    const std::optional<FolderNote>& note = folder_.last_opened_note();
+    const bool noteGiven = !folderWork && request.ownInterpreter && note;
+    const std::wstring noteEntry = widen(folder_note_entry);
+    const EnvironmentMark noted(noteGiven ? noteEntry.c_str() : nullptr,
+                                noteGiven ? widen(write_folder_note(*note)) : std::wstring());
+    const WindowsProgramRun run = start_and_wait(program, arguments, options);
+    if (run.startError == 0) return {StartOutcome::started, static_cast<int>(run.exitCode)};
+    return {is_out_of_memory(run.startError) ? StartOutcome::out_of_memory
+                                             : StartOutcome::cannot_start};
+  }
+
+  // A bare name (no "\\", "/" or ":") from the absolute folders of PATH, as given and with
+  // ".exe" when it has no extension. CreateProcessW would take it from the current directory,
+  // the map folder, which is left out.
+  std::string find_program(const std::string& name) override;
+
+ private:
+  const DosFolderView& folder_;
+};
+
 }  // namespace
 
 WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std::string>& arguments,
@@ -168,11 +210,6 @@ WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std:
   return run;
 }
 
-WindowsProcessStarter::WindowsProcessStarter(const DosFolderView& folder) : folder_(folder) {
-  ::SetEnvironmentVariableW(widen(folder_note_entry).c_str(), nullptr);
-  ::SetEnvironmentVariableW(folder_work_marker, nullptr);
-}
-
 std::string WindowsProcessStarter::find_program(const std::string& name) {
   if (name.find_first_of("\\/:") != std::string::npos) return name;
   const DWORD size = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);
@@ -200,28 +237,8 @@ std::string WindowsProcessStarter::find_program(const std::string& name) {
   return {};
 }
 
-CommandRun WindowsProcessStarter::run_and_wait(const std::string& program,
-                                               const std::vector<std::string>& arguments,
-                                               const StartRequest& request) {
-  const bool folderWork = request.kind == CommandKind::folder_work;
-  WindowsStartOptions options;
-  FileHandle nullInput;
-  if (folderWork) {
-    nullInput.reset(open_null_input());
-    options.input = nullInput.get();
-    options.ownProcessGroup = true;
-  }
-  const EnvironmentMark mark(folderWork ? folder_work_marker : nullptr);
-  // The note is our own interpreter's, for a launch alone: another would hand it on to the game.
-  const std::optional<FolderNote>& note = folder_.last_opened_note();
-  const bool noteGiven = !folderWork && request.ownInterpreter && note;
-  const std::wstring noteEntry = widen(folder_note_entry);
-  const EnvironmentMark noted(noteGiven ? noteEntry.c_str() : nullptr,
-                              noteGiven ? widen(write_folder_note(*note)) : std::wstring());
-  const WindowsProgramRun run = start_and_wait(program, arguments, options);
-  if (run.startError == 0) return {StartOutcome::started, static_cast<int>(run.exitCode)};
-  return {is_out_of_memory(run.startError) ? StartOutcome::out_of_memory
-                                           : StartOutcome::cannot_start};
+std::unique_ptr<CommandStarter> open_process_starter(const DosFolderView& folder) {
+  return std::make_unique<WindowsProcessStarter>(folder);
 }
 
 }  // namespace mapbrowser

@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "host/common/dos_folder_view.h"
-#include "system/command_starter.h"
-
 namespace mapbrowser {
 
 struct WindowsProgramRun {
@@ -38,26 +35,5 @@ WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std:
 // Windows has no way to start a program apart from them that keeps its output on the console:
 // mapshell, told so, lets them pass and finishes its work (shell_environment.h).
 inline constexpr wchar_t folder_work_marker[] = L"MAPSHELL_FOLDER_WORK";
-
-// The browser's commands in the folder that `folder` views: a launch shares the console and
-// its Ctrl-C with the user, and our own interpreter's gets the view's folder note
-// (folder_note.h); the browser's own folder work gets no input, its own process group and the
-// folder work mark.
-class WindowsProcessStarter : public CommandStarter {
- public:
-  // Takes a folder note and a folder work mark that the program inherited out of its
-  // environment: nobody but this starter gives them to a child, and mapshell.exe would believe
-  // an inherited one (take the note for the map's name, or let Ctrl-Break pass in a launch).
-  explicit WindowsProcessStarter(const DosFolderView& folder);
-  CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
-                          const StartRequest& request) override;
-  // A bare name (no "\\", "/" or ":") from the absolute folders of PATH, as given and with
-  // ".exe" when it has no extension. CreateProcessW would take it from the current directory,
-  // the map folder, which is left out.
-  std::string find_program(const std::string& name) override;
-
- private:
-  const DosFolderView& folder_;
-};
 
 }  // namespace mapbrowser

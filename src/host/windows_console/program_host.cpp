@@ -6,8 +6,8 @@
 
 #include "host/common/dos_folder_view.h"
 #include "host/common/folder_lock.h"
+#include "host/common/process_starter.h"
 #include "host/windows/install_layout.h"
-#include "host/windows/process_starter.h"
 #include "host/windows/standard_output.h"
 #include "host/windows/startup_environment.h"
 #include "host/windows_console/console_session.h"
@@ -31,7 +31,7 @@ class ConsoleHost final : public Host {
 
   const FolderLock lock;
   std::unique_ptr<DosFolderView> folderView;
-  std::unique_ptr<WindowsProcessStarter> processStarter;
+  std::unique_ptr<CommandStarter> processStarter;
   std::unique_ptr<windows::StartupEnvironment> startupEnvironment;
   windows::ConsoleSession session;
 };
@@ -58,7 +58,7 @@ std::unique_ptr<Host> open_host(const std::string& folderPath) {
     return nullptr;
   }
   host->folderView = open_folder_view(folderPath);
-  host->processStarter = std::make_unique<WindowsProcessStarter>(*host->folderView);
+  host->processStarter = open_process_starter(*host->folderView);
   host->startupEnvironment = std::make_unique<windows::StartupEnvironment>();
   host->session = windows::open_console_session();
 

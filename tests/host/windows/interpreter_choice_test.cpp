@@ -11,8 +11,8 @@
 #include <string>
 
 #include "host/common/dos_folder_view.h"
+#include "host/common/process_starter.h"
 #include "host/windows/install_layout.h"
-#include "host/windows/process_starter.h"
 #include "host/windows/wide_names.h"
 #include "support/program_stop.h"
 #include "support/windows/temporary_folder.h"
@@ -55,7 +55,7 @@ class InterpreterChoiceTest : public ::testing::Test {
                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, CREATE_ALWAYS, 0, nullptr);
     savedOutput_ = ::GetStdHandle(STD_OUTPUT_HANDLE);
     ::SetStdHandle(STD_OUTPUT_HANDLE, output_);
-    run_.starter = &starter_;
+    run_.starter = starter_.get();
     run_.environment = &environment_;
     run_.folder = view_.get();
     run_.settings.interpreterEntry = std::string(windows_interpreter_entry);
@@ -101,7 +101,7 @@ class InterpreterChoiceTest : public ::testing::Test {
   HANDLE savedOutput_ = INVALID_HANDLE_VALUE;
   // The test's folder, not the start's.
   const std::unique_ptr<DosFolderView> view_ = open_folder_view(narrow(folder_.wstring()));
-  WindowsProcessStarter starter_{*view_};
+  const std::unique_ptr<CommandStarter> starter_ = open_process_starter(*view_);
   FixedEnvironment environment_;
   mapbrowser::Run run_;
 };

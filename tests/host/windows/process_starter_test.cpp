@@ -15,6 +15,7 @@
 
 #include "host/common/dos_folder_view.h"
 #include "host/common/folder_note.h"
+#include "host/common/process_starter.h"
 #include "host/windows/wide_names.h"
 #include "support/windows/temporary_folder.h"
 
@@ -58,7 +59,7 @@ class ProcessesTest : public ::testing::Test {
   // What the logger wrote of the environment entry `shown` in the runs that `runs` starts with
   // the browser's starter, whose children write to this process's standard output.
   std::string entries_shown(const wchar_t* shown,
-                            const std::function<void(WindowsProcessStarter&)>& runs) {
+                            const std::function<void(CommandStarter&)>& runs) {
     ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_SHOW", shown);
     const HANDLE saved = ::GetStdHandle(STD_OUTPUT_HANDLE);
     const fs::path log = folder / L"shown.txt";
@@ -66,8 +67,8 @@ class ProcessesTest : public ::testing::Test {
     const HANDLE output = ::CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &security,
                                         CREATE_ALWAYS, 0, nullptr);
     ::SetStdHandle(STD_OUTPUT_HANDLE, output);
-    WindowsProcessStarter starter(*view);
-    runs(starter);
+    const std::unique_ptr<CommandStarter> starter = open_process_starter(*view);
+    runs(*starter);
     ::SetStdHandle(STD_OUTPUT_HANDLE, saved);
     ::CloseHandle(output);
     return testing_support::file_text(log);
@@ -134,10 +135,10 @@ TEST_F(ProcessesTest, TheStarterTellsWhatCouldNotStart) {
       {narrow((folder / L"folder.exe").wstring()), StartOutcome::cannot_start},
       {"", StartOutcome::cannot_start},
   };
-  WindowsProcessStarter starter(*view);
+  const std::unique_ptr<CommandStarter> starter = open_process_starter(*view);
   for (const Case& c : cases) {
     for (CommandKind kind : {CommandKind::launch, CommandKind::folder_work}) {
-      EXPECT_EQ(starter.run_and_wait(c.program, {}, {kind}).outcome, c.outcome) << c.program;
+      EXPECT_EQ(starter->run_and_wait(c.program, {}, {kind}).outcome, c.outcome) << c.program;
     }
   }
 }
@@ -146,14 +147,14 @@ TEST_F(ProcessesTest, FolderWorkReadsNothing) {
   // The browser's own commands never wait for a key: their input is the null device.
   ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_READ", L"1");
   ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_EXIT", L"7");
-  WindowsProcessStarter starter(*view);
-  const CommandRun run = starter.run_and_wait(logger(), {"/C", "dir"}, {CommandKind::folder_work});
+  const std::unique_ptr<CommandStarter> starter = open_process_starter(*view);
+  const CommandRun run = starter->run_and_wait(logger(), {"/C", "dir"}, {CommandKind::folder_work});
   EXPECT_EQ(run.outcome, StartOutcome::started);
   EXPECT_EQ(run.exitStatus, 7);
 }
 
 TEST_F(ProcessesTest, FolderWorkAloneIsMarkedAsSuch) {
-  const std::string text = entries_shown(folder_work_marker, [](WindowsProcessStarter& starter) {
+  const std::string text = entries_shown(folder_work_marker, [](CommandStarter& starter) {
     starter.run_and_wait(logger(), {}, {CommandKind::folder_work});
     starter.run_and_wait(logger(), {}, {CommandKind::launch});
   });
@@ -168,7 +169,7 @@ TEST_F(ProcessesTest, FolderWorkAloneIsMarkedAsSuch) {
 // would hand it on to the game, and the browser's folder work is no launch.
 TEST_F(ProcessesTest, TheFolderNoteGoesToALaunchOfOurOwnInterpreterAlone) {
   const std::wstring entry = widen(folder_note_entry);
-  const std::string text = entries_shown(entry.c_str(), [this](WindowsProcessStarter& starter) {
+  const std::string text = entries_shown(entry.c_str(), [this](CommandStarter& starter) {
     const StartRequest ownLaunch{CommandKind::launch, true};
     starter.run_and_wait(logger(), {}, ownLaunch);  // nothing opened yet: nothing to note
     std::ofstream(folder / L"e1l1.map") << "map";
@@ -200,7 +201,7 @@ TEST_F(ProcessesTest, TheFolderNoteGoesToALaunchOfOurOwnInterpreterAlone) {
 TEST_F(ProcessesTest, EntriesOfTheBrowsersOwnInheritedFromTheStartReachNoChild) {
   for (const std::wstring& entry : {widen(folder_note_entry), std::wstring(folder_work_marker)}) {
     ::SetEnvironmentVariableW(entry.c_str(), L"inherited");
-    const std::string text = entries_shown(entry.c_str(), [](WindowsProcessStarter& starter) {
+    const std::string text = entries_shown(entry.c_str(), [](CommandStarter& starter) {
       starter.run_and_wait(logger(), {}, {CommandKind::launch});
     });
     EXPECT_NE(text.find(narrow(entry) + " unset\n"), std::string::npos) << text;

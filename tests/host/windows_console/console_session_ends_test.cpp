@@ -15,9 +15,9 @@
 #include "console/stop_request.h"
 #include "console/text_screen.h"
 #include "host/common/dos_folder_view.h"
+#include "host/common/process_starter.h"
 #include "host/windows/console_control.h"
 #include "host/windows/install_layout.h"
-#include "host/windows/process_starter.h"
 #include "host/windows/startup_environment.h"
 #include "host/windows/wide_names.h"
 #include "host/windows_console/console_session.h"
@@ -58,7 +58,7 @@ class ConsoleSessionEndsTest : public ::testing::Test {
   int run(const std::function<void()>& atStart) {
     const std::string folderPath = narrow(folder_.path().wstring());
     const auto folder = open_folder_view(folderPath);
-    WindowsProcessStarter starter(*folder);
+    const std::unique_ptr<CommandStarter> starter = open_process_starter(*folder);
     const StartupEnvironment environment;
     ConsoleSession session = open_console_session();
     TextScreen screen(*session.display);
@@ -67,7 +67,7 @@ class ConsoleSessionEndsTest : public ::testing::Test {
     mapbrowser::Run run(screen,
                         {.keyboard = session.keyboard.get(),
                          .folder = folder.get(),
-                         .starter = &starter,
+                         .starter = starter.get(),
                          .environment = &environment,
                          .settings = {.defaultInterpreter = narrow(interpreter.wstring()),
                                       .interpreterEntry = std::string(windows_interpreter_entry),

@@ -10,8 +10,8 @@
 #include "browser/run_browser.h"
 #include "console/text_screen.h"
 #include "host/common/host_tree.h"
+#include "host/common/process_starter.h"
 #include "host/windows/install_layout.h"
-#include "host/windows/process_starter.h"
 #include "host/windows/startup_environment.h"
 #include "host/windows/wide_names.h"
 #include "shell/in_process_shell.h"
@@ -96,7 +96,7 @@ int BrowserSession::run() {
 
   const std::string root = narrow(folder_.path().wstring());
   DosFolderView windowsFolder(hostTree ? hostTree(root) : open_host_tree(root));
-  WindowsProcessStarter starter(windowsFolder);
+  const std::unique_ptr<CommandStarter> starter = open_process_starter(windowsFolder);
   ShellInProcess library(windowsFolder);
   FolderWorkAround ownInterpreter(library, aroundFolderWork);
   const windows::StartupEnvironment environment;
@@ -107,7 +107,7 @@ int BrowserSession::run() {
     const CapturedOutput captured(folder_ / ".output");
     Run run(screen, {.keyboard = &recording,
                      .folder = &windowsFolder,
-                     .starter = &starter,
+                     .starter = starter.get(),
                      .environment = &environment,
                      .settings = {.defaultInterpreter = interpreter_,
                                   .interpreterEntry = std::string(windows_interpreter_entry)}});

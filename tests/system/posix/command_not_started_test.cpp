@@ -9,8 +9,8 @@
 
 #include "console/failure.h"
 #include "console/memory_display.h"
+#include "host/common/process_starter.h"
 #include "host/posix/process_environment.h"
-#include "host/posix/process_starter.h"
 #include "support/kept_variable.h"
 #include "support/scripted_keyboard.h"
 #include "support/temp_folder.h"
@@ -30,7 +30,7 @@ class CommandNotStartedTest : public ::testing::Test {
     screen.open_screen();
     run.screen = &screen;
     run.keyboard = &keyboard;
-    run.starter = &starter;
+    run.starter = starter.get();
     run.environment = &environment;
     run.settings.stdinIsTerminal = true;
     run.settings.stdoutIsScreen = true;
@@ -51,7 +51,7 @@ class CommandNotStartedTest : public ::testing::Test {
   testing::ScriptedKeyboard keyboard;
   testing::TempFolder folder{"mapbrowser-not-started"};
   const std::unique_ptr<DosFolderView> view = open_folder_view(folder.string());
-  ProcessStarter starter{*view};
+  const std::unique_ptr<CommandStarter> starter = open_process_starter(*view);
   ProcessEnvironment environment;
   mapbrowser::Run run;
   testing::KeptVariable keptComspec{"COMSPEC"};

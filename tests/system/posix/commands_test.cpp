@@ -12,8 +12,8 @@
 
 #include "console/failure.h"
 #include "console/memory_display.h"
+#include "host/common/process_starter.h"
 #include "host/posix/process_environment.h"
-#include "host/posix/process_starter.h"
 #include "support/kept_variable.h"
 #include "support/program_stop.h"
 #include "support/temp_folder.h"
@@ -36,7 +36,7 @@ class CommandsTest : public ::testing::Test {
     setenv("MAPBROWSER_TEST_MARK", "inherited", 1);
     screen.open_screen();
     run.screen = &screen;
-    run.starter = &starter;
+    run.starter = starter.get();
     run.environment = &environment;
     run.standardOutput = [this](std::string_view bytes) { report += bytes; };
   }
@@ -70,7 +70,7 @@ class CommandsTest : public ::testing::Test {
   MemoryDisplay display;
   TextScreen screen;
   const std::unique_ptr<DosFolderView> view = open_folder_view(folder.string());
-  ProcessStarter starter{*view};
+  const std::unique_ptr<CommandStarter> starter = open_process_starter(*view);
   ProcessEnvironment environment;
   std::string report;
   mapbrowser::Run run;
