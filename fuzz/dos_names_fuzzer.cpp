@@ -25,14 +25,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/error_codes.h"
+#include "host/common/dos_folder_view.h"
 #include "host/common/dos_names.h"
-#include "host/posix/dos_folder.h"
 #include "printable.h"
 #include "system/name_normalisation.h"
 
@@ -211,7 +212,8 @@ void check_folder(const std::vector<std::string>& hostNames) {
   }
   const std::map<std::string, std::string> expected = short_names_of(made);
 
-  DosFolder folder(scratch().string());
+  const std::unique_ptr<DosFolderView> view = open_folder_view(scratch().string());
+  DosFolderView& folder = *view;
   std::vector<DosEntry> entries;
   if (folder.list("C:\\", entries) != 0) fail("the root cannot be listed", "");
   if (entries.size() != made.size()) fail("the listing misses or adds entries", "");

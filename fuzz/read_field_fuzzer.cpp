@@ -25,7 +25,7 @@
 #include "console/text_store.h"
 #include "console/text_value.h"
 #include "system/files.h"
-#include "system/folder_files.h"
+#include "system/folder_view.h"
 #include "system/program_end.h"
 #include "system/run.h"
 
@@ -61,7 +61,7 @@ class MemoryFile : public OpenFile {
 };
 
 // Drive C, its root the current directory, one file in it.
-class OneFileFolder : public FolderFiles {
+class OneFileFolder : public FolderView {
  public:
   OneFileFolder(std::string_view contents, std::size_t perRead)
       : contents_(contents), perRead_(perRead) {}

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/text_store.h"
-#include "system/folder_files.h"
+#include "system/folder_view.h"
 
 namespace mapbrowser {
 

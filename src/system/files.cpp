@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/error_codes.h"
-#include "system/folder_files.h"
+#include "system/folder_view.h"
 #include "system/name_normalisation.h"
 #include "system/program_end.h"
 #include "system/run.h"
@@ -203,7 +203,7 @@ TextValue read_plain(Run& run, int number, Channel& channel) {
 void open_input(Run& run, std::string_view name, int channel) {
   if (name.empty()) report_error(run, error::bad_file_name_or_number);
   if (run.folder == nullptr) report_error(run, error::device_unavailable);
-  FolderFiles& folder = *run.folder;
+  FolderView& folder = *run.folder;
   NormalisedName normalised = normalise_file_name(
       name, folder.current_drive(),
       [&folder](char drive, std::string& dir) { return folder.current_directory(drive, dir); });
@@ -259,7 +259,7 @@ std::string real_file_name(Run& run, int channel) {
 }
 
 void for_each_listed_name(Run& run, std::string_view extension,
-                          const FolderFiles::ListedName& take) {
+                          const FolderView::ListedName& take) {
   if (run.folder != nullptr) run.folder->for_each_listed_name(extension, take);
 }
 

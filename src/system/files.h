@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "console/text_value.h"
-#include "system/folder_files.h"
+#include "system/folder_view.h"
 
 namespace mapbrowser {
 
@@ -29,9 +29,8 @@ std::size_t read_bytes_at(Run& run, int channel, std::int64_t offset, std::span<
 // The name the folder holds the channel's file under (behind its 8.3 name or alias).
 std::string real_file_name(Run& run, int channel);
 // The folder's files of this extension under their 8.3 names and their real names, as listed
-// (FolderFiles::for_each_listed_name); nothing without a folder.
-void for_each_listed_name(Run& run, std::string_view extension,
-                          const FolderFiles::ListedName& take);
+// (FolderView::for_each_listed_name); nothing without a folder.
+void for_each_listed_name(Run& run, std::string_view extension, const FolderView::ListedName& take);
 // A channel that is not open is ignored.
 void close_channel(Run& run, int channel);
 void close_all_channels(Run& run);

@@ -18,7 +18,7 @@
 #include "system/channel_table.h"
 #include "system/command_starter.h"
 #include "system/environment.h"
-#include "system/folder_files.h"
+#include "system/folder_view.h"
 
 namespace mapbrowser {
 
@@ -42,7 +42,7 @@ struct RunSettings {
 struct HostParts {
   Keyboard* keyboard = nullptr;
   // The folder that open_input reads through.
-  FolderFiles* folder = nullptr;
+  FolderView* folder = nullptr;
   // What run_command starts the interpreter with.
   CommandStarter* starter = nullptr;
   const Environment* environment = nullptr;

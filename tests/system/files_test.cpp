@@ -13,7 +13,7 @@
 #include "console/text_store.h"
 #include "support/program_stop.h"
 #include "system/channel_table.h"
-#include "system/folder_files.h"
+#include "system/folder_view.h"
 #include "system/program_end.h"
 #include "system/run.h"
 
@@ -75,7 +75,7 @@ class MemoryFile : public OpenFile {
 };
 
 // Drive C at its root; files by normalised path, refusals by path.
-class MemoryFolder : public FolderFiles {
+class MemoryFolder : public FolderView {
  public:
   OpenOutcome open_for_reading(std::string_view path) override {
     asked.emplace_back(path);

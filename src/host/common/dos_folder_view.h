@@ -14,7 +14,7 @@
 #include "host/common/folder_note.h"
 #include "host/common/host_tree.h"
 #include "host/common/listing_cache.h"
-#include "system/folder_files.h"
+#include "system/folder_view.h"
 #include "system/name_normalisation.h"
 
 namespace mapbrowser {
@@ -30,7 +30,7 @@ struct DosLocation {
   std::string host_path() const { return hostDirectory + entry.hostName; }
 };
 
-class DosFolderView : public FolderFiles {
+class DosFolderView : public FolderView {
  public:
   static constexpr char drive = 'C';
 

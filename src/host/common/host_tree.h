@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "system/folder_files.h"
+#include "system/folder_view.h"
 
 namespace mapbrowser {
 

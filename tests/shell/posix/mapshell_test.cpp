@@ -11,7 +11,7 @@
 #include "support/mapshell_run.h"
 #include "support/temp_folder.h"
 #include "system/files.h"
-#include "system/folder_files.h"
+#include "system/folder_view.h"
 #include "system/run.h"
 
 namespace mapbrowser {

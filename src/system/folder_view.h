@@ -1,4 +1,4 @@
-// What the file services need of the disk: the DOS-style view of the map folder opens a
+// The folder view as the file services see it: the DOS-style view of the map folder opens a
 // normalised name ("C:\E1L1.MAP") for reading. The host implements it; tests may replace it.
 #pragma once
 
@@ -31,9 +31,9 @@ struct OpenOutcome {
   std::string hostName;
 };
 
-class FolderFiles {
+class FolderView {
  public:
-  virtual ~FolderFiles() = default;
+  virtual ~FolderView() = default;
 
   // `path` is normalised: drive letter, ":", then "\"-separated upper-case 8.3 components.
   virtual OpenOutcome open_for_reading(std::string_view path) = 0;
