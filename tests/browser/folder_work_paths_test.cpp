@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "support/browser_session.h"
@@ -18,18 +17,6 @@ namespace {
 using testing::BrowserSession;
 namespace fs = std::filesystem;
 namespace keys = testing::keys;
-
-// Every entry of the folder: whether it is a folder, and a file's bytes.
-std::string folder_state(const fs::path& folder) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    entries[entry.path().filename().string()] =
-        entry.is_directory() ? "folder" : "file " + testing::read_file(entry.path());
-  }
-  std::string state;
-  for (const auto& [name, described] : entries) state += name + ": " + described + "\n";
-  return state;
-}
 
 struct Outcome {
   int status = 0;
@@ -45,12 +32,12 @@ Outcome run_case(const std::function<void(BrowserSession&)>& make, bool inProces
   make(session);
   Outcome outcome;
   session.atEachKey = [&] {
-    if (outcome.afterStart.empty()) outcome.afterStart = folder_state(session.folder());
+    if (outcome.afterStart.empty()) outcome.afterStart = testing::folder_state(session.folder());
   };
   if (!inProcess) session.set_comspec(testing::session_interpreter());
   session.keys({keys::esc});
   outcome.status = session.run();
-  outcome.afterEnd = folder_state(session.folder());
+  outcome.afterEnd = testing::folder_state(session.folder());
   outcome.commandOutput = session.commandOutput;
   return outcome;
 }

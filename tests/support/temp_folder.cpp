@@ -1,6 +1,7 @@
 #include "support/temp_folder.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -13,6 +14,24 @@ std::string read_file(const fs::path& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+std::string folder_state(const fs::path& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const fs::file_status status = entry.symlink_status();
+    std::string described = std::to_string(static_cast<int>(status.type())) + " " +
+                            std::to_string(static_cast<unsigned>(status.permissions())) + " ";
+    if (fs::is_symlink(status)) {
+      described += fs::read_symlink(entry.path()).string();
+    } else if (fs::is_regular_file(status)) {
+      described += read_file(entry.path());
+    }
+    entries[entry.path().filename().string()] = described;
+  }
+  std::string state;
+  for (const auto& [name, described] : entries) state += name + ": " + described + "\n";
+  return state;
 }
 
 void write_file(const fs::path& path, const std::string& content) {

@@ -22,6 +22,9 @@ std::filesystem::path make_temporary_folder(const std::string& prefix);
 // (POSIX) A Unix socket bound at `path` and closed again: a name in the folder that no one can open
 // as a file. A failure is a fatal one of the test's (ASSERT_NO_FATAL_FAILURE stops there).
 void make_socket(const std::filesystem::path& path);
+// Every entry of a folder, a line each in the order of their names: its kind, its permissions,
+// and a file's bytes or where a link leads. Two folders left alike give the same text.
+std::string folder_state(const std::filesystem::path& folder);
 // The lines of a text, without their line ends.
 std::vector<std::string> lines_of(const std::string& text);
 

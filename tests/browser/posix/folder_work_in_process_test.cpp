@@ -15,7 +15,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -31,25 +30,6 @@ namespace {
 using testing::BrowserSession;
 namespace fs = std::filesystem;
 namespace keys = testing::keys;
-
-// Every entry of the folder: its kind, its permissions, and its bytes or where it links to.
-std::string folder_state(const fs::path& folder) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const fs::file_status status = entry.symlink_status();
-    std::string described = std::to_string(static_cast<int>(status.type())) + " " +
-                            std::to_string(static_cast<unsigned>(status.permissions())) + " ";
-    if (fs::is_symlink(status)) {
-      described += fs::read_symlink(entry.path()).string();
-    } else if (fs::is_regular_file(status)) {
-      described += testing::read_file(entry.path());
-    }
-    entries[entry.path().filename().string()] = described;
-  }
-  std::string state;
-  for (const auto& [name, described] : entries) state += name + ": " + described + "\n";
-  return state;
-}
 
 // What one run left, with the folder as it was at the first key (the start done) and at the end.
 struct Outcome {
@@ -100,7 +80,7 @@ Outcome run_case(const FolderCase& c, bool inProcess) {
   const testing::TempFolder outside("mapbrowser-state");
   session.atEachKey = [&] {
     if (!outside.exists("after start"))
-      outside.write("after start", folder_state(session.folder()));
+      outside.write("after start", testing::folder_state(session.folder()));
   };
   session.keys({keys::esc});
   Outcome outcome;
@@ -120,7 +100,7 @@ Outcome run_case(const FolderCase& c, bool inProcess) {
     fs::permissions(session.folder(), fs::perms::owner_all);
   }
   outcome.afterStart = outside.read("after start");
-  outcome.afterEnd = folder_state(session.folder());
+  outcome.afterEnd = testing::folder_state(session.folder());
   return outcome;
 }
 
