@@ -76,10 +76,13 @@ void Browser::read_selected_name() {
   }
   if (code_of_first(slotName) != 32) {
     open_input(run_, slotName, map_channel);
-    const std::int32_t length = file_length(run_, map_channel);
-    fileSize = long_to_real(length);
-    // From 2 GB on the length wraps; the details need its true 32 bits.
-    read_map_details(map_channel, static_cast<std::uint32_t>(length));
+    // The length is 32 bits without a sign, as a file's length on the disk is: from 2 GB on the
+    // signed number wraps to a negative one, and a size just under 4 GB would come out as a few
+    // kilobytes or fewer than none. Taken as it is, every size of 32 MB and more overflows the
+    // status row's 16-bit number.
+    const auto length = static_cast<std::uint32_t>(file_length(run_, map_channel));
+    fileSize = static_cast<Single>(length);
+    read_map_details(map_channel, length);
     close_channel(run_, map_channel);
   }
   assign_text(selectedName, slotName.view());

@@ -167,8 +167,12 @@ TEST_F(BrowserTest, SizeFieldInKilobytesRoundsHalvesToEven) {
   }
 }
 
+// Every size from the first that rounds past 32767 KB up to 4 GB - 1, the last that 32 bits hold:
+// from 2 GB on a signed length would have wrapped to one that fits (4 GB - 1 MB to -1024 KB,
+// 4 GB - 1 to 0 KB). Sparse files: they cost no disk.
 TEST_F(BrowserTest, SizeOverflowStopsTheRun) {
-  for (const std::int64_t size : {33553919LL, 33553920LL}) {
+  for (const std::int64_t size :
+       {33553919LL, 33553920LL, (1LL << 31) + 1, (4LL << 30) - (1LL << 20), (4LL << 30) - 1}) {
     BrowserSession one;
     one.write_sized_file("huge.map", size);
     one.write_file("newboard.map", "mine");
