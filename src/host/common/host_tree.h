@@ -71,7 +71,9 @@ class HostTree {
   virtual int create_file(const std::string& /*hostPath*/) { return -1; }
   // An existing plain file opened for a redirection: read, written from its start (cut to
   // nothing) or appended to; none is written through a link, and a name that has turned into a
-  // FIFO or a device is refused. The stream, or -1.
+  // FIFO or a device is refused. A file that shares its contents with other names (a hard link)
+  // is never written into: written from its start, its name gets a new file of its own; appended
+  // to, it is refused. The stream, or -1.
   virtual int open_existing_file(const std::string& /*hostPath*/, bool /*forOutput*/,
                                  bool /*append*/) {
     return -1;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "host/posix/host_tree.h"
 
@@ -27,6 +28,13 @@ class OpenDirectory {
   int fd_;
 };
 
+// The directory part of a host path ("" or "sub/dir/") and its last name.
+std::pair<std::string, std::string> split_host_path(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return {std::string(), hostPath};
+  return {hostPath.substr(0, slash + 1), hostPath.substr(slash + 1)};
+}
+
 }  // namespace
 
 int PosixHostTree::create_file(const std::string& hostPath) {
@@ -41,13 +49,36 @@ int PosixHostTree::open_existing_file(const std::string& hostPath, bool forOutpu
   const int fd = open_host(hostPath, access | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-      (forOutput && !append && ::ftruncate(fd, 0) != 0)) {
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  // A file that has other names too (a hard link) would give them the output as well.
+  if (forOutput && status.st_nlink > 1) {
+    ::close(fd);
+    return append ? -1 : replace_by_new_file(hostPath, status);
+  }
+  if (forOutput && !append && ::ftruncate(fd, 0) != 0) {
     ::close(fd);
     return -1;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+int PosixHostTree::replace_by_new_file(const std::string& hostPath, const struct stat& old) {
+  const auto [hostDirectory, name] = split_host_path(hostPath);
+  const OpenDirectory directory(*this, hostDirectory);
+  const int fd = directory.fd();
+  struct stat now {};
+  // Only the entry that was opened is removed; whatever took its name meanwhile stays, and the
+  // new file's O_EXCL then refuses to replace it.
+  if (fd < 0 || ::fstatat(fd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+      now.st_dev != old.st_dev || now.st_ino != old.st_ino ||
+      ::unlinkat(fd, name.c_str(), 0) != 0) {
+    return -1;
+  }
+  return ::openat(fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW, 0666);
 }
 
 FolderChange PosixHostTree::remove_file(const std::string& hostDirectory, const std::string& name) {

@@ -38,6 +38,9 @@ class PosixHostTree : public HostTree {
   int open_host(const std::string& hostPath, int flags, mode_t mode = 0) const;
 
  private:
+  // The file of a redirection that other names share, replaced by a new one of its own under
+  // the same name, so that what those names lead to keeps its contents. The stream, or -1.
+  int replace_by_new_file(const std::string& hostPath, const struct stat& old);
   // The status of a directory of the folder; false when it cannot be opened.
   bool directory_status(const std::string& hostDirectory, struct stat& status);
 

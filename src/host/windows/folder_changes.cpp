@@ -19,6 +19,13 @@ bool is_plain_file(HANDLE file) {
          (tag.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
 }
 
+// A file that has other names too (a hard link), which would get what is written as well.
+// Where the file system cannot tell, the file is taken to have its one name, as before it did.
+bool has_other_names(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  return ::GetFileInformationByHandle(file, &information) && information.nNumberOfLinks > 1;
+}
+
 bool already_there(DWORD error) {
   return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
 }
@@ -36,6 +43,13 @@ int open_existing_plain_file(const std::wstring& path, bool forOutput, bool appe
   FileHandle file(::CreateFileW(path.c_str(), forOutput ? GENERIC_WRITE : GENERIC_READ, share_all,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file.valid() || !is_plain_file(file.get())) return -1;
+  if (forOutput && has_other_names(file.get())) {
+    // Written from its start, the name gets a new file of its own in its place; the file that
+    // the other names lead to keeps its contents. Appended to, it is refused.
+    file.reset();
+    if (append || !::DeleteFileW(path.c_str())) return -1;
+    return create_new_file(path);
+  }
   if (forOutput && !append && !::SetEndOfFile(file.get())) return -1;
   const int flags = forOutput ? (_O_WRONLY | (append ? _O_APPEND : 0)) : _O_RDONLY;
   return stream_over_handle(file.release(), flags);

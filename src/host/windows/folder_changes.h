@@ -13,7 +13,9 @@ namespace mapbrowser {
 // through. The stream, or -1.
 int create_new_file(const std::wstring& path);
 // An existing plain file (no directory, device or link) read, written from its start (cut to
-// nothing) or appended to. The stream, or -1.
+// nothing) or appended to; one that shares its contents with other names (a hard link) is
+// replaced by a new file when written from its start, and refused when appended to. The
+// stream, or -1.
 int open_existing_plain_file(const std::wstring& path, bool forOutput, bool append);
 FolderChange remove_plain_file(const std::wstring& path);
 // Never over an existing entry; a name that differs only in case is the same entry, which then

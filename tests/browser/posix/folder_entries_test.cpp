@@ -1,6 +1,6 @@
-// What the browser makes of the folder's entries: entries that are not files, and a listing that
-// could not be written.
-// Linux only: FIFOs, symbolic links and a file size limit are POSIX's own.
+// What the browser makes of the folder's entries: entries that are not files, a list file that
+// shares its contents with another name, and a listing that could not be written.
+// Linux only: FIFOs, symbolic links, hard links made here and a file size limit are POSIX's own.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -80,6 +80,24 @@ TEST(FolderEntries, AFileInTheWayOfTheListStopsTheRunAndIsLeftAsItWas) {
     EXPECT_EQ(std::filesystem::is_fifo(session.folder() / "dirlist.qzv"), fifo);
     EXPECT_EQ(std::filesystem::is_symlink(session.folder() / "dirlist.qzv"), !fifo);
   }
+}
+
+// A list file that is a hard link (to a file of the user's, here): the list gets a file of its
+// own, the run goes on, and the other name keeps its contents.
+TEST(FolderEntries, AListThatIsAHardLinkIsWrittenAsAFileOfItsOwn) {
+  BrowserSession session;
+  session.write_file("a.map");
+  session.write_file("newboard.map", "board");
+  session.write_file("mine.txt", "precious");
+  std::filesystem::create_hard_link(session.folder() / "mine.txt",
+                                    session.folder() / "dirlist.qzv");
+  session.keys({keys::esc});
+  EXPECT_EQ(session.run(), 0) << session.report;
+  ASSERT_EQ(session.screens.size(), 1u);
+  EXPECT_EQ(screen_row_text(session.screens[0], 23).substr(31, 14), "Maps found: 1 ");
+  EXPECT_EQ(session.read_file("mine.txt"), "precious");
+  EXPECT_EQ(std::filesystem::hard_link_count(session.folder() / "mine.txt"), 1u);
+  expect_folder_put_back(session);
 }
 
 TEST(FolderEntries, EntriesThatAreNotFilesAreNotListed) {

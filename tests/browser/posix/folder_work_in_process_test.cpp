@@ -112,6 +112,12 @@ TEST(FolderWorkInProcess, LeavesTheFolderAsTheInterpreterProcessDoesWherePosixIs
          s.write_file("mine.txt", "precious");
          fs::create_symlink("mine.txt", s.folder() / "dirlist.qzv");
        }},
+      {"dirlist.qzv a hard link",
+       [](BrowserSession& s) {
+         s.write_file("newboard.map", "board");
+         s.write_file("mine.txt", "precious");
+         fs::create_hard_link(s.folder() / "mine.txt", s.folder() / "dirlist.qzv");
+       }},
       {"dirlist.qzv a FIFO",
        [](BrowserSession& s) {
          s.write_file("newboard.map", "board");

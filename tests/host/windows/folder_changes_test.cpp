@@ -64,6 +64,19 @@ TEST_F(WindowsFolderChangesTest, RedirectionsIntoExistingFiles) {
   EXPECT_EQ(view_->open_existing_file("missing.map", false, false), -1);
 }
 
+// A file with another name (a hard link) is never written into: cut to nothing it is replaced
+// by a new file of its own, appended to it is refused; the other name keeps its contents.
+TEST_F(WindowsFolderChangesTest, RedirectionsNeverWriteIntoAFileThatHasOtherNames) {
+  ASSERT_TRUE(
+      ::CreateHardLinkW((root_ / L"dirlist.qzv").c_str(), (root_ / L"other.map").c_str(), nullptr));
+  EXPECT_EQ(view_->open_existing_file("dirlist.qzv", true, true), -1);
+  EXPECT_TRUE(write_and_close(view_->open_existing_file("dirlist.qzv", true, false), "list"));
+  EXPECT_EQ(content(L"dirlist.qzv"), "list");
+  EXPECT_EQ(content(L"other.map"), "other");
+  EXPECT_TRUE(write_and_close(view_->open_existing_file("other.map", true, true), "+more"));
+  EXPECT_EQ(content(L"dirlist.qzv"), "list");
+}
+
 TEST_F(WindowsFolderChangesTest, RenamesNeverOverwriteAndRemovalsSayWhatHappened) {
   EXPECT_EQ(view_->rename_entry("", "e1l1.map", "other.map", false), FolderChange::name_taken);
   EXPECT_EQ(content(L"other.map"), "other");

@@ -93,6 +93,30 @@ TEST_F(FolderSafetyTest, ARedirectionWritesOnlyIntoARegularFileOfItsOwn) {
   EXPECT_EQ(read_file(folder_ / "dirlist.qzv"), "E1L1.MAP\r\n");
 }
 
+// A hard link shares its contents with another name, inside the folder or out of it: written
+// from its start, the name gets a new file of its own; appended to, it is refused. The file
+// behind the other name keeps what it held either way.
+TEST_F(FolderSafetyTest, ARedirectionNeverWritesIntoAFileThatHasOtherNames) {
+  write_file(outside_ / "victim.txt", "precious");
+  write_file(folder_ / "inside.txt", "mine");
+  write_file(folder_ / "e1l1.map");
+  for (const fs::path& other : {outside_ / "victim.txt", folder_ / "inside.txt"}) {
+    SCOPED_TRACE(other.string());
+    const std::string before = read_file(other);
+    fs::create_hard_link(other, folder_ / "dirlist.qzv");
+    const ShellRun appended = command("echo hi>>dirlist.qzv");
+    EXPECT_EQ(appended.status, 2);
+    EXPECT_EQ(appended.errors, "File creation error\r\n");
+    EXPECT_EQ(fs::hard_link_count(other), 2u);
+    const ShellRun written = command("dir /b *.map>dirlist.qzv");
+    EXPECT_EQ(written.status, 0) << written.errors;
+    EXPECT_EQ(read_file(folder_ / "dirlist.qzv"), "E1L1.MAP\r\n");
+    EXPECT_EQ(read_file(other), before);
+    EXPECT_EQ(fs::hard_link_count(other), 1u);
+    fs::remove(folder_ / "dirlist.qzv");
+  }
+}
+
 TEST_F(FolderSafetyTest, AnInputRedirectionReadsOnlyARegularFile) {
   ASSERT_EQ(::mkfifo((folder_ / "keys.txt").c_str(), 0600), 0);
   const ShellRun run = command("dir /b <keys.txt");
