@@ -317,12 +317,15 @@ bool Shell::do_rename(const std::string& rest) {
   // The target is looked for only when there is a file to rename: one lookup fewer when there
   // is none, as at every start without a newboard.map.
   DosLocation from = folder_.locate(source.path);
-  if (from.error == 0) take_exact_twin(arguments[0], from);
+  const std::string directory = directory_of(source.path);
+  if (from.error == 0 && !take_exact_twin(arguments[0], directory, from)) {
+    complain(message::duplicate_or_missing);
+    return false;
+  }
   const std::string targetName = target.path.substr(target.path.rfind('\\') + 1);
   const std::string newHostName =
       from.error == 0 ? styled_host_name(from.entry.hostName, targetName) : std::string();
-  if (from.error != 0 ||
-      !target_is_free(directory_of(source.path) + targetName, arguments[1], newHostName, from)) {
+  if (from.error != 0 || !target_is_free(directory + targetName, arguments[1], newHostName, from)) {
     complain(message::duplicate_or_missing);
     return false;
   }
@@ -336,16 +339,35 @@ bool Shell::do_rename(const std::string& rest) {
 // Case twins (newboard.map beside NEWBOARD.MAP, where the host tells case apart): the 8.3 name
 // stands for the first in byte order, but a name given exactly as another twin's own is that
 // twin, so that the editor's newboard.map is the one the browser hides. One look, and only
-// where the name found is spelled otherwise.
-void Shell::take_exact_twin(const std::string& given, DosLocation& location) {
+// where the name found is spelled otherwise. False when the name stands for twins none of which
+// is spelled as given: renamed, the twin left would take the 8.3 name, and the same words the
+// other way (REN newboard.qzv newboard.map) could not give the file its name back.
+bool Shell::take_exact_twin(const std::string& given, const std::string& directory,
+                            DosLocation& location) {
   if (given == location.entry.hostName || given.find_first_of("\\/:") != std::string::npos ||
       !is_short_name(given) || !equal_ignoring_case(given, location.entry.hostName)) {
-    return;
+    return true;
   }
   if (const std::optional<DosEntry> twin = folder_.exact_entry(location.hostDirectory, given)) {
     location.entry.hostName = twin->hostName;
     location.entry.isDirectory = twin->isDirectory;
+    return true;
   }
+  return !has_case_twin(directory, location.entry);
+}
+
+// Whether another entry of the directory ("C:\" or "C:\SUB\") has the entry's host name in
+// other case. Twins share the extension of their 8.3 names, so only the names of that extension
+// are worked out, as a listing of them would.
+bool Shell::has_case_twin(const std::string& directory, const DosEntry& entry) {
+  int failure = 0;
+  const std::vector<DosEntry>* entries =
+      folder_.kept_list(directory, fixed_extension(entry.shortName), failure);
+  return entries != nullptr &&
+         std::any_of(entries->begin(), entries->end(), [&entry](const DosEntry& other) {
+           return other.hostName != entry.hostName &&
+                  equal_ignoring_case(other.hostName, entry.hostName);
+         });
 }
 
 // The new name is free when no entry has its 8.3 name; and also when the one that has it is a

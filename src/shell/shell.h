@@ -82,7 +82,9 @@ class Shell {
   void echo_command(std::string_view command);
 
   bool do_rename(const std::string& rest);
-  void take_exact_twin(const std::string& given, DosLocation& location);
+  bool take_exact_twin(const std::string& given, const std::string& directory,
+                       DosLocation& location);
+  bool has_case_twin(const std::string& directory, const DosEntry& entry);
   bool target_is_free(const std::string& targetPath, const std::string& given,
                       const std::string& newHostName, const DosLocation& source);
   bool rename_matches(const std::string& sourceArgument, const std::string& targetArgument);

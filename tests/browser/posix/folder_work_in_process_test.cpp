@@ -123,6 +123,11 @@ TEST(FolderWorkInProcess, LeavesTheFolderAsTheInterpreterProcessDoesWherePosixIs
          s.write_file("newboard.map", "board");
          ASSERT_EQ(::mkfifo((s.folder() / "dirlist.qzv").c_str(), 0600), 0);
        }},
+      {"case twins of newboard.map, neither spelled so",
+       [](BrowserSession& s) {
+         s.write_file("NEWBOARD.map", "first");
+         s.write_file("newboard.MAP", "second");
+       }},
       {"a folder that may only be read",
        [](BrowserSession& s) { s.write_file("newboard.map", "board"); },
        Surroundings::unprivileged_read_only},

@@ -188,17 +188,27 @@ TEST_F(MapshellTest, HideAndRestoreKeepTheHostName) {
 }
 
 TEST_F(MapshellTest, RenameTakesTheCaseTwinSpelledAsGiven) {
-  // newboard.map beside NEWBOARD.MAP: a name given exactly as a twin's own is that twin, and the
-  // name given back exactly lets the file return beside its twin. Spelled otherwise, the 8.3
-  // name is the first twin's and taken, as DOS has it.
-  write_file(folder_ / "newboard.map", "editor's");
-  write_file(folder_ / "NEWBOARD.MAP", "other");
   struct Step {
     const char* command;
     int status;
     std::vector<std::string> hosts;
   };
-  const Step steps[] = {
+  const auto take_steps = [this](const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      const ShellRun run = command(step.command);
+      EXPECT_EQ(run.status, step.status) << step.command;
+      if (step.status != 0) {
+        EXPECT_EQ(run.errors, "Duplicate file name or file not found\r\n") << step.command;
+      }
+      EXPECT_EQ(hosts(), step.hosts) << step.command;
+    }
+  };
+  // newboard.map beside NEWBOARD.MAP: a name given exactly as a twin's own is that twin, and the
+  // name given back exactly lets the file return beside its twin. Spelled otherwise, the 8.3
+  // name is the first twin's and taken, as DOS has it.
+  write_file(folder_ / "newboard.map", "editor's");
+  write_file(folder_ / "NEWBOARD.MAP", "other");
+  take_steps({
       {"REN newboard.map newboard.qzv", 0, {"NEWBOARD.MAP", "newboard.qzv"}},
       {"REN newboard.qzv NEWBOARD.MAP", 1, {"NEWBOARD.MAP", "newboard.qzv"}},
       {"REN newboard.qzv Newboard.map", 1, {"NEWBOARD.MAP", "newboard.qzv"}},
@@ -207,12 +217,23 @@ TEST_F(MapshellTest, RenameTakesTheCaseTwinSpelledAsGiven) {
       {"REN NEWBOARD.MAP newboard.map", 1, {"NEWBOARD.MAP", "newboard.map"}},
       {"REN NEWBOARD.MAP newboard.qzv", 0, {"NEWBOARD.QZV", "newboard.map"}},
       {"REN newboard.qzv newboard.map", 1, {"NEWBOARD.QZV", "newboard.map"}},
-  };
-  for (const Step& step : steps) {
-    EXPECT_EQ(command(step.command).status, step.status) << step.command;
-    EXPECT_EQ(hosts(), step.hosts) << step.command;
-  }
+  });
   EXPECT_EQ(read_file(folder_ / "newboard.map"), "editor's");
+  // NEWBOARD.map beside newboard.MAP, neither spelled as given: renamed, the first would leave
+  // its 8.3 name to the other, and REN newboard.qzv newboard.map could not bring it back. Its
+  // own spelling renames it, and its own spelling given back returns it beside its twin.
+  fs::remove(folder_ / "newboard.map");
+  fs::remove(folder_ / "NEWBOARD.QZV");
+  write_file(folder_ / "NEWBOARD.map", "first");
+  write_file(folder_ / "newboard.MAP", "second");
+  take_steps({
+      {"REN newboard.map newboard.qzv", 1, {"NEWBOARD.map", "newboard.MAP"}},
+      {"REN NEWBOARD.MAP newboard.qzv", 1, {"NEWBOARD.map", "newboard.MAP"}},
+      {"REN NEWBOARD.map newboard.qzv", 0, {"NEWBOARD.qzv", "newboard.MAP"}},
+      {"REN newboard.qzv newboard.map", 1, {"NEWBOARD.qzv", "newboard.MAP"}},
+      {"REN newboard.qzv NEWBOARD.map", 0, {"NEWBOARD.map", "newboard.MAP"}},
+  });
+  EXPECT_EQ(read_file(folder_ / "NEWBOARD.map"), "first");
 }
 
 TEST_F(MapshellTest, RenameNeverOverwrites) {
