@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,23 @@ TEST_F(BrowserTest, AMapLongerThan32BitsIsAnOverflow) {
     EXPECT_FALSE(one.exists("newboard.qzv"));
     EXPECT_FALSE(one.exists("dirlist.qzv"));
   }
+}
+
+// A folder named like a map is listed as the listing shows it, and is no file to open: its
+// highlight stops the run with 75, and the folder is put back.
+TEST_F(BrowserTest, AFolderNamedLikeAMapStopsTheRunWhenHighlighted) {
+  session.write_file("a.map");
+  session.write_file("newboard.map", "board");
+  std::filesystem::create_directory(session.folder() / "x.map");
+  session.keys({keys::right, keys::esc});
+  EXPECT_EQ(session.run(), 75);
+  EXPECT_NE(session.report.find("Path/File access error"), std::string::npos) << session.report;
+  ASSERT_EQ(session.screens.size(), 1u);
+  EXPECT_EQ(screen_row_text(session.screens[0], 2).substr(0, 32),
+            "A.MAP           X.MAP           ");
+  EXPECT_TRUE(std::filesystem::is_directory(session.folder() / "x.map"));
+  EXPECT_EQ(session.read_file("newboard.map"), "board");
+  EXPECT_FALSE(session.exists("dirlist.qzv"));
 }
 
 TEST_F(BrowserTest, LaunchCommandLinesKeepTheNameWithItsSpaces) {
