@@ -120,6 +120,8 @@ PtySession::PtySession(const PtyOptions& options)
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
+  size.ws_xpixel = static_cast<unsigned short>(options.pixelWidth);
+  size.ws_ypixel = static_cast<unsigned short>(options.pixelHeight);
   ::ioctl(master_, TIOCSWINSZ, &size);
 
   // The terminal is ready before the program starts, so that nothing waits on it once the
@@ -302,12 +304,30 @@ bool PtySession::read_once(int timeoutMs) {
     any = true;
     output_.append(buffer, static_cast<std::size_t>(got));
     readingOutput_ = true;
+    answer_set_questions(std::string_view(buffer, static_cast<std::size_t>(got)));
     const std::string shown =
         without_application_strings(std::string_view(buffer, static_cast<std::size_t>(got)));
     vterm_input_write(vterm_, shown.data(), shown.size());
     readingOutput_ = false;
   }
   return any;
+}
+
+void PtySession::set_answer(const std::string& question, const std::string& answer) {
+  std::erase_if(setAnswers_, [&](const auto& set) { return set.first == question; });
+  if (!answer.empty()) setAnswers_.emplace_back(question, answer);
+}
+
+void PtySession::answer_set_questions(std::string_view bytes) {
+  std::vector<std::pair<std::size_t, const std::string*>> asked;
+  for (const auto& [question, answer] : setAnswers_) {
+    for (std::size_t at = bytes.find(question); at != std::string_view::npos;
+         at = bytes.find(question, at + 1)) {
+      asked.emplace_back(at, &answer);
+    }
+  }
+  std::sort(asked.begin(), asked.end());
+  for (const auto& [at, answer] : asked) answer_terminal(answer->data(), answer->size());
 }
 
 std::string PtySession::without_application_strings(std::string_view bytes) {
@@ -482,7 +502,7 @@ void PtySession::write_to_terminal(std::string_view bytes) {
   ::close(terminal);
 }
 
-void PtySession::resize(int rows, int columns) {
+void PtySession::resize(int rows, int columns, int pixelWidth, int pixelHeight) {
   pump();
   rows_ = rows;
   columns_ = columns;
@@ -490,6 +510,8 @@ void PtySession::resize(int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_xpixel = static_cast<unsigned short>(pixelWidth);
+  size.ws_ypixel = static_cast<unsigned short>(pixelHeight);
   // The kernel sends SIGWINCH to the terminal's foreground process group.
   if (master_ >= 0) ::ioctl(master_, TIOCSWINSZ, &size);
 }

@@ -32,6 +32,9 @@ struct PtyOptions {
   std::string workingDirectory;    // empty: this process's
   int rows = 25;
   int columns = 80;
+  // The window's size in pixels as the terminal device tells it (TIOCGWINSZ); 0: not told.
+  int pixelWidth = 0;
+  int pixelHeight = 0;
   // How late the terminal's answers (to a cursor question, ...) reach the program, as over a
   // slow link; keys are typed at once.
   std::chrono::milliseconds answerDelay{0};
@@ -110,12 +113,19 @@ class PtySession {
   // fork and the set-up before it.
   Clock::time_point exec_called() const { return execCalled_; }
 
+  // From now on the terminal answers `question` with `answer` whenever the program's output
+  // asks it, as a terminal that knows the question would: the answer goes back before libvterm
+  // reads that output, and so before the answers libvterm gives itself (to the device
+  // attributes question, say). An empty answer stops it.
+  void set_answer(const std::string& question, const std::string& answer);
+
   // Writes to the terminal as another program on it would (a background job, a message), past
   // the program: what the program drew is spoilt as it is in a real terminal.
   void write_to_terminal(std::string_view bytes);
 
-  // Changes the terminal's size; the program gets SIGWINCH.
-  void resize(int rows, int columns);
+  // Changes the terminal's size, in cells and in pixels (0: not told); the program gets
+  // SIGWINCH.
+  void resize(int rows, int columns, int pixelWidth = 0, int pixelHeight = 0);
   // Closes the terminal's master side: the program sees a hang-up.
   void hang_up();
 
@@ -153,6 +163,9 @@ class PtySession {
   // output (what it says back then is an answer, not a key).
   Milliseconds answerDelay_{0};
   std::vector<std::pair<Clock::time_point, std::string>> heldAnswers_;
+  std::vector<std::pair<std::string, std::string>> setAnswers_;
+  // Sends the set answers to the questions in this output, in the order they are asked.
+  void answer_set_questions(std::string_view bytes);
   bool readingOutput_ = false;
   Clock::time_point started_;
   Clock::time_point execCalled_;
