@@ -40,16 +40,32 @@ MapPicture room_picture() {
   return picture;
 }
 
-// The drawing at the cells' pixel size the answers give: 8 x 16 pixels a cell, 80 x 21 cells.
-std::vector<int> expected_inks() {
-  PixelCanvas canvas(80 * 8, 21 * 16);
+// The drawing at a canvas's size: by default the cells' pixel size the answers give, 8 x 16
+// pixels a cell, 80 x 21 cells.
+std::vector<int> expected_inks(int width = 80 * 8, int height = 21 * 16) {
+  PixelCanvas canvas(width, height);
   rasterise(room_picture(), canvas);
   return testing::inks_of(canvas);
 }
 
+// The first image of either kind in the output from `mark` on; width 0 when none is complete.
+testing::DecodedImage image_after(const PtySession& session, std::size_t mark) {
+  const std::string_view output = std::string_view(session.output()).substr(mark);
+  const testing::DecodedImage kitty = testing::decode_kitty(output);
+  if (kitty.width > 0) return kitty;
+  const std::size_t start = output.find("\x1bP");
+  if (start == std::string_view::npos || output.find("\x1b\\", start) == std::string_view::npos) {
+    return {};
+  }
+  return testing::decode_sixel(output);
+}
+
 const std::string cell_size_answer = "\x1b[6;16;8t";
-const std::string kitty_answers = "\x1b_Gi=31;OK\x1b\\" + cell_size_answer + "\x1b[?62;22c";
-const std::string sixel_answers = cell_size_answer + "\x1b[?63;1;4c";
+const std::string kitty_reply = "\x1b_Gi=31;OK\x1b\\";
+const std::string kitty_attributes = "\x1b[?62;22c";
+const std::string sixel_attributes = "\x1b[?63;1;4c";
+const std::string kitty_answers = kitty_reply + cell_size_answer + kitty_attributes;
+const std::string sixel_answers = cell_size_answer + sixel_attributes;
 
 class MapViewImages : public ::testing::Test {
  protected:
@@ -57,6 +73,13 @@ class MapViewImages : public ::testing::Test {
     PtyOptions o = testing::browser_in(folder.path());
     o.unset = {"COMSPEC", "TMUX", "STY", "MAPBROWSER_NO_IMAGES"};
     o.environment = std::move(environment);
+    return o;
+  }
+  // A terminal window of this many pixels (TIOCGWINSZ) around its 80 x 25 cells.
+  PtyOptions options_in_window(int pixelWidth, int pixelHeight) {
+    PtyOptions o = options();
+    o.pixelWidth = pixelWidth;
+    o.pixelHeight = pixelHeight;
     return o;
   }
   // Starts the browser, and gives it the terminal's answers before they are asked for: they are
@@ -164,6 +187,118 @@ TEST_F(MapViewImages, NoQueryWhereImagesCannotGo) {
     session.send(esc);
     session.send(esc);
     EXPECT_NE(session.wait_exit(), -1);
+  }
+}
+
+// A change of font: the window's pixels change, its rows and columns do not, and SIGWINCH
+// comes. The next image is made at the cell size the terminal then answers, smaller and larger.
+TEST_F(MapViewImages, AChangeOfCellSizeMakesTheNextImageAtTheNewSize) {
+  folder.write("room.map", testing::drawn_map_file(room_drawing()));
+  for (const bool kitty : {true, false}) {
+    SCOPED_TRACE(kitty ? "kitty" : "sixel");
+    PtySession session(options_in_window(640, 400));
+    start(session, kitty ? kitty_answers : sixel_answers);
+    std::size_t mark = session.output().size();
+    session.send(f3);
+    ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
+      return image_after(s, mark).width > 0;
+    })) << session.screen_text();
+    EXPECT_EQ(image_after(session, mark).width, 640);
+
+    struct Font {
+      int cellWidth;
+      int cellHeight;
+    };
+    for (const Font font : {Font{6, 12}, Font{10, 20}}) {
+      SCOPED_TRACE(font.cellWidth);
+      session.wait_idle();
+      session.set_answer("\x1b[16t", "\x1b[6;" + std::to_string(font.cellHeight) + ";" +
+                                         std::to_string(font.cellWidth) + "t");
+      mark = session.output().size();
+      session.resize(25, 80, 80 * font.cellWidth, 25 * font.cellHeight);
+      ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
+        return image_after(s, mark).width > 0;
+      })) << session.screen_text();
+      const testing::DecodedImage image = image_after(session, mark);
+      ASSERT_EQ(image.width, 80 * font.cellWidth);
+      ASSERT_EQ(image.height, 21 * font.cellHeight);
+      EXPECT_EQ(testing::inks_of(image), expected_inks(image.width, image.height));
+      // A kitty image is placed over the same cells; a sixel one stays within them, so the
+      // screen keeps its title and status rows.
+      if (kitty) {
+        EXPECT_NE(image.keys.find("c=80,r=21"), std::string::npos) << image.keys;
+      }
+      session.wait_idle();
+      EXPECT_TRUE(view_shown(session)) << session.screen_text();
+    }
+    session.send(esc);
+    session.send(esc);
+    EXPECT_NE(session.wait_exit(), -1);
+  }
+}
+
+// Which size the image is made at: the cell the terminal answers, else its text area shared
+// among the cells, and the window's pixel size (which xterm counts its inner border into) only
+// as the last resort; then a sixel image, drawn pixel for pixel, may reach below the view, and
+// the rows below it are drawn again after it. A size out of bounds leaves the cells alone, and
+// the run ends as ever, the folder put back.
+TEST_F(MapViewImages, TheImageSizeComesFromTheTextAreaWithinBounds) {
+  struct Case {
+    const char* name;
+    std::string answers;
+    int windowWidth;
+    int windowHeight;
+    int imageWidth;  // 0: no image
+    int imageHeight;
+    bool rowsBelowAgain = false;  // the rows below the view drawn again after the image
+  };
+  // xterm -b 20 with an 8 x 16 font: 20 pixels of border on each side.
+  const int bordered[] = {80 * 8 + 40, 25 * 16 + 40};
+  const Case cases[] = {
+      {"sixel, the cell answered", sixel_answers, bordered[0], bordered[1], 640, 336},
+      {"sixel, the text area answered", "\x1b[4;400;640t" + sixel_attributes, bordered[0],
+       bordered[1], 640, 336},
+      {"sixel, only the window told", sixel_attributes, bordered[0], bordered[1], 640, 357, true},
+      {"kitty, only the window told", kitty_reply + kitty_attributes, bordered[0], bordered[1], 640,
+       357},
+      {"a cell of 60,000 pixels", kitty_reply + "\x1b[6;60000;60000t" + kitty_attributes, 0, 0, 0,
+       0},
+      {"a window of 65,535 pixels", kitty_reply + kitty_attributes, 65535, 65535, 0, 0},
+  };
+  folder.write("room.map", testing::drawn_map_file(room_drawing()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.write("newboard.map", "the editor's own");
+    PtySession session(options_in_window(c.windowWidth, c.windowHeight));
+    start(session, c.answers);
+    const std::size_t mark = session.output().size();
+    session.send(f3);
+    ASSERT_TRUE(session.wait_until(view_shown)) << session.screen_text();
+    if (c.imageWidth > 0) {
+      ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
+        return image_after(s, mark).width > 0;
+      })) << session.screen_text();
+      const testing::DecodedImage image = image_after(session, mark);
+      EXPECT_EQ(image.width, c.imageWidth);
+      EXPECT_EQ(image.height, c.imageHeight);
+      EXPECT_EQ(testing::inks_of(image), expected_inks(c.imageWidth, c.imageHeight));
+      session.wait_idle();
+      // The image's last string terminator ends the output's last string.
+      const std::size_t imageEnd = session.output().rfind("\x1b\\");
+      EXPECT_EQ(session.output().find("[F3] back", imageEnd) != std::string::npos,
+                c.rowsBelowAgain);
+    } else {
+      session.wait_idle();
+      EXPECT_EQ(session.output().find("\x1b_Ga=T", mark), std::string::npos);
+      EXPECT_EQ(session.output().find("\x1bP", mark), std::string::npos);
+    }
+    session.send(esc);
+    session.send(esc);
+    ASSERT_NE(session.wait_exit(), -1);
+    EXPECT_EQ(session.exit_code(), 0);
+    EXPECT_EQ(folder.read("newboard.map"), "the editor's own");
+    EXPECT_FALSE(folder.exists("newboard.qzv"));
+    EXPECT_FALSE(folder.exists("dirlist.qzv"));
   }
 }
 

@@ -245,7 +245,41 @@ std::string ordinary_key(unsigned char byte) {
   }
 }
 
+// The terminal's reports of its size in pixels: ESC [ 6 ; height ; width t for a cell, ESC [ 4 ;
+// height ; width t for the text area. No key ends so.
+std::optional<ImageAnswers> size_report(const std::vector<int>& parameters) {
+  if (parameters.size() != 3) return std::nullopt;
+  ImageAnswers image;
+  if (parameters[0] == 6) {
+    image.cellHeight = parameters[1];
+    image.cellWidth = parameters[2];
+  } else if (parameters[0] == 4) {
+    image.areaHeight = parameters[1];
+    image.areaWidth = parameters[2];
+  } else {
+    return std::nullopt;
+  }
+  return image;
+}
+
 }  // namespace
+
+void ImageAnswers::take_in(const ImageAnswers& later) {
+  kitty = kitty || later.kitty;
+  if (later.deviceAttributes) {
+    deviceAttributes = true;
+    sixel = later.sixel;
+  }
+  // A size told as 0 (not known yet) is no answer; one told later replaces one told before.
+  if (later.cellWidth > 0 && later.cellHeight > 0) {
+    cellWidth = later.cellWidth;
+    cellHeight = later.cellHeight;
+  }
+  if (later.areaWidth > 0 && later.areaHeight > 0) {
+    areaWidth = later.areaWidth;
+    areaHeight = later.areaHeight;
+  }
+}
 
 void KeyDecoder::feed(std::string_view bytes, KeyClock::time_point now) {
   if (bytes.empty()) return;
@@ -298,17 +332,7 @@ void KeyDecoder::parse(bool timedOut) {
       answer_ = item.answer;
       if (questions_ > 0) --questions_;
     }
-    if (item.image) {
-      imageAnswers_.kitty = imageAnswers_.kitty || item.image->kitty;
-      if (item.image->deviceAttributes) {
-        imageAnswers_.deviceAttributes = true;
-        imageAnswers_.sixel = item.image->sixel;
-      }
-      if (item.image->cellWidth > 0) {
-        imageAnswers_.cellWidth = item.image->cellWidth;
-        imageAnswers_.cellHeight = item.image->cellHeight;
-      }
-    }
+    if (item.image) imageAnswers_.take_in(*item.image);
     if (!item.key.empty() || item.uncoded) keys_.push_back(std::move(item.key));
   }
   pending_.erase(0, at);
@@ -394,7 +418,7 @@ KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) 
     return result;
   }
   // The answers to an image query: the device attributes (ESC [ ? 62 ; 4 c, 4 for sixel) and
-  // the cell's size in pixels (ESC [ 6 ; height ; width t). No key ends so.
+  // the sizes in pixels (size_report). No key ends so.
   if (final == 'c' && isPrivate && parameterText[0] == '?') {
     ImageAnswers image;
     image.deviceAttributes = true;
@@ -403,12 +427,9 @@ KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) 
     result.image = image;
     return result;
   }
-  if (final == 't' && !isPrivate && parameters.size() == 3 && parameters[0] == 6) {
-    ImageAnswers image;
-    image.cellHeight = parameters[1];
-    image.cellWidth = parameters[2];
-    result.image = image;
-    return result;
+  if (final == 't' && !isPrivate) {
+    result.image = size_report(parameters);
+    if (result.image) return result;
   }
   if (final == 'R' && questions_ > 0 && parameters.size() >= 2 &&
       (isPrivate ? parameterText[0] == '?' && parameters.size() <= 3 : parameters.size() == 2)) {

@@ -17,13 +17,19 @@ using KeyClock = std::chrono::steady_clock;
 
 // What a terminal has said about images, in answer to the questions of an image query: the
 // kitty graphics protocol's reply, its primary device attributes (which end every such query,
-// and name sixel graphics among them) and the size of a cell in pixels.
+// and name sixel graphics among them), the size of a cell and of the text area in pixels (0
+// where not told).
 struct ImageAnswers {
   bool kitty = false;
   bool deviceAttributes = false;
   bool sixel = false;
   int cellWidth = 0;
   int cellHeight = 0;
+  int areaWidth = 0;
+  int areaHeight = 0;
+
+  // Takes in answers that came after these: a later one of a kind replaces an earlier.
+  void take_in(const ImageAnswers& later);
 };
 
 class KeyDecoder {

@@ -56,6 +56,7 @@ std::string sgr_for_attribute(std::uint8_t attribute, ColourMode mode) {
 void ScreenRenderer::invalidate() {
   shownValid_ = false;
   shownInDefaultColours_.reset();
+  rowsForgotten_.reset();
   row_ = 0;
   column_ = 0;
   attribute_ = -1;
@@ -181,14 +182,17 @@ void ScreenRenderer::render(const ScreenMemory& memory, const DisplayCursor& cur
   const bool full = !shownValid_;
   auto changed = [&](int row, int column) {
     const int offset = cell_offset(row, column);
-    return full || shownInDefaultColours_[static_cast<std::size_t>(row - 1)] ||
+    const auto rowBit = static_cast<std::size_t>(row - 1);
+    return full || shownInDefaultColours_[rowBit] || rowsForgotten_[rowBit] ||
            shown_[offset] != memory[offset] || shown_[offset + 1] != memory[offset + 1];
   };
 
   for (int row = 1; row <= screen_rows; ++row) {
     const auto rowBit = static_cast<std::size_t>(row - 1);
     if (defaultRows_[rowBit]) {
-      if (full || !shownInDefaultColours_[rowBit]) blank_row_in_default_colours(row, cells);
+      if (full || !shownInDefaultColours_[rowBit] || rowsForgotten_[rowBit]) {
+        blank_row_in_default_colours(row, cells);
+      }
       shownInDefaultColours_.set(rowBit);
       continue;
     }
@@ -231,6 +235,7 @@ void ScreenRenderer::render(const ScreenMemory& memory, const DisplayCursor& cur
     shownInDefaultColours_.reset(rowBit);
   }
   shownValid_ = true;
+  rowsForgotten_.reset();
   // The cursor stays out of sight while cells are drawn, so it never flickers across the screen.
   if (!cells.empty() && cursorVisible_ != 0) {
     out += "\x1b[?25l";

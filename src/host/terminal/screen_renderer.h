@@ -29,6 +29,10 @@ class ScreenRenderer {
   // whole-screen erase, erases to the ends of rows), since nothing lies beyond the screen.
   void set_screen_fills_terminal(bool fills) { fillsTerminal_ = fills; }
 
+  // The terminal's cells of these rows are unknown (an image was drawn over them): the next
+  // frame draws them all again.
+  void forget_rows(const ScreenRows& rows) { rowsForgotten_ |= rows; }
+
   // The terminal's cursor is known to stand here (after a command), shown or not.
   void set_terminal_cursor(int row, int column, bool visible);
 
@@ -55,6 +59,7 @@ class ScreenRenderer {
   bool shownValid_ = false;
   ScreenRows defaultRows_{};            // to be drawn in the default colours
   ScreenRows shownInDefaultColours_{};  // drawn so: shown_ does not tell their cells
+  ScreenRows rowsForgotten_{};          // shown_ does not tell what the terminal shows there
   // The terminal's cursor; column 81 means a glyph went into column 80 and the terminal waits
   // to wrap, so only moves from the line start are safe. Row 0: unknown.
   int row_ = 0;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "host/common/streams.h"
 #include "host/posix/signals.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr std::string_view alt_sends_escape_on = "\x1b[?1036h";
 constexpr std::string_view alt_sends_escape_off = "\x1b[?1036l";
 constexpr std::string_view cursor_question = "\x1b[6n";
+// The cell's size and the text area's in pixels, then the primary device attributes, which
+// every terminal of the xterm kind answers, and answers last.
+constexpr std::string_view pixel_sizes_query = "\x1b[16t\x1b[14t\x1b[c";
 
 int milliseconds_until(std::optional<KeyClock::time_point> deadline) {
   if (!deadline) return -1;
@@ -152,25 +156,26 @@ std::optional<CursorPosition> Terminal::await_cursor_answers(KeyClock::time_poin
 
 ImageAnswers Terminal::ask_image_support() {
   // A one-pixel query image that a terminal with the kitty protocol answers with OK (and does
-  // not keep), the cell size in pixels, then the primary device attributes, which every
-  // terminal of the xterm kind answers last.
-  constexpr std::string_view query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c";
+  // not keep), then the sizes.
+  return ask_image_query("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" +
+                         std::string(pixel_sizes_query));
+}
+
+ImageAnswers Terminal::ask_pixel_sizes() {
+  // What is left over answered an earlier question, asked before the change: it is not this
+  // one's answer.
+  read_input();
+  decoder_.take_image_answers();
+  return ask_image_query(pixel_sizes_query);
+}
+
+ImageAnswers Terminal::ask_image_query(std::string_view query) {
   write_all(query);
   const auto deadline = KeyClock::now() + answer_timeout;
-  // Answers that came before are this question's too: nothing else asks for them.
+  // Answers that came before are this question's too (no other asks for them), unless the
+  // caller has thrown them away.
   ImageAnswers answers;
-  const auto take_answers = [&] {
-    const ImageAnswers got = decoder_.take_image_answers();
-    answers.kitty = answers.kitty || got.kitty;
-    if (got.deviceAttributes) {
-      answers.deviceAttributes = true;
-      answers.sixel = got.sixel;
-    }
-    if (got.cellWidth > 0) {
-      answers.cellWidth = got.cellWidth;
-      answers.cellHeight = got.cellHeight;
-    }
-  };
+  const auto take_answers = [&] { answers.take_in(decoder_.take_image_answers()); };
   read_input();
   take_answers();
   while (!answers.deviceAttributes && !inputEnded_) {

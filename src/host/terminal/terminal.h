@@ -65,10 +65,12 @@ class Terminal {
   // meanwhile stay in the decoder, in order.
   std::optional<CursorPosition> ask_cursor();
   // Asks which image protocols the terminal takes (the kitty graphics protocol, sixel) and the
-  // size of a cell in pixels, and waits up to answer_timeout for the device attributes that
-  // end the answers. A terminal that answers nothing costs that wait, once; answers that come
-  // later are still taken as answers, never as keys.
+  // size of a cell and of the text area in pixels, and waits up to answer_timeout for the
+  // device attributes that end the answers. A terminal that answers nothing costs that wait;
+  // answers that come later are still taken as answers, never as keys.
   ImageAnswers ask_image_support();
+  // Asks the two sizes alone, as after a change of font: the same wait, the same answers.
+  ImageAnswers ask_pixel_sizes();
 
   // Asks once more and throws away all input up to the answer, so that no late answer or
   // typed-ahead key reaches the user's shell; a terminal that has answered before is given the
@@ -92,6 +94,8 @@ class Terminal {
   // Reads input until every cursor question is answered or the deadline passes; the last
   // answer that came.
   std::optional<CursorPosition> await_cursor_answers(KeyClock::time_point deadline);
+  // Sends an image query that ends in the device attributes question; what was answered.
+  ImageAnswers ask_image_query(std::string_view query);
 
   int input_;
   int output_;

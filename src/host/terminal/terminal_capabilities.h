@@ -28,8 +28,8 @@ struct TerminalCapabilities {
   // one colour can be sent as an erase rather than as spaces.
   bool backColourErase = false;
   // Whether the map view may ask the terminal for images (the kitty graphics protocol, sixel):
-  // not inside tmux or GNU screen, which pass none on by default, nor on the Linux virtual terminal,
-  // and not when MAPBROWSER_NO_IMAGES is set to anything but nothing.
+  // not inside tmux or GNU screen, which pass none on by default, nor on the Linux virtual
+  // terminal, and not when MAPBROWSER_NO_IMAGES is set to anything but nothing.
   bool images = false;
 };
 

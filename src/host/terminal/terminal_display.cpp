@@ -34,6 +34,11 @@ CursorPosition clamped(CursorPosition position) {
 
 }  // namespace
 
+TerminalDisplay::TerminalDisplay(Terminal& terminal, const TerminalCapabilities& capabilities)
+    : terminal_(terminal),
+      renderer_(capabilities.glyphs, capabilities.colours, capabilities.backColourErase),
+      imagesAllowed_(capabilities.images) {}
+
 TerminalDisplay::~TerminalDisplay() {
   if (open_) restore(CursorAtEnd::at_output);
 }
@@ -67,9 +72,11 @@ void TerminalDisplay::check_size() {
     out = "\x1b[0m\x1b[H\x1b[2J";
     renderer_.invalidate();
     commandOutputShown_ = false;
-    // The image goes with the cells, and comes again after them.
+    // The image goes with the cells, and comes again after them; at a size asked anew, since
+    // a change of font changes the cells' pixels and perhaps nothing else.
     remove_image(out);
-    if (picture_ && pendingImage_.empty() && !small) make_image();
+    if (resized && imageKind_ != ImageKind::none) cellsStale_ = true;
+    if (picture_ && (pendingImage_.empty() || cellsStale_) && !small) make_image();
   }
   if (small) {
     out += "The screen needs a terminal of 80 x 25; this one is " + std::to_string(size.columns) +
@@ -140,6 +147,14 @@ void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cur
                                   cursor.visible ? cursor.column : 0, cursor.visible);
     pendingImage_.clear();
     imageShown_ = true;
+    if (imageMayOverflow_) {
+      // Text written over sixel pixels takes their place: the rows below the view are drawn
+      // again, over whatever of the image reached them.
+      ScreenRows below;
+      for (int row = pictureLastRow_ + 1; row <= screen_rows; ++row) below.set(row - 1);
+      renderer_.forget_rows(below);
+      renderer_.render(memory, cursor, frame_);
+    }
   }
   terminal_.write_all(frame_);
 }
@@ -152,6 +167,8 @@ void TerminalDisplay::show_picture(const MapPicture& picture, int firstRow, int 
   pictureFirstRow_ = firstRow;
   pictureLastRow_ = lastRow;
   make_image();
+  // No size to make it at any more: the image shown goes, and the cells show alone.
+  if (pendingImage_.empty()) hideRequested_ = true;
 }
 
 void TerminalDisplay::hide_picture() {
@@ -167,28 +184,31 @@ void TerminalDisplay::find_image_support() {
   // A terminal that knows neither protocol may show some of the query as text: the whole
   // screen is drawn again, once.
   renderer_.invalidate();
-  const TerminalSize size = terminal_.size();
-  if (size.pixelWidth > 0 && size.pixelHeight > 0 && size.columns > 0 && size.rows > 0) {
-    imageCells_ = {size.pixelWidth / size.columns, size.pixelHeight / size.rows};
-  } else {
-    imageCells_ = {answers.cellWidth, answers.cellHeight};
-  }
-  // A cell of a few pixels, or one that is not told, is no place for an image.
-  if (imageCells_.width < 4 || imageCells_.height < 4) return;
   if (answers.kitty) {
     imageKind_ = ImageKind::kitty;
   } else if (answers.sixel) {
     imageKind_ = ImageKind::sixel;
   }
+  imageCells_ = image_cells(answers, terminal_.size());
 }
 
 void TerminalDisplay::make_image() {
+  pendingImage_.clear();
+  if (cellsStale_) {
+    cellsStale_ = false;
+    imageCells_ = image_cells(terminal_.ask_pixel_sizes(), terminal_.size());
+  }
+  if (!imageCells_) return;
   const int rows = pictureLastRow_ - pictureFirstRow_ + 1;
-  PixelCanvas canvas(screen_columns * imageCells_.width, rows * imageCells_.height);
+  const bool kitty = imageKind_ == ImageKind::kitty;
+  // A sixel image is drawn pixel for pixel from the cursor: at a cell size guessed from the
+  // window, which may count a border, it reaches past the view's rows. A kitty image is scaled
+  // into its cells by the terminal.
+  imageMayOverflow_ = !kitty && imageCells_->fromWindow;
+  const CanvasSize size = image_canvas(*imageCells_, screen_columns, rows, kitty);
+  PixelCanvas canvas(size.width, size.height);
   rasterise(*picture_, canvas);
-  pendingImage_ = imageKind_ == ImageKind::kitty
-                      ? kitty_image(canvas, image_id, screen_columns, rows)
-                      : sixel_image(canvas);
+  pendingImage_ = kitty ? kitty_image(canvas, image_id, screen_columns, rows) : sixel_image(canvas);
 }
 
 void TerminalDisplay::remove_image(std::string& out) {

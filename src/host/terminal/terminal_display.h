@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/display.h"
+#include "host/terminal/image_cells.h"
 #include "host/terminal/screen_renderer.h"
 #include "host/terminal/terminal.h"
 #include "host/terminal/terminal_capabilities.h"
@@ -16,10 +17,7 @@ namespace mapbrowser {
 
 class TerminalDisplay : public Display {
  public:
-  TerminalDisplay(Terminal& terminal, const TerminalCapabilities& capabilities)
-      : terminal_(terminal),
-        renderer_(capabilities.glyphs, capabilities.colours, capabilities.backColourErase),
-        imagesAllowed_(capabilities.images) {}
+  TerminalDisplay(Terminal& terminal, const TerminalCapabilities& capabilities);
   ~TerminalDisplay() override;
 
   DisplayCursor open() override;
@@ -39,15 +37,12 @@ class TerminalDisplay : public Display {
 
  private:
   enum class ImageKind { none, kitty, sixel };
-  struct ImageCells {
-    int width = 0;  // of a cell, in pixels
-    int height = 0;
-  };
 
   void check_size();
   // The terminal's image protocol and cell size, asked the first time a picture is shown.
   void find_image_support();
-  // The pending image made from the picture, at the terminal's pixel size.
+  // The pending image made from the picture, at the terminal's pixel size (asked again first
+  // when the terminal may have changed it); none when there is no size to make it at.
   void make_image();
   // Appends what takes the image off the terminal, when one is shown.
   void remove_image(std::string& out);
@@ -72,7 +67,12 @@ class TerminalDisplay : public Display {
   bool imagesAllowed_ = false;
   bool imagesAsked_ = false;
   ImageKind imageKind_ = ImageKind::none;
-  ImageCells imageCells_{};
+  // The cell's size in pixels, none when no image can be made; whether it must be asked again
+  // (after a change of the window, which a change of font is too).
+  std::optional<ImageCells> imageCells_;
+  bool cellsStale_ = false;
+  // The pending image may reach below the view's rows, into the status rows.
+  bool imageMayOverflow_ = false;
   std::optional<MapPicture> picture_;
   int pictureFirstRow_ = 0;
   int pictureLastRow_ = 0;

@@ -17,7 +17,8 @@ class TerminalKeyboard : public Keyboard {
 
  private:
   Terminal& terminal_;
-  // The Linux virtual terminal keeps the modifiers out of its sequences; it is asked for them instead.
+  // The Linux virtual terminal keeps the modifiers out of its sequences; it is asked for them
+  // instead.
   bool onLinuxVt_;
 };
 

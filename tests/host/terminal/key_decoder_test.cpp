@@ -1,5 +1,5 @@
-// The terminal key decoder: the sequences of xterm, VTE, rxvt, tmux and the Linux virtual terminal in,
-// keyStrings out.
+// The terminal key decoder: the sequences of xterm, VTE, rxvt, tmux and the Linux virtual terminal
+// in, keyStrings out.
 #include "host/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -260,7 +260,8 @@ TEST(KeyDecoder, DiscardPending) {
 }
 
 // The answers to the map view's image query are never keys: kitty's reply, the device
-// attributes that end them and the cell size; the keys around them stay as typed.
+// attributes that end them and the sizes of the cell and the text area; the keys around them
+// stay as typed.
 TEST(KeyDecoder, ImageQueryAnswers) {
   struct AnswerCase {
     const char* name;
@@ -270,6 +271,7 @@ TEST(KeyDecoder, ImageQueryAnswers) {
     bool attributes;
     bool sixel;
     int cellWidth;
+    int areaWidth = 0;
   };
   const AnswerCase cases[] = {
       {"kitty, then its attributes",
@@ -285,6 +287,23 @@ TEST(KeyDecoder, ImageQueryAnswers) {
       {"class 4 is no sixel", "\x1b[?4;6c", {}, false, true, false, 0},
       {"attributes without any", "\x1b[?c", {}, false, true, false, 0},
       {"a string cut short is dropped", "\x1b_Gi=31;O", {}, false, false, false, 0},
+      {"the cell and the text area",
+       "\x1b[6;20;10tq\x1b[4;500;800t\x1b[?62;4c",
+       {"q"},
+       false,
+       true,
+       true,
+       10,
+       800},
+      {"a size not known yet is no answer", "\x1b[6;0;0t\x1b[4;0;0t", {}, false, false, false, 0},
+      {"a later size replaces an earlier",
+       "\x1b[6;16;8t\x1b[6;20;10t",
+       {},
+       false,
+       false,
+       false,
+       10},
+      {"the window's size in cells is neither", "\x1b[8;25;80t", {}, false, false, false, 0},
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -300,6 +319,10 @@ TEST(KeyDecoder, ImageQueryAnswers) {
     EXPECT_EQ(answers.cellWidth, c.cellWidth);
     if (c.cellWidth > 0) {
       EXPECT_EQ(answers.cellHeight, 20);
+    }
+    EXPECT_EQ(answers.areaWidth, c.areaWidth);
+    if (c.areaWidth > 0) {
+      EXPECT_EQ(answers.areaHeight, 500);
     }
     EXPECT_FALSE(decoder.take_image_answers().deviceAttributes);  // taken once
   }

@@ -114,6 +114,31 @@ TEST(ScreenRenderer, SendsOnlyWhatChanged) {
   expect_shows(emulator, screen);
 }
 
+// Rows an image was drawn over are drawn again, whole, at the next frame; the other rows, whose
+// cells the image still covers, are left alone.
+TEST(ScreenRenderer, ForgottenRowsAloneAreDrawnAgain) {
+  Emulator emulator;
+  EmulatedDisplay display(emulator);
+  TextScreen screen(display);
+  screen.clear_screen();
+  screen.move_cursor(2, 1);
+  screen.print_text("under the image");
+  screen.move_cursor(24, 1);
+  screen.print_text("status row");
+  screen.flush();
+  // What the image left in the terminal's cells of rows 2 and 24.
+  emulator.write("\x1b[2;1H#######\x1b[24;1H#######");
+  ScreenRows below;
+  below.set(22).set(23).set(24);
+  display.renderer.forget_rows(below);
+  screen.flush();
+  EXPECT_EQ(emulator.cell(24, 1).chars[0], static_cast<std::uint32_t>('s'));
+  EXPECT_EQ(emulator.cell(2, 1).chars[0], static_cast<std::uint32_t>('#'));
+  // Forgotten once: the frame after sends nothing.
+  screen.flush();
+  EXPECT_EQ(display.lastBytes, 0u);
+}
+
 TEST(ScreenRenderer, ColoursAsAnsi) {
   struct Case {
     int attribute;
