@@ -3,6 +3,7 @@
 // images), the kitty and sixel output decoded back into pixels and compared with the drawing,
 // the image taken away when the view closes, and no query where images cannot or must not go.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 
@@ -300,6 +301,37 @@ TEST_F(MapViewImages, TheImageSizeComesFromTheTextAreaWithinBounds) {
     EXPECT_FALSE(folder.exists("newboard.qzv"));
     EXPECT_FALSE(folder.exists("dirlist.qzv"));
   }
+}
+
+// kill -TSTP with the view open: the kitty image goes before the terminal is handed back, as it
+// goes for a launch, and the continue brings it back with the screen.
+TEST_F(MapViewImages, AStopTakesTheKittyImageAwayAndTheContinueBringsItBack) {
+  folder.write("room.map", testing::drawn_map_file(room_drawing()));
+  PtySession session(options());
+  session.set_answer("\x1b[16t", cell_size_answer);
+  start(session, kitty_answers);
+  session.send(f3);
+  ASSERT_TRUE(session.wait_until([](const PtySession& s) { return image_after(s, 0).width > 0; }));
+  session.wait_idle();
+  const std::size_t mark = session.output().size();
+  ::kill(session.pid(), SIGTSTP);
+  // The browser leads its own session here, so the stop itself is discarded by the kernel and
+  // it goes on at once, as after fg.
+  const std::string handed_back = "\x1b[25;1H\r\n\x1b[?25h";
+  ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
+    return s.output().find(handed_back, mark) != std::string::npos;
+  }));
+  const std::size_t handBack = session.output().find(handed_back, mark);
+  const std::size_t removed = session.output().find(kitty_delete(2401), mark);
+  EXPECT_LT(removed, handBack);
+  ::kill(session.pid(), SIGCONT);
+  ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
+    return image_after(s, handBack).width > 0;
+  })) << session.screen_text();
+  EXPECT_EQ(image_after(session, handBack).width, 640);
+  session.send(esc);
+  session.send(esc);
+  EXPECT_NE(session.wait_exit(), -1);
 }
 
 }  // namespace

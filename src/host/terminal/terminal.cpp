@@ -214,6 +214,7 @@ bool Terminal::follow_stop_and_continue() {
     const bool wasRaw = raw_;
     // The user's shell gets the terminal as the user set it, its cursor below the screen.
     if (wasRaw) {
+      if (beforeStop_) beforeStop_();
       write_all("\x1b[0m\x1b[25;1H\r\n\x1b[?25h");
       leave_raw();
     }

@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -82,6 +83,9 @@ class Terminal {
   // again, since the user's shell had it. True when either happened; the next take_resize then
   // reports a change, so that the whole screen is drawn again.
   bool follow_stop_and_continue();
+  // What is to be taken off the terminal before it is given back for a stop (an image that
+  // would stay over the shell's lines); none when empty.
+  void on_stop(std::function<void()> beforeStop) { beforeStop_ = std::move(beforeStop); }
 
   TerminalSize size() const;
   // True once after every change of the terminal's size.
@@ -109,6 +113,7 @@ class Terminal {
   bool answered_ = false;  // the terminal has answered a cursor question
   bool xtermModes_ = false;
   KeyDecoder decoder_;
+  std::function<void()> beforeStop_;
 };
 
 }  // namespace mapbrowser

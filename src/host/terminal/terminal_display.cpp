@@ -37,9 +37,18 @@ CursorPosition clamped(CursorPosition position) {
 TerminalDisplay::TerminalDisplay(Terminal& terminal, const TerminalCapabilities& capabilities)
     : terminal_(terminal),
       renderer_(capabilities.glyphs, capabilities.colours, capabilities.backColourErase),
-      imagesAllowed_(capabilities.images) {}
+      imagesAllowed_(capabilities.images) {
+  // A kitty image stays over whatever the shell writes while the program is stopped: it goes
+  // first, as it goes for a command, and comes back with the whole screen at the continue.
+  terminal_.on_stop([this] {
+    std::string out;
+    remove_image(out);
+    terminal_.write_all(out);
+  });
+}
 
 TerminalDisplay::~TerminalDisplay() {
+  terminal_.on_stop(nullptr);
   if (open_) restore(CursorAtEnd::at_output);
 }
 
