@@ -27,7 +27,8 @@ bool is_separator(char character) {
 // One component being appended to the path.
 class PathBuilder {
  public:
-  explicit PathBuilder(std::string root) : path_(std::move(root)), rootLength_(path_.size()) {}
+  PathBuilder(std::string root, NameCut cut)
+      : path_(std::move(root)), rootLength_(path_.size()), cut_(cut) {}
 
   // Appends a directory from the root ("\" or "\DIR\"), as the folder view gives it.
   bool append_directory(std::string_view directory) {
@@ -55,6 +56,7 @@ class PathBuilder {
         ++nameLength_;
         return append(ascii_upper(character));
       }
+      if (cut_ == NameCut::each_part) return true;  // dropped until a dot
       // The 9th character of the name part starts the extension.
       dotSeen_ = true;
       if (!append('.')) return false;
@@ -95,6 +97,7 @@ class PathBuilder {
 
   std::string path_;
   std::size_t rootLength_;
+  NameCut cut_;
   std::string raw_;  // the component as given
   bool dotted_ = false;
   bool dotSeen_ = false;
@@ -105,7 +108,7 @@ class PathBuilder {
 }  // namespace
 
 NormalisedName normalise_file_name(std::string_view name, char currentDrive,
-                                   const CurrentDirectoryLookup& currentDirectory) {
+                                   const CurrentDirectoryLookup& currentDirectory, NameCut cut) {
   const NormalisedName badName{{}, error::bad_file_name};
   char drive = currentDrive;
   if (name.size() >= 2 && name[1] == ':') {
@@ -115,7 +118,7 @@ NormalisedName normalise_file_name(std::string_view name, char currentDrive,
   }
   drive = ascii_upper(drive);
 
-  PathBuilder builder(std::string{drive, ':', '\\'});
+  PathBuilder builder(std::string{drive, ':', '\\'}, cut);
   if (name.empty() || !is_separator(name.front())) {
     std::string directory;
     if (!currentDirectory || !currentDirectory(drive, directory)) {

@@ -17,7 +17,14 @@ struct NormalisedName {
 // cannot be read. Asked only for names that are not given from the root.
 using CurrentDirectoryLookup = std::function<bool(char driveLetter, std::string& directory)>;
 
+// How a component longer than 8 + 3 is cut. The browser's own opens take a 9th character of the
+// name part as the start of the extension ("abcdefghij" is ABCDEFGH.IJ); the interpreter's
+// commands cut each part on its own, as DOS does ("abcdefghij" is ABCDEFGH, "abcdefghij.mapx"
+// ABCDEFGH.MAP).
+enum class NameCut { ninth_starts_extension, each_part };
+
 NormalisedName normalise_file_name(std::string_view name, char currentDrive,
-                                   const CurrentDirectoryLookup& currentDirectory);
+                                   const CurrentDirectoryLookup& currentDirectory,
+                                   NameCut cut = NameCut::ninth_starts_extension);
 
 }  // namespace mapbrowser

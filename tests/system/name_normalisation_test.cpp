@@ -21,10 +21,11 @@ struct Lookup {
   }
 };
 
-NormalisedName normalise(std::string_view name, Lookup& lookup) {
-  return normalise_file_name(name, 'C', [&lookup](char drive, std::string& directory) {
-    return lookup(drive, directory);
-  });
+NormalisedName normalise(std::string_view name, Lookup& lookup,
+                         NameCut cut = NameCut::ninth_starts_extension) {
+  return normalise_file_name(
+      name, 'C', [&lookup](char drive, std::string& directory) { return lookup(drive, directory); },
+      cut);
 }
 
 struct Case {
@@ -87,6 +88,35 @@ TEST(NameNormalisation, EightPlusThreeCut) {
       // Dropped characters still count against the rules.
       {"a.bcdef*", "", 64},
   });
+}
+
+// The interpreter's commands cut each part on its own; names within 8 + 3 are alike under both.
+TEST(NameNormalisation, EachPartCutOnItsOwn) {
+  struct CutCase {
+    std::string name;
+    std::string browserPath;  // empty when the name fails
+    std::string commandPath;
+  };
+  const CutCase cases[] = {
+      {"abcdefghij", "C:\\MAPS\\ABCDEFGH.IJ", "C:\\MAPS\\ABCDEFGH"},
+      {"abcdefghij.txt", "", "C:\\MAPS\\ABCDEFGH.TXT"},
+      {"abcdefghij.mapx", "", "C:\\MAPS\\ABCDEFGH.MAP"},
+      {"verylongname.bat", "", "C:\\MAPS\\VERYLONG.BAT"},
+      {"subfolder1\\x.map", "C:\\MAPS\\SUBFOLDE.R1\\X.MAP", "C:\\MAPS\\SUBFOLDE\\X.MAP"},
+      {"abcdefgh.map", "C:\\MAPS\\ABCDEFGH.MAP", "C:\\MAPS\\ABCDEFGH.MAP"},
+      {"abcdefghijk.", "", "C:\\MAPS\\ABCDEFGH"},
+      // What the cut drops still counts against the rules.
+      {"abcdefghi+.txt", "", ""},
+  };
+  for (const CutCase& c : cases) {
+    for (const NameCut cut : {NameCut::ninth_starts_extension, NameCut::each_part}) {
+      const std::string& path = cut == NameCut::each_part ? c.commandPath : c.browserPath;
+      Lookup lookup;
+      const NormalisedName result = normalise(c.name, lookup, cut);
+      EXPECT_EQ(result.path, path) << '"' << c.name << '"';
+      EXPECT_EQ(result.error, path.empty() ? 64 : 0) << '"' << c.name << '"';
+    }
+  }
 }
 
 TEST(NameNormalisation, ForbiddenCharacters) {

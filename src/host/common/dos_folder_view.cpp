@@ -40,9 +40,10 @@ bool DosFolderView::current_directory(char driveLetter, std::string& directory) 
 }
 
 NormalisedName DosFolderView::normalise(std::string_view name) {
-  return normalise_file_name(name, drive, [this](char letter, std::string& directory) {
-    return current_directory(letter, directory);
-  });
+  return normalise_file_name(
+      name, drive,
+      [this](char letter, std::string& directory) { return current_directory(letter, directory); },
+      NameCut::each_part);
 }
 
 bool DosFolderView::stands_for_what_it_did(const DosLocation& location) {

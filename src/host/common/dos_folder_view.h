@@ -52,7 +52,8 @@ class DosFolderView : public FolderView {
   void set_current_directory(std::string directory) { currentDirectory_ = std::move(directory); }
   const std::string& current_directory_from_root() const { return currentDirectory_; }
 
-  // A DOS-style name as typed, turned into a path of this drive.
+  // A DOS-style name as typed to a command, turned into a path of this drive: each part of a
+  // longer name cut to 8 and 3, as DOS commands cut it.
   NormalisedName normalise(std::string_view name);
 
   // The visible entries of a directory given as a normalised path ("C:\" or "C:\SUB"), in the

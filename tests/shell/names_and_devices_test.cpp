@@ -1,0 +1,112 @@
+// The interpreter's commands on names as DOS takes them: each part of a long name cut to 8 and 3
+// in every command and redirection, the devices that are in every directory, and DEL of a
+// directory however it is named. Each case runs its lines in one session over a fresh folder
+// and compares what the user sees (the output and the messages as they meet on the screen) and
+// the folder afterwards; the same on every system.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/common/dos_folder_view.h"
+#include "host/common/streams.h"
+#include "shell/shell.h"
+#include "support/temp_folder.h"
+
+namespace mapbrowser {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+using testing::write_file;
+
+struct Case {
+  const char* what;
+  std::vector<std::string> files;  // relative to the folder; one ending in "/" is a directory
+  std::vector<std::string> lines;  // run one after another in one session
+  std::string input;               // what the session reads, the answers to DEL
+  std::string screen;
+  std::vector<std::string> folder;  // afterwards, sorted; directories end in "/"
+};
+
+const Case cases[] = {
+    // Each part of a name is cut on its own: the name to 8, the extension to 3.
+    {"a redirection makes the cut name",
+     {},
+     {"echo x>abcdefghij.txt", "echo y>>abcdefghijklm.txtx", "dir /b"},
+     "",
+     "ABCDEFGH.TXT\r\n",
+     {"abcdefgh.txt"}},
+    {"REN to a long name",
+     {"a.map", "b.map"},
+     {"ren a.map verylongname", "ren b.map abcdefghij.mapx"},
+     "",
+     "",
+     {"abcdefgh.map", "verylong"}},
+    {"CD, IF EXIST, DEL and CALL find the cut name",
+     {"subfolde/", "subfolde/abcdefgh.txt", "subfolde/verylong.bat", "subfolde/other.txt"},
+     {"cd subfolder1", "cd", "if exist abcdefghzz.txt echo there", "del abcdefghqq.txt",
+      "call verylongname.bat", "verylongname"},
+     "",
+     "C:\\SUBFOLDE\r\nthere\r\nin verylong\r\nin verylong\r\n",
+     {"subfolde/", "subfolde/other.txt", "subfolde/verylong.bat"}},
+};
+
+std::vector<std::string> listing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::string name = fs::relative(entry.path(), folder).generic_string();
+    if (entry.is_directory()) name += "/";
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A temporary file without a name holding `text`, read from its start.
+int stream_of(const std::string& text) {
+  const int stream = open_unnamed_temporary(temporary_directory());
+  write_whole(stream, text);
+  rewind_stream(stream);
+  return stream;
+}
+
+std::string whole_stream(int stream) {
+  std::string text;
+  char piece[512];
+  while (const std::size_t got = read_at(stream, piece, sizeof piece, text.size()))
+    text.append(piece, got);
+  return text;
+}
+
+TEST(NamesAndDevices, CommandsTakeThemAsDosDoes) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempFolder folder("names-and-devices");
+    for (const std::string& file : c.files) {
+      if (file.ends_with("/")) {
+        fs::create_directories(folder / file);
+      } else {
+        write_file(folder / file, "@echo in verylong\r\n");
+      }
+    }
+    const int input = stream_of(c.input);
+    const int screen = stream_of("");
+    ASSERT_GE(input, 0);
+    ASSERT_GE(screen, 0);
+    {
+      const auto view = open_folder_view(folder.string());
+      Shell shell(*view, ShellStreams{input, screen, screen});
+      for (const std::string& line : c.lines) shell.run_line(line);
+    }
+    EXPECT_EQ(whole_stream(screen), c.screen);
+    close_stream(input);
+    close_stream(screen);
+    EXPECT_EQ(listing(folder.path()), c.folder);
+  }
+}
+
+}  // namespace
+}  // namespace mapbrowser
