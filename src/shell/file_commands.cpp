@@ -325,7 +325,9 @@ bool Shell::do_rename(const std::string& rest) {
   const std::string targetName = target.path.substr(target.path.rfind('\\') + 1);
   const std::string newHostName =
       from.error == 0 ? styled_host_name(from.entry.hostName, targetName) : std::string();
-  if (from.error != 0 || !target_is_free(directory + targetName, arguments[1], newHostName, from)) {
+  // A device is in every directory, so its name is always taken.
+  if (from.error != 0 || is_device_name(targetName) ||
+      !target_is_free(directory + targetName, arguments[1], newHostName, from)) {
     complain(message::duplicate_or_missing);
     return false;
   }
@@ -402,7 +404,7 @@ bool Shell::rename_matches(const std::string& sourceArgument, const std::string&
     const std::string targetName =
         target.error == 0 ? target.path.substr(target.path.rfind('\\') + 1) : std::string();
     FolderChange change = FolderChange::name_taken;
-    if (!targetName.empty() &&
+    if (!targetName.empty() && !is_device_name(targetName) &&
         folder_.locate(source.directory + targetName).error == error::file_not_found) {
       // The rename forgets the listings: the next file's target is checked against the
       // folder as it is now.

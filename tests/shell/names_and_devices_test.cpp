@@ -31,6 +31,16 @@ struct Case {
   std::vector<std::string> folder;  // afterwards, sorted; directories end in "/"
 };
 
+constexpr const char* delete_question =
+    "All files in directory will be deleted!\r\nAre you sure (Y/N)?\r\n";
+constexpr const char* not_renamed = "Duplicate file name or file not found\r\n";
+
+std::string times(int count, std::string_view text) {
+  std::string repeated;
+  for (int i = 0; i < count; ++i) repeated += text;
+  return repeated;
+}
+
 const Case cases[] = {
     // Each part of a name is cut on its own: the name to 8, the extension to 3.
     {"a redirection makes the cut name",
@@ -52,6 +62,24 @@ const Case cases[] = {
      "",
      "C:\\SUBFOLDE\r\nthere\r\nin verylong\r\nin verylong\r\n",
      {"subfolde/", "subfolde/other.txt", "subfolde/verylong.bat"}},
+
+    // A device is in every directory: its name is taken, whatever the extension.
+    {"REN onto a device renames nothing",
+     {"a.map", "b.map", "c.map"},
+     {"ren a.map nul", "ren b.map con.txt", "ren c.map prn", "ren *.map com1.*"},
+     "",
+     times(6, not_renamed),
+     {"a.map", "b.map", "c.map"}},
+    {"the ports take output as NUL does and are in every directory",
+     {"sub/"},
+     {"echo x>prn", "echo x>aux.txt", "echo x>>com1", "echo x>com4.map", "echo x>lpt1",
+      "echo x>sub\\lpt3.doc", "echo x>com2", "echo x>lpt2", "echo x>com3",
+      "if exist prn echo prn is here", "if exist sub\\aux.map echo aux in sub",
+      "if exist nosuch\\lpt1 echo never", "echo x>prn1"},
+     "",
+     "prn is here\r\naux in sub\r\n",
+     {"prn1", "sub/"}},
+    {"a port read gives nothing", {"a.map"}, {"del *.* < aux"}, "y\n", delete_question, {"a.map"}},
 };
 
 std::vector<std::string> listing(const fs::path& folder) {

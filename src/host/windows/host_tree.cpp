@@ -8,7 +8,9 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "console/ascii_case.h"
 #include "console/error_codes.h"
 #include "host/common/dos_folder_view.h"
 #include "host/windows/folder_changes.h"
@@ -131,6 +133,21 @@ std::wstring full_path(const std::wstring& path) {
   return full;
 }
 
+// Windows takes these names, with any extension, for devices of its own in every directory,
+// also where DOS had none (COM5 to COM9, LPT4 to LPT9). The long form of a path would make a
+// file of such a name, which every other program would then open as the device: the view makes
+// none. The interpreter keeps DOS's own devices from ever reaching the folder.
+bool is_system_device_name(std::string_view hostPath) {
+  const std::string_view name = hostPath.substr(hostPath.rfind('/') + 1);
+  const std::string base = upper_ascii(name.substr(0, name.find('.')));
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" ||
+      base == "CONOUT$") {
+    return true;
+  }
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
+         base[3] >= '0' && base[3] <= '9';
+}
+
 // The error number of a refused open, from GetLastError().
 int open_error_code(DWORD error) {
   for (const SystemErrorCode& entry : open_refusals) {
@@ -152,7 +169,8 @@ class WindowsHostTree : public HostTree {
   bool directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) override;
   OpenOutcome open_for_reading(const std::string& hostPath) override;
   int create_file(const std::string& hostPath) override {
-    return rootExists_ ? create_new_file(wide_path(hostPath)) : -1;
+    return rootExists_ && !is_system_device_name(hostPath) ? create_new_file(wide_path(hostPath))
+                                                           : -1;
   }
   int open_existing_file(const std::string& hostPath, bool forOutput, bool append) override {
     return rootExists_ ? open_existing_plain_file(wide_path(hostPath), forOutput, append) : -1;
@@ -162,6 +180,7 @@ class WindowsHostTree : public HostTree {
   }
   FolderChange rename_entry(const std::string& hostDirectory, const std::string& oldName,
                             const std::string& newName, bool /*isDirectory*/) override {
+    if (is_system_device_name(newName)) return FolderChange::name_taken;
     return rootExists_ ? rename_without_replacing(wide_path(hostDirectory + oldName),
                                                   wide_path(hostDirectory + newName))
                        : FolderChange::refused;

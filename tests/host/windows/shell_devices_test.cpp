@@ -1,6 +1,7 @@
-// The interpreter on the Windows folder view, where NUL and CON are devices of the system's own
-// in every directory too: the names reach the interpreter's devices as on Linux, never the
-// system's through a path, and IF EXIST, DEL and a batch file's redirection act as there.
+// The interpreter on the Windows folder view, where NUL, CON, AUX, PRN and the ports are devices
+// of the system's own in every directory too: the names reach the interpreter's devices as on
+// Linux, never the system's through a path, and IF EXIST, DEL and a batch file's redirection act
+// as there.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -21,6 +22,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The output and the messages of a session's lines, in one file as they meet on the screen.
+std::string screen_of(DosFolderView& view, const std::vector<std::string>& lines) {
+  const int output = open_unnamed_temporary(temporary_directory());
+  EXPECT_GE(output, 0);
+  Shell shell(view, ShellStreams{0, output, output});
+  for (const std::string& line : lines) shell.run_line(line);
+  std::string screen;
+  char piece[512];
+  while (const std::size_t got = read_at(output, piece, sizeof piece, screen.size()))
+    screen.append(piece, got);
+  close_stream(output);
+  return screen;
+}
+
 TEST(ShellOnTheWindowsFolder, DevicesDirectoriesAndABatchFilesRedirectionAsOnLinux) {
   testing_support::TemporaryFolder root(L"shell-devices");
   const fs::path maps = root.path() / L"maps";
@@ -38,17 +53,7 @@ TEST(ShellOnTheWindowsFolder, DevicesDirectoriesAndABatchFilesRedirectionAsOnLin
   make_file(L"out.txt", "old");
   make_file(L"readme", "");
   const auto view = open_folder_view(narrow(maps.wstring()));
-  // The output and the messages in one file, as they meet on the screen.
-  const int output = open_unnamed_temporary(temporary_directory());
-  ASSERT_GE(output, 0);
-  Shell shell(*view, ShellStreams{0, output, output});
-  shell.run_line("t");
-  std::string screen;
-  char piece[512];
-  while (const std::size_t got = read_at(output, piece, sizeof piece, screen.size()))
-    screen.append(piece, got);
-  close_stream(output);
-  EXPECT_EQ(screen,
+  EXPECT_EQ(screen_of(*view, {"t"}),
             "sub is a folder\r\nso says its full path\r\nsub is no file\r\nno nosuch\r\n"
             "to the screen \r\nFile creation error\r\nfrom inner\r\n");
   std::vector<std::wstring> names;
@@ -57,6 +62,26 @@ TEST(ShellOnTheWindowsFolder, DevicesDirectoriesAndABatchFilesRedirectionAsOnLin
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::wstring>{L"inner.bat", L"out.txt", L"sub", L"t.bat"}));
   EXPECT_EQ(testing_support::file_text(maps / L"out.txt"), "");
+}
+
+// The names that Windows alone takes for devices (COM5 to COM9, LPT4 to LPT9, with any
+// extension) are files to DOS; here the folder makes none of them, as every other program
+// would open the device instead.
+TEST(ShellOnTheWindowsFolder, NoFileTakesANameOfTheSystemsDevices) {
+  testing_support::TemporaryFolder root(L"shell-system-devices");
+  const fs::path maps = root.path() / L"maps";
+  fs::create_directories(maps);
+  std::ofstream(maps / L"a.map", std::ios::binary) << "a";
+  const auto view = open_folder_view(narrow(maps.wstring()));
+  EXPECT_EQ(screen_of(*view, {"echo x>com5", "echo x>lpt9.txt", "ren a.map com7.map",
+                              "ren a.map lpt4", "echo x>com10", "echo x>prn"}),
+            "File creation error\r\nFile creation error\r\n"
+            "Duplicate file name or file not found\r\n"
+            "Duplicate file name or file not found\r\n");
+  std::vector<std::wstring> names;
+  for (const auto& entry : fs::directory_iterator(maps)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"a.map", L"com10"}));
 }
 
 }  // namespace
