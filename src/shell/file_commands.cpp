@@ -96,6 +96,8 @@ Shell::Pattern Shell::resolve_pattern(std::string_view argument) {
 }
 
 void Shell::take_directory_as_its_entries(Pattern& pattern) {
+  // A name that ends at its directory (".", "..", "\", "SUB\") is that directory.
+  if (pattern.name.empty()) pattern.name = "*.*";
   if (has_wildcards(pattern.name)) return;
   const DosLocation location = folder_.locate(pattern.directory + pattern.name);
   if (location.error == 0 && location.entry.isDirectory) {
@@ -137,6 +139,11 @@ std::vector<DosEntry> Shell::matching_entries(const Pattern& pattern) {
   std::vector<DosEntry> copies;
   for (const DosEntry* entry : matches(pattern, false, detailed)) copies.push_back(*entry);
   return copies;
+}
+
+bool Shell::directory_is_there(const Pattern& pattern) {
+  int failure = 0;
+  return folder_.kept_list(pattern.directory, std::nullopt, failure) != nullptr;
 }
 
 // As in DOS, IF EXIST finds files only: a directory is there by its NUL device ("SUB\NUL").
@@ -257,19 +264,14 @@ bool Shell::do_delete(const std::string& rest) {
     return false;
   }
   Pattern pattern = resolve_pattern(arguments.front());
-  if (pattern.error != 0 || pattern.name.empty()) {
+  if (pattern.error != 0) {
     complain(location_message(pattern.error));
     return false;
   }
   take_directory_as_its_entries(pattern);
-  std::vector<DosEntry> entries = matching_entries(pattern);
-  std::erase_if(entries, [](const DosEntry& entry) { return entry.isDirectory; });
-  if (entries.empty()) {
-    complain(message::file_not_found);
-    return false;
-  }
   // Only a pattern that matches every name asks: "*." deletes the files without an extension.
-  if (WildcardPattern(pattern.name).matches_every_name()) {
+  // As in DOS, it asks before it looks, so an empty directory is asked for too.
+  if (WildcardPattern(pattern.name).matches_every_name() && directory_is_there(pattern)) {
     write_line(message::delete_all);
     write_text(message::are_you_sure);
     std::string answer;
@@ -277,6 +279,12 @@ bool Shell::do_delete(const std::string& rest) {
     write_line("");
     const std::string_view reply = skip_blanks(answer);
     if (reply.empty() || (reply.front() != 'Y' && reply.front() != 'y')) return true;
+  }
+  std::vector<DosEntry> entries = matching_entries(pattern);
+  std::erase_if(entries, [](const DosEntry& entry) { return entry.isDirectory; });
+  if (entries.empty()) {
+    complain(message::file_not_found);
+    return false;
   }
   const DosLocation location = folder_.locate(pattern.directory + entries.front().shortName);
   bool worked = true;

@@ -115,6 +115,8 @@ class Shell {
                                        std::vector<DosEntry>& detailed);
   // The same as copies, for commands that change the folder as they go.
   std::vector<DosEntry> matching_entries(const Pattern& pattern);
+  // Whether the directory of the pattern can be listed.
+  bool directory_is_there(const Pattern& pattern);
   bool exists(std::string_view name);
   int open_redirection(const std::string& name, bool forOutput, bool append);
 

@@ -80,6 +80,41 @@ const Case cases[] = {
      "prn is here\r\naux in sub\r\n",
      {"prn1", "sub/"}},
     {"a port read gives nothing", {"a.map"}, {"del *.* < aux"}, "y\n", delete_question, {"a.map"}},
+
+    // ".", ".." and "\" name a directory, which DEL takes for its files after asking.
+    {"DEL . deletes the current directory's files",
+     {"top.map", "sub/", "sub/a.map", "sub/b", "sub/deeper/"},
+     {"cd sub", "del ."},
+     "y\n",
+     delete_question,
+     {"sub/", "sub/deeper/", "top.map"}},
+    {"DEL .. and DEL \\ delete the files above",
+     {"top.map", "sub/", "sub/a.map", "sub/deeper/", "sub/deeper/d.map"},
+     {"cd sub\\deeper", "del ..", "del \\"},
+     "y\ny\n",
+     times(2, delete_question),
+     {"sub/", "sub/deeper/", "sub/deeper/d.map"}},
+    {"DEL . answered no keeps the files",
+     {"top.map"},
+     {"del ."},
+     "n\n",
+     delete_question,
+     {"top.map"}},
+
+    // An empty directory is asked for as a full one; then there is nothing to delete.
+    {"DEL of an empty directory asks, then finds nothing",
+     {"empty/", "dirs/", "dirs/inner/"},
+     {"del empty", "del dirs\\*.*", "del empty"},
+     "y\ny\nn\n",
+     std::string(delete_question) + "File not found\r\n" + delete_question + "File not found\r\n" +
+         delete_question,
+     {"dirs/", "dirs/inner/", "empty/"}},
+    {"DEL in a missing directory asks nothing",
+     {},
+     {"del nosuch\\*.*"},
+     "y\n",
+     "File not found\r\n",
+     {}},
 };
 
 std::vector<std::string> listing(const fs::path& folder) {
