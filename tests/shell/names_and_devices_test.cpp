@@ -5,7 +5,6 @@
 // the folder afterwards; the same on every system.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@ namespace mapbrowser {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::entries_under;
 using testing::TempFolder;
 using testing::write_file;
 
@@ -117,17 +117,6 @@ const Case cases[] = {
      {}},
 };
 
-std::vector<std::string> listing(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    std::string name = fs::relative(entry.path(), folder).generic_string();
-    if (entry.is_directory()) name += "/";
-    names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A temporary file without a name holding `text`, read from its start.
 int stream_of(const std::string& text) {
   const int stream = open_unnamed_temporary(temporary_directory());
@@ -167,7 +156,7 @@ TEST(NamesAndDevices, CommandsTakeThemAsDosDoes) {
     EXPECT_EQ(whole_stream(screen), c.screen);
     close_stream(input);
     close_stream(screen);
-    EXPECT_EQ(listing(folder.path()), c.folder);
+    EXPECT_EQ(entries_under(folder.path()), c.folder);
   }
 }
 

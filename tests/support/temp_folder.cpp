@@ -1,5 +1,6 @@
 #include "support/temp_folder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -41,6 +42,17 @@ void write_file(const fs::path& path, const std::string& content) {
 void write_program(const fs::path& path, const std::string& body, fs::perms access) {
   write_file(path, "#!/bin/sh\n" + body);
   fs::permissions(path, access);
+}
+
+std::vector<std::string> entries_under(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::string name = fs::relative(entry.path(), folder).generic_string();
+    if (entry.is_directory()) name += "/";
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

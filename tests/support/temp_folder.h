@@ -25,6 +25,9 @@ void make_socket(const std::filesystem::path& path);
 // Every entry of a folder, a line each in the order of their names: its kind, its permissions,
 // and a file's bytes or where a link leads. Two folders left alike give the same text.
 std::string folder_state(const std::filesystem::path& folder);
+// The paths of everything under a folder, relative to it with "/" between the parts, sorted;
+// a directory's ends in "/".
+std::vector<std::string> entries_under(const std::filesystem::path& folder);
 // The lines of a text, without their line ends.
 std::vector<std::string> lines_of(const std::string& text);
 

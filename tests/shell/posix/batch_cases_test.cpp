@@ -4,7 +4,6 @@
 // small stand-in programs on its PATH.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,17 +50,6 @@ class BatchCases : public ::testing::Test {
     base_.folder("bin");
     base_.folder("tmp");
     for (const File& program : stand_ins) base_.program("bin/" + program.path, program.content);
-  }
-
-  static std::vector<std::string> listing(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-      std::string name = fs::relative(entry.path(), folder).string();
-      if (entry.is_directory()) name += "/";
-      names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
   }
 
   // mapshell in `folder` with the stand-ins' folder on its PATH; its output and its messages
@@ -445,7 +433,7 @@ TEST_F(BatchCases, RunAsDosRunsThem) {
     const std::string expected = replace_all(replace_all(c.screen, "{bin}", bin_.string()), "{tmp}",
                                              (base_ / "tmp").string());
     EXPECT_EQ(screen, expected);
-    EXPECT_EQ(listing(folder), c.folder);
+    EXPECT_EQ(testing::entries_under(folder), c.folder);
     EXPECT_TRUE(fs::is_empty(base_ / "tmp"));  // no temporary file is left behind
   }
 }
