@@ -12,8 +12,8 @@ class Environment {
  public:
   virtual ~Environment() = default;
 
-  // The value of the entry with exactly this name, upper and lower case as given; a host
-  // whose names match otherwise (getenv may) is not asked that way.
+  // The value of the entry of this name, matched as the host's system matches environment
+  // names: exactly on Linux, in any case on Windows.
   virtual std::optional<std::string> entry(std::string_view name) const = 0;
 };
 

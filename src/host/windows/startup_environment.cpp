@@ -1,37 +1,15 @@
 #include "host/windows/startup_environment.h"
 
-#include <windows.h>
-
 #include <string>
 
+#include "host/common/shell_environment.h"
+
 namespace mapbrowser::windows {
-namespace {
 
-std::string utf8(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                      nullptr, nullptr);
-  return text;
-}
-
-}  // namespace
-
+// The system's own lookup, which mapshell's %NAME% and PATH search use too: the browser and its
+// interpreter never disagree on which entry a name is.
 std::optional<std::string> StartupEnvironment::entry(std::string_view name) const {
-  wchar_t* const block = GetEnvironmentStringsW();
-  if (block == nullptr) return std::nullopt;
-  std::optional<std::string> value;
-  // One "NAME=value" after another, each ending in a zero, the block in an empty one.
-  for (const wchar_t* at = block; *at != L'\0' && !value; at += std::wcslen(at) + 1) {
-    const std::string text = utf8(at);
-    if (text.size() > name.size() && text.starts_with(name) && text[name.size()] == '=') {
-      value = text.substr(name.size() + 1);
-    }
-  }
-  FreeEnvironmentStringsW(block);
-  return value;
+  return environment_value(std::string(name));
 }
 
 }  // namespace mapbrowser::windows

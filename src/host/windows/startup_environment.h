@@ -1,6 +1,6 @@
-// The environment this Windows process was started with, as the run reads it: names compared
-// exactly as given (Windows itself compares them without regard to case, and spells the
-// interpreter's entry ComSpec), values in UTF-8.
+// The environment this Windows process was started with, as the run reads it: names match
+// without regard to case, as Windows matches them (set mapbrowser_comspec=... names the same
+// entry as MAPBROWSER_COMSPEC), values in UTF-8.
 #pragma once
 
 #include "system/environment.h"

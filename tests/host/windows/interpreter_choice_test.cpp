@@ -13,6 +13,7 @@
 #include "host/common/dos_folder_view.h"
 #include "host/common/process_starter.h"
 #include "host/windows/install_layout.h"
+#include "host/windows/startup_environment.h"
 #include "host/windows/wide_names.h"
 #include "support/program_stop.h"
 #include "support/windows/temporary_folder.h"
@@ -129,6 +130,25 @@ TEST_F(InterpreterChoiceTest, CmdDoesTheBrowsersWorkOnEightThreeNamesWhenChosen)
                           {"MAPBROWSER_COMSPEC", system_interpreter()}};
   run_.settings.defaultInterpreter = "missing.exe";
   run_the_browsers_commands();
+}
+
+TEST_F(InterpreterChoiceTest, TheEntryIsTheProcesssOwnInAnyCase) {
+  // As cmd.exe's SET and PowerShell's $env: may spell it: Windows knows one entry by any case.
+  const windows::StartupEnvironment startup;
+  run_.environment = &startup;
+  const std::string logger = narrow(beside_tests(L"argument_logger.exe").wstring());
+  for (const wchar_t* spelling :
+       {L"mapbrowser_comspec", L"Mapbrowser_ComSpec", L"MAPBROWSER_COMSPEC"}) {
+    SCOPED_TRACE(narrow(spelling));
+    ::SetEnvironmentVariableW(spelling, widen(logger).c_str());
+    const std::size_t before = output().size();
+    run_command(run_, "dir /b *.map>dirlist.qzv", CommandKind::folder_work);
+    ::SetEnvironmentVariableW(spelling, nullptr);
+    EXPECT_NE(output().find("argument: dir /b *.map>dirlist.qzv\n", before), std::string::npos)
+        << output();
+    EXPECT_FALSE(fs::exists(folder_ / L"dirlist.qzv"));
+    fs::remove(folder_ / L"dirlist.qzv");
+  }
 }
 
 TEST_F(InterpreterChoiceTest, ABareNameComesFromThePathAndNeverFromTheMapFolder) {
