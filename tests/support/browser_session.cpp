@@ -34,6 +34,11 @@ void BrowserSession::write_file(const std::string& name, const std::string& cont
   folder_.write(std::filesystem::path(std::u8string(name.begin(), name.end())), content);
 }
 
+bool BrowserSession::write_file_as_named(const std::string& name, const std::string& content) {
+  return testing::write_file_as_named(
+      folder_.path() / std::filesystem::path(std::u8string(name.begin(), name.end())), content);
+}
+
 void BrowserSession::write_sized_file(const std::string& name, std::int64_t size) {
   write_file(name);
   std::filesystem::resize_file(folder_ / name, static_cast<std::uintmax_t>(size));

@@ -35,6 +35,9 @@ class BrowserSession {
   // A file of the map folder with these bytes, or of this size (sparse).
   void write_file(const std::string& name, const std::string& content = "");
   void write_sized_file(const std::string& name, std::int64_t size);
+  // One of exactly this name, as another system writes it (write_file_as_named); false where
+  // none can be made.
+  [[nodiscard]] bool write_file_as_named(const std::string& name, const std::string& content = "");
   bool exists(const std::string& name) const;
   // (POSIX) A program of the map folder: a shell script of these lines.
   void write_program(const std::string& name, const std::string& body);

@@ -65,8 +65,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 TempFolder::TempFolder(const std::string& prefix) : path_(make_temporary_folder(prefix)) {}
 
 TempFolder::~TempFolder() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
+  remove_temporary_folder(path_);
 }
 
 void TempFolder::write(const fs::path& name, const std::string& content) const {

@@ -14,11 +14,18 @@ namespace mapbrowser::testing {
 std::string read_file(const std::filesystem::path& path);
 // A file with exactly these bytes, made anew.
 void write_file(const std::filesystem::path& path, const std::string& content = "");
+// A file of exactly this name, as a program of another system writes one: beside a case twin,
+// or a name that Windows itself never makes (a "*", a tab, a space at the end). On Linux it is
+// write_file. Under wine, whose Win32 calls fold case and refuse such names, it goes through
+// wine's own path to the Linux file. False where no such file can be made (Windows itself).
+bool write_file_as_named(const std::filesystem::path& path, const std::string& content = "");
 // A program: a shell script of "#!/bin/sh" and `body`, that these may run.
 void write_program(const std::filesystem::path& path, const std::string& body,
                    std::filesystem::perms access = std::filesystem::perms::owner_all);
 // A new, empty folder under the system's temporary folder whose name starts with `prefix`.
 std::filesystem::path make_temporary_folder(const std::string& prefix);
+// The folder and everything in it, files that write_file_as_named made too; errors are ignored.
+void remove_temporary_folder(const std::filesystem::path& folder);
 // (POSIX) A Unix socket bound at `path` and closed again: a name in the folder that no one can open
 // as a file. A failure is a fatal one of the test's (ASSERT_NO_FATAL_FAILURE stops there).
 void make_socket(const std::filesystem::path& path);

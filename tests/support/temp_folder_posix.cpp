@@ -1,4 +1,5 @@
-// The POSIX side of the test folders: a folder of a name no other process has, and sockets.
+// The POSIX side of the test folders: a folder of a name no other process has, files of any
+// name, and sockets.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -17,6 +18,16 @@ fs::path make_temporary_folder(const std::string& prefix) {
   std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
   return pattern;
+}
+
+void remove_temporary_folder(const fs::path& folder) {
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+bool write_file_as_named(const fs::path& path, const std::string& content) {
+  write_file(path, content);
+  return true;
 }
 
 void make_socket(const fs::path& path) {

@@ -5,6 +5,7 @@
 
 #include "host/windows/handle_streams.h"
 #include "host/windows/scoped_handle.h"
+#include "host/windows/wine_paths.h"
 
 namespace mapbrowser {
 namespace {
@@ -64,7 +65,13 @@ FolderChange rename_without_replacing(const std::wstring& from, const std::wstri
   if (::MoveFileExW(from.c_str(), to.c_str(), 0)) {
     return FolderChange::done;
   }
-  return already_there(::GetLastError()) ? FolderChange::name_taken : FolderChange::refused;
+  if (!already_there(::GetLastError())) return FolderChange::refused;
+  // A case twin of the new name may be what holds it: in a folder that tells case apart the
+  // name is free. On Windows such a folder answers the call above exactly; wine needs its own
+  // path, on which an entry of exactly the new name still refuses the rename.
+  const std::wstring exact = exact_path_under_wine(to);
+  if (!exact.empty() && ::MoveFileExW(from.c_str(), exact.c_str(), 0)) return FolderChange::done;
+  return FolderChange::name_taken;
 }
 
 bool is_startable_file(const std::wstring& path) {

@@ -19,7 +19,8 @@ int create_new_file(const std::wstring& path);
 int open_existing_plain_file(const std::wstring& path, bool forOutput, bool append);
 FolderChange remove_plain_file(const std::wstring& path);
 // Never over an existing entry; a name that differs only in case is the same entry, which then
-// takes the new spelling.
+// takes the new spelling, where the folder folds case. Where it tells case apart (Windows' own
+// case-sensitive folders, a Linux folder under wine), a case twin leaves the new name free.
 FolderChange rename_without_replacing(const std::wstring& from, const std::wstring& to);
 // A file that may be started: no directory, device or link. Windows has no mark that makes a
 // file a program: its extension does (program_search).
