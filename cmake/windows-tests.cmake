@@ -38,8 +38,8 @@ if(MAPBROWSER_TESTS)
   # The library's own tests make their folders as the browser's session does.
   target_link_libraries(windows_shell_tests PRIVATE mb_shell mb_windows_browser_session)
   windows_tests(windows_host_tests host/common host/windows host/windows_console)
-  # The interpreter's program search on Windows' rules.
-  target_link_libraries(windows_host_tests PRIVATE mb_shell)
+  # The interpreter's program search on Windows' rules; the test folders' files of any name.
+  target_link_libraries(windows_host_tests PRIVATE mb_shell mb_windows_browser_session)
   # The stand-in program that the process tests start, beside the test program that finds it.
   add_executable(argument_logger tests/host/windows/programs/argument_logger.cpp)
   target_link_libraries(argument_logger PRIVATE mb_host_system)

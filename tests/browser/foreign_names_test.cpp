@@ -1,6 +1,6 @@
-// Names that another system wrote into the map folder: a case twin of the editor's newboard.map.
-// Under wine the folder is a Linux one and the test support makes them there as Linux does; where
-// none can be made, the test skips.
+// Names that another system wrote into the map folder: a case twin of the editor's newboard.map,
+// and, on Windows, names that Win32 programs cannot open. Under wine the folder is a Linux one
+// and the test support makes them there as Linux does; where none can be made, the test skips.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,6 +73,33 @@ TEST(ForeignNames, CaseTwinsOfTheEditorsMapEndAsTheyBegan) {
     }
   }
 }
+
+// Linux lists such names like any other (hostile_names_test); Windows programs, the game and the
+// editor among them, cannot open them.
+#ifdef _WIN32
+TEST(ForeignNames, NamesWindowsProgramsCannotOpenAreNotListed) {
+  BrowserSession session;
+  session.write_file("e1l1.map", "map");
+  session.write_file("newboard.map", "board");
+  const std::set<std::filesystem::path> foreign{"a*b.map", "tab\there.map", "space.map ",
+                                                "dot.map.", "q?.map"};
+  for (const std::filesystem::path& name : foreign) {
+    if (!session.write_file_as_named(name.string(), "foreign")) {
+      GTEST_SKIP() << "this folder cannot hold names that Windows does not make";
+    }
+  }
+  session.keys({keys::right, keys::esc});
+  EXPECT_EQ(session.run(), 0) << session.report;
+  ASSERT_EQ(session.screens.size(), 2u);
+  EXPECT_EQ(testing::screen_row_text(session.screens[0], 23).substr(31, 14), "Maps found: 1 ");
+  EXPECT_EQ(testing::screen_row_text(session.screens[0], 2).substr(0, 16), "E1L1.MAP        ");
+  // Nothing of theirs was touched, and the folder is put back.
+  std::set<std::filesystem::path> expected = foreign;
+  expected.insert({"e1l1.map", "newboard.map"});
+  EXPECT_EQ(names_left(session), expected);
+  EXPECT_EQ(session.read_file("newboard.map"), "board");
+}
+#endif
 
 }  // namespace
 }  // namespace mapbrowser

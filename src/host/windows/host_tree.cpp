@@ -16,6 +16,7 @@
 #include "host/windows/folder_changes.h"
 #include "host/windows/scoped_handle.h"
 #include "host/windows/wide_names.h"
+#include "host/windows/win32_names.h"
 
 namespace mapbrowser {
 namespace {
@@ -241,6 +242,7 @@ bool WindowsHostTree::read_directory(const std::string& hostDirectory, bool /*wi
     if (found.cFileName[0] == L'.') continue;
     if (is_link(found.dwFileAttributes, found.dwReserved0)) continue;
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0) continue;
+    if (!win32_can_open(found.cFileName)) continue;
     HostEntry entry;
     entry.name = narrow(found.cFileName);
     entry.isDirectory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -294,7 +296,8 @@ NameLookup WindowsHostTree::look_up(const std::string& hostDirectory, const std:
   }
   if (narrow(found.cFileName) != name) return lookup;
   const bool inView = !is_link(found.dwFileAttributes, found.dwReserved0) &&
-                      (found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) == 0;
+                      (found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) == 0 &&
+                      win32_can_open(found.cFileName);
   lookup.outcome = inView ? NameLookup::Outcome::entry : NameLookup::Outcome::other;
   lookup.isDirectory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   return lookup;

@@ -15,6 +15,7 @@
 #include "host/common/host_tree.h"
 #include "host/windows/wide_names.h"
 #include "support/shared_listing.h"
+#include "support/temp_folder.h"
 #include "support/windows/temporary_folder.h"
 
 namespace mapbrowser {
@@ -157,6 +158,27 @@ TEST_F(WindowsFolderViewTest, LinksAreNoPartOfTheView) {
   EXPECT_EQ(folder->open_for_reading("C:\\SECRET.MAP").error, error::file_not_found);
   EXPECT_EQ(folder->open_for_reading("C:\\OUT\\SECRET.MAP").error, error::path_not_found);
   fs::remove_all(outside);
+}
+
+TEST_F(WindowsFolderViewTest, NamesWin32CannotOpenAreNoPartOfTheView) {
+  // A folder that the test support can empty of such names again.
+  const testing::TempFolder temporary("foreign");
+  const std::string root = narrow(temporary.path().wstring());
+  testing::write_file(temporary / "e1l1.map");
+  for (const char* name : {"a*b.map", "tab\there.map", "space.map ", "dot.map.", "q?.map"}) {
+    if (!testing::write_file_as_named(temporary / widen(name))) {
+      GTEST_SKIP() << "this folder cannot hold names that Windows does not make";
+    }
+  }
+  const auto folder = open_folder_view(root);
+  const std::vector<DosEntry> entries = list(*folder);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].shortName, "E1L1.MAP");
+  // Asked for by name, each is there and no entry of the view, as a device is.
+  const std::unique_ptr<HostTree> tree = open_host_tree(root);
+  for (const char* name : {"space.map ", "dot.map.", "tab\there.map"}) {
+    EXPECT_EQ(tree->look_up("", name).outcome, NameLookup::Outcome::other) << name;
+  }
 }
 
 TEST_F(WindowsFolderViewTest, ANameIsLookedUpAloneInTheSpellingTheFolderKeeps) {
