@@ -266,7 +266,7 @@ std::optional<ImageAnswers> size_report(const std::vector<int>& parameters) {
 
 void ImageAnswers::take_in(const ImageAnswers& later) {
   kitty = kitty || later.kitty;
-  if (later.deviceAttributes) {
+  if (later.deviceAttributes && !deviceAttributes) {
     deviceAttributes = true;
     sixel = later.sixel;
   }
@@ -362,8 +362,9 @@ KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view bytes, bool timedOu
     if (bytes[2] != '[' && bytes[2] != 'O') return {1, "\x1b", std::nullopt};
     Parsed inner = parse_item(bytes.substr(1), timedOut);
     if (inner.length == 0) return {};
-    // Esc typed just before the terminal answered a cursor question: the key, then the answer.
-    if (inner.answer) return {1, "\x1b", std::nullopt};
+    // Esc typed just before the terminal answered a question (the cursor's, the image query's):
+    // the key, then the answer.
+    if (inner.answer || inner.image) return {1, "\x1b", std::nullopt};
     std::string key;
     if (inner.key.size() == 2) {
       const int code = static_cast<unsigned char>(inner.key[1]);

@@ -28,7 +28,8 @@ struct ImageAnswers {
   int areaWidth = 0;
   int areaHeight = 0;
 
-  // Takes in answers that came after these: a later one of a kind replaces an earlier.
+  // Takes in answers that came after these: a later size replaces an earlier one, and the first
+  // device attributes stay, since they end the answers to one query.
   void take_in(const ImageAnswers& later);
 };
 

@@ -1,5 +1,5 @@
-// The key decoder when Esc is typed just before the terminal answers a cursor question: both
-// arrive in one read, and neither may swallow the other.
+// The key decoder when Esc is typed just before the terminal answers a cursor question or the
+// image query: both arrive in one read, and neither may swallow the other.
 #include <gtest/gtest.h>
 
 #include "host/terminal/key_decoder.h"
@@ -21,6 +21,15 @@ TEST(KeyDecoderEscBeforeAnswer, EscIsAKeyAndTheAnswerIsTaken) {
     EXPECT_EQ(decoder.next_key(t0 + 1s), "\x1b");
     EXPECT_EQ(decoder.next_key(t0 + 1s), "p");
     EXPECT_FALSE(decoder.next_key(t0 + 1s));
+  }
+  // The image query's answers are told by their own shapes.
+  for (const char* answer : {"\x1b[6;16;8t", "\x1b[4;400;640t", "\x1b[?62;4c"}) {
+    KeyDecoder decoder;
+    decoder.feed(std::string("\x1b") + answer + "p", t0);
+    const ImageAnswers taken = decoder.take_image_answers();
+    EXPECT_TRUE(taken.cellWidth > 0 || taken.areaWidth > 0 || taken.deviceAttributes) << answer;
+    EXPECT_EQ(decoder.next_key(t0 + 1s), "\x1b") << answer;
+    EXPECT_EQ(decoder.next_key(t0 + 1s), "p");
   }
   // Without a question the same bytes are still Alt with a function key (here Alt-F3).
   KeyDecoder decoder;

@@ -286,6 +286,7 @@ TEST(KeyDecoder, ImageQueryAnswers) {
       {"xterm with sixel", "\x1b[?63;1;2;4;6;9;15c", {}, false, true, true, 0},
       {"class 4 is no sixel", "\x1b[?4;6c", {}, false, true, false, 0},
       {"attributes without any", "\x1b[?c", {}, false, true, false, 0},
+      {"the first attributes end the answers", "\x1b[?62;4c\x1b[?1;2c", {}, false, true, true, 0},
       {"a string cut short is dropped", "\x1b_Gi=31;O", {}, false, false, false, 0},
       {"the cell and the text area",
        "\x1b[6;20;10tq\x1b[4;500;800t\x1b[?62;4c",
