@@ -93,19 +93,24 @@ const char* const directories[] = {
 
 // Drive C has the chosen current directory (choice 4: none that can be read); no other drive
 // has one, as in the folder view.
-NormalisedName normalise(std::string_view name, int directoryChoice, bool& directoryAsked) {
+NormalisedName normalise(std::string_view name, int directoryChoice, bool& directoryAsked,
+                         NameCut cut = NameCut::ninth_starts_extension) {
   directoryAsked = false;
-  return normalise_file_name(name, 'C', [&](char drive, std::string& directory) {
-    directoryAsked = true;
-    if (drive != 'C' || directoryChoice >= 4) return false;
-    directory = directories[directoryChoice];
-    return true;
-  });
+  return normalise_file_name(
+      name, 'C',
+      [&](char drive, std::string& directory) {
+        directoryAsked = true;
+        if (drive != 'C' || directoryChoice >= 4) return false;
+        directory = directories[directoryChoice];
+        return true;
+      },
+      cut);
 }
 
-void check_normalisation(std::string_view name, int directoryChoice) {
+// Under either cut: the browser's own opens and the interpreter's commands.
+void check_normalisation(std::string_view name, int directoryChoice, NameCut cut) {
   bool asked = false;
-  const NormalisedName result = normalise(name, directoryChoice, asked);
+  const NormalisedName result = normalise(name, directoryChoice, asked, cut);
   if (result.error != 0) {
     if (!result.path.empty()) fail("a path with an error", name, result.path);
     if (result.error == error::device_unavailable) {
@@ -140,9 +145,14 @@ void check_normalisation(std::string_view name, int directoryChoice) {
     rest.remove_prefix(cut + 1);
   }
   bool askedAgain = false;
-  const NormalisedName again = normalise(path, directoryChoice, askedAgain);
+  const NormalisedName again = normalise(path, directoryChoice, askedAgain, cut);
   if (again.error != 0 || again.path != path) fail("path does not normalise to itself", path);
   if (askedAgain) fail("a path from the root asked for the current directory", path);
+}
+
+void check_normalisation(std::string_view name, int directoryChoice) {
+  check_normalisation(name, directoryChoice, NameCut::ninth_starts_extension);
+  check_normalisation(name, directoryChoice, NameCut::each_part);
 }
 
 // A scratch directory for the whole run, emptied for each input.
