@@ -32,25 +32,34 @@ using namespace mapbrowser::bench;
 #ifndef BENCH_GAME_BINARY
 #define BENCH_GAME_BINARY "mapbrowser_bench_game"
 #endif
+#ifndef BENCH_FLOOR_BINARY
+#define BENCH_FLOOR_BINARY "mapbrowser_bench_floor"
+#endif
 
 constexpr std::string_view usage =
-    "usage: mapbrowser_bench [--browser PATH] [--rounds N] [--presses N] [--launches N]\n"
-    "                        [--answer-delay MS] [--map-view-only] [--keep]\n"
+    "usage: mapbrowser_bench [--browser PATH] [--rounds N] [--frames N] [--presses N]\n"
+    "                        [--launches N] [--answer-delay MS] [--first-frames-only]\n"
+    "                        [--map-view-only] [--keep]\n"
     "  --browser PATH     the mapbrowser to measure (default: the one built beside this)\n"
     "  --rounds N         measured rounds after the warm-up (default 3)\n"
+    "  --frames N         first frames of each folder a round, each program's in turn\n"
+    "                     (default 7)\n"
     "  --presses N        presses of each key a run (default 20)\n"
     "  --launches N       presses of P a round, timed to the game's start (default 5)\n"
     "  --answer-delay MS  also a first frame with a terminal that answers MS late, as over a\n"
     "                     slow link (default 0: none)\n"
+    "  --first-frames-only  only the first frames, of every program\n"
     "  --map-view-only    only the map view's key cost, of the browser\n"
     "  --keep             keep the generated folders and print where they are\n";
 
 struct Arguments {
   std::string browser = MAPBROWSER_BINARY;
   int rounds = 3;
+  int frames = 7;
   int presses = 20;
   int launches = 5;
   int answerDelay = 0;
+  bool firstFramesOnly = false;
   bool mapViewOnly = false;
   bool keep = false;
 };
@@ -63,6 +72,10 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       arguments.browser = argv[++i];
     } else if (argument == "--rounds" && hasValue) {
       arguments.rounds = std::atoi(argv[++i]);
+    } else if (argument == "--frames" && hasValue) {
+      arguments.frames = std::atoi(argv[++i]);
+    } else if (argument == "--first-frames-only") {
+      arguments.firstFramesOnly = true;
     } else if (argument == "--presses" && hasValue) {
       arguments.presses = std::atoi(argv[++i]);
     } else if (argument == "--launches" && hasValue) {
@@ -77,8 +90,8 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       return false;
     }
   }
-  return arguments.rounds > 0 && arguments.presses > 0 && arguments.launches >= 0 &&
-         arguments.answerDelay >= 0;
+  return arguments.rounds > 0 && arguments.frames > 0 && arguments.presses > 0 &&
+         arguments.launches >= 0 && arguments.answerDelay >= 0;
 }
 
 bool in_path(const std::string& name) {
@@ -149,6 +162,8 @@ constexpr int other_files = 100000;
 // The find line's folder: 34 pages of long names, each listed by an alias.
 constexpr int find_maps = 3548;
 constexpr int find_targets = 5;
+// The crowded folder among the frame folders, whose listing mapshell's memory is measured on.
+constexpr std::size_t crowded_folder = 4;
 
 // The folders of the first-frame runs, made for one contender under `base`.
 void make_frame_folders(Contender& contender, const std::string& base, int answerDelay) {
@@ -160,24 +175,34 @@ void make_frame_folders(Contender& contender, const std::string& base, int answe
     int others;
     std::string goal;
     double ofNnn;
+    double ofFloor = 0;
+    double bytesAtMost = 0;
   };
   const std::vector<Shape> shapes = {
-      {"105 maps", "page", 105, MapNames::eight_plus_three, 0, "<= 0.8 x nnn", 0.8},
+      {"3,400 maps", "", many_maps, MapNames::eight_plus_three, 0, "<= 0.6 x nnn", 0.6, 1.6, 2600},
+      {"105 maps", "page", 105, MapNames::eight_plus_three, 0, "<= 0.8 x nnn", 0.8, 1.6},
       {"1,000 maps", "thousand", 1000, MapNames::eight_plus_three, 0, "", 0},
       {"3,400 long names", "long", many_maps, MapNames::long_names, 0, "", 0},
       {"3,400 maps among 100,000 other files", "crowded", many_maps, MapNames::eight_plus_three,
        other_files, "<= 0.5 x nnn", 0.5},
   };
   for (const Shape& shape : shapes) {
-    const std::string path = base + "/" + shape.directory;
-    MapFolder folder{path, make_map_folder(path, shape.maps, shape.names)};
-    if (shape.others > 0) add_other_files(path, shape.others);
-    folder.entries = folder.names.size() + static_cast<std::size_t>(shape.others);
-    contender.frameFolders.push_back({std::move(folder), Milliseconds(0)});
+    if (shape.directory.empty()) {
+      // The folder the keys are pressed in.
+      contender.frameFolders.push_back({contender.manyMaps, Milliseconds(0)});
+    } else {
+      const std::string path = base + "/" + shape.directory;
+      MapFolder folder{path, make_map_folder(path, shape.maps, shape.names)};
+      if (shape.others > 0) add_other_files(path, shape.others);
+      folder.entries = folder.names.size() + static_cast<std::size_t>(shape.others);
+      contender.frameFolders.push_back({std::move(folder), Milliseconds(0)});
+    }
     FrameSeries series;
     series.label = shape.label;
     series.goal = shape.goal;
     series.ofNnn = shape.ofNnn;
+    series.ofFloor = shape.ofFloor;
+    series.bytesAtMost = shape.bytesAtMost;
     contender.results.frames.push_back(std::move(series));
   }
   if (answerDelay > 0) {
@@ -227,7 +252,7 @@ int main(int argc, char** argv) {
   std::vector<Contender> contenders;
   for (ProgramProfile profile :
        {browser_profile(browser), browser_with_processes_profile(browser, mapshell), nnn_profile(),
-        mc_profile()}) {
+        mc_profile(), floor_profile(BENCH_FLOOR_BINARY)}) {
     Contender contender;
     contender.results.name = profile.name;
     contender.results.settings = profile.settings;
@@ -265,7 +290,8 @@ int main(int argc, char** argv) {
   for (const FrameSeries& series : contenders.front().results.frames) {
     std::cout << " " << series.label << ";";
   }
-  std::cout << " " << arguments.rounds << " rounds after a warm-up; " << arguments.presses
+  std::cout << " " << arguments.rounds << " rounds after a warm-up, " << arguments.frames
+            << " first frames of each folder a round; " << arguments.presses
             << " presses of each key a run, " << arguments.launches
             << " launches a round; the find line on " << find_maps << " long names, "
             << find_targets << " maps looked for a round\n";
@@ -274,18 +300,55 @@ int main(int argc, char** argv) {
   full.presses = arguments.presses;
   RunPlan frameOnly = full;
   frameOnly.keys = false;
+  // The browser's latest first frame in each frame folder: the bytes the floor writes.
+  std::vector<std::string> browserFrames(contenders.front().frameFolders.size());
+  // Each folder's first frame `times` over, every program's in turn, so that the runs compared
+  // are made close together, under the same load of the machine.
+  const auto measure_first_frames = [&](int round, int times) {
+    for (int time = 0; time < times; ++time) {
+      for (std::size_t f = 0; f < browserFrames.size(); ++f) {
+        for (Contender& contender : contenders) {
+          if (!contender.results.skipped.empty()) continue;
+          const FrameFolder& frame = contender.frameFolders[f];
+          RunPlan plan = frameOnly;
+          plan.answerDelay = frame.answerDelay;
+          ProgramProfile profile = contender.profile;
+          const bool isFloor = profile.name == floor_name;
+          if (isFloor) {
+            if (browserFrames[f].empty()) continue;
+            profile.arguments = {browserFrames[f]};
+          }
+          RunFigures run = measure_run(profile, frame.folder, contender.home, plan);
+          run.round = round;
+          if (profile.name == browser_name && run.frameComplete) browserFrames[f] = run.firstFrame;
+          if (isFloor && run.frameComplete && run.firstFrame != browserFrames[f]) {
+            run.frameComplete = false;
+            run.problem = "its first frame is not the browser's, byte for byte";
+          }
+          if (round == 0) {
+            // A warm-up that fails says why at once: the measured rounds would fail the same way.
+            if (!run.problem.empty())
+              std::cout << "\n  " << profile.name << ": " << run.problem << "\n";
+            continue;
+          }
+          contender.results.frames[f].runs.push_back(std::move(run));
+        }
+      }
+    }
+  };
   for (int round = 0; round <= arguments.rounds; ++round) {
     std::cout << (round == 0 ? "warm-up" : "round " + std::to_string(round)) << ":" << std::flush;
+    measure_first_frames(round, round == 0 ? 1 : arguments.frames);
+    std::cout << " first frames" << std::flush;
+    if (arguments.firstFramesOnly) {
+      std::cout << "\n";
+      continue;
+    }
     for (Contender& contender : contenders) {
-      if (!contender.results.skipped.empty()) continue;
+      if (!contender.results.skipped.empty() || contender.profile.firstFrameOnly) continue;
       std::cout << " " << contender.profile.name << std::flush;
-      std::vector<RunFigures> runs;
-      runs.push_back(measure_run(contender.profile, contender.manyMaps, contender.home, full));
-      for (const FrameFolder& frame : contender.frameFolders) {
-        RunPlan plan = frameOnly;
-        plan.answerDelay = frame.answerDelay;
-        runs.push_back(measure_run(contender.profile, frame.folder, contender.home, plan));
-      }
+      RunFigures keys = measure_run(contender.profile, contender.manyMaps, contender.home, full);
+      keys.round = round;
       // The launches and the interpreter's own memory are the same either way: measured once.
       const bool isBrowser = contender.profile.name == browser_name;
       LaunchFigures launches;
@@ -299,19 +362,13 @@ int main(int argc, char** argv) {
                                  find_targets);
       }
       if (round == 0) {
-        // A warm-up that fails says why at once: the measured rounds would fail the same way.
-        for (const RunFigures& run : runs) {
-          if (!run.problem.empty())
-            std::cout << "\n  " << contender.profile.name << ": " << run.problem << "\n";
-        }
+        if (!keys.problem.empty())
+          std::cout << "\n  " << contender.profile.name << ": " << keys.problem << "\n";
         if (!launches.problem.empty()) std::cout << "\n  launches: " << launches.problem << "\n";
         if (!find.problem.empty()) std::cout << "\n  find line: " << find.problem << "\n";
         continue;
       }
-      contender.results.manyMaps.push_back(std::move(runs.front()));
-      for (std::size_t i = 1; i < runs.size(); ++i) {
-        contender.results.frames[i - 1].runs.push_back(std::move(runs[i]));
-      }
+      contender.results.manyMaps.push_back(std::move(keys));
       if (!isBrowser) continue;
       measure_map_view(contender.profile, root + "/view", contender.home, arguments.presses,
                        mapView);
@@ -320,7 +377,8 @@ int main(int argc, char** argv) {
       // The interpreter's memory for the start's listing, where the folder is big.
       const std::vector<std::pair<std::string, std::string>> listed = {
           {"3,400 maps", contender.manyMaps.path},
-          {"3,400 maps among 100,000 other files", contender.frameFolders[3].folder.path}};
+          {"3,400 maps among 100,000 other files",
+           contender.frameFolders[crowded_folder].folder.path}};
       auto& peaks = contender.results.mapshellPeakMegabytes;
       if (peaks.empty()) {
         for (const auto& folder : listed) peaks.push_back({folder.first, {}});
@@ -354,7 +412,7 @@ int main(int argc, char** argv) {
   std::vector<ProgramResults> results;
   for (const Contender& contender : contenders) results.push_back(contender.results);
   print_report(std::cout, results, many_maps, arguments.presses);
-  print_map_view(std::cout, mapView);
+  if (!arguments.firstFramesOnly) print_map_view(std::cout, mapView);
 
   if (arguments.keep) {
     std::cout << "\nfolders kept in " << root << "\n";

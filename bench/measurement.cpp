@@ -114,8 +114,9 @@ RunFigures measure_run(const ProgramProfile& profile, const MapFolder& folder,
     figures.execToFrameMilliseconds =
         milliseconds_between(session.exec_called(), session.last_output());
     figures.firstFrameBytes = session.bytes_received();
+    figures.firstFrame = session.output();
     figures.applicationCursorKeys = session.application_cursor_keys();
-    if (plan.keys) {
+    if (plan.keys && !profile.firstFrameOnly) {
       measure_keys(session, profile, plan, figures);
       measure_idle(session, plan, figures);
     } else if (const auto process = read_process_figures(session.pid())) {

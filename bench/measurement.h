@@ -31,6 +31,8 @@ struct RunFigures {
   // From the program's exec, without the fork and the terminal's set-up before it.
   double execToFrameMilliseconds = 0;
   std::size_t firstFrameBytes = 0;
+  std::string firstFrame;  // the bytes themselves
+  int round = 0;           // the measured round the run belongs to, from 1
   bool applicationCursorKeys = false;
   std::vector<KeyRun> keys;  // Down, Right, Page Down; empty for a first-frame-only run
   bool idleMeasured = false;

@@ -2,6 +2,8 @@
 // the keys and the way out.
 #include "program_profiles.h"
 
+#include <signal.h>
+
 #include <string_view>
 
 namespace mapbrowser::bench {
@@ -96,12 +98,29 @@ ProgramProfile mc_profile() {
   return profile;
 }
 
+ProgramProfile floor_profile(const std::string& binary) {
+  ProgramProfile profile;
+  profile.name = floor_name;
+  profile.program = binary;
+  profile.settings =
+      "the floor: reads the folder once and writes the browser's first frame in one write";
+  profile.frameComplete = browser_profile(binary).frameComplete;
+  profile.firstFrameOnly = true;
+  profile.quit = [](PtySession& session) {
+    ::kill(session.pid(), SIGTERM);
+    session.wait_exit(Milliseconds(3000));
+  };
+  return profile;
+}
+
 PtyOptions session_options(const ProgramProfile& profile, const MapFolder& folder,
                            const std::string& home) {
   PtyOptions options;
   options.program = profile.program;
   options.arguments = profile.arguments;
   options.workingDirectory = folder.path;
+  // Every program's time runs from the moment the kernel's exec let it go.
+  options.clockExec = true;
   // nnn takes its folder from PWD: it must name the folder the program starts in.
   options.environment = {{"HOME", home},
                          {"PWD", folder.path},

@@ -38,6 +38,8 @@ struct ProgramProfile {
   std::optional<std::string> rightUnsupported;
   // Ends the program the way its user would.
   std::function<void(PtySession&)> quit;
+  // Set for a program that shows the first frame alone and takes no keys.
+  bool firstFrameOnly = false;
 };
 
 // The browser as it runs by default, its own folder work inside it; or with COMSPEC naming its
@@ -49,6 +51,10 @@ ProgramProfile browser_with_processes_profile(const std::string& binary,
 inline constexpr const char* browser_name = "mapbrowser";
 ProgramProfile nnn_profile();
 ProgramProfile mc_profile();
+// The floor: a program that reads the folder once and writes the browser's first frame, given
+// as its argument, in one write. Its frame is complete when the browser's would be.
+inline constexpr const char* floor_name = "floor";
+ProgramProfile floor_profile(const std::string& binary);
 
 // The session options for running the profile in the folder, with a home of its own.
 PtyOptions session_options(const ProgramProfile& profile, const MapFolder& folder,

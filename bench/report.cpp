@@ -1,13 +1,16 @@
-// The report: one table row a figure, one column a program, then the browser's ratio to nnn
-// and the goal; problems and unchanged screens are listed below so no figure hides one.
+// The report: one table row a figure, one column a program, then the browser's ratios to nnn
+// and to the floor and the goal; problems and unchanged screens are listed below so no figure
+// hides one.
 #include "report.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <tuple>
 
 namespace mapbrowser::bench {
 namespace {
@@ -77,6 +80,8 @@ std::string ratio(Figure browser, Figure nnn) {
   return format(*browser / *nnn, 2);
 }
 
+using RoundFigures = std::map<int, double>;
+
 struct Row {
   std::string label;
   std::function<Figure(const ProgramResults&)> value;
@@ -84,7 +89,48 @@ struct Row {
   std::string goal;
   // The browser's limit, from the browser's and nnn's results; nothing when the row has none.
   std::function<Figure(const ProgramResults& browser, const ProgramResults* nnn)> limit;
+  // A figure of every run: its median in each round, so that the ratios are taken round by
+  // round, of runs made close together. Empty for a figure of the whole run.
+  std::function<RoundFigures(const ProgramResults&)> byRound = {};
+  // Goals as a ratio of the browser's to nnn's or to the floor's, round by round; 0 for none.
+  double ofNnn = 0;
+  double ofFloor = 0;
 };
+
+RoundFigures round_medians(const std::vector<RunFigures>& runs,
+                           const std::function<std::optional<double>(const RunFigures&)>& pick) {
+  std::map<int, std::vector<double>> values;
+  for (const RunFigures* run : good_runs(runs)) {
+    if (const auto value = pick(*run)) values[run->round].push_back(*value);
+  }
+  RoundFigures medians;
+  for (const auto& [round, list] : values) medians[round] = *median(list);
+  return medians;
+}
+
+// The browser's ratio to the other program in each round that both have: their median, and
+// the lowest and the highest.
+struct PairedRatio {
+  double median = 0;
+  double low = 0;
+  double high = 0;
+  std::size_t rounds = 0;
+};
+
+std::optional<PairedRatio> paired_ratio(const Row& row, const ProgramResults* browser,
+                                        const ProgramResults* other) {
+  if (!row.byRound || browser == nullptr || other == nullptr) return std::nullopt;
+  const RoundFigures ours = row.byRound(*browser);
+  const RoundFigures theirs = row.byRound(*other);
+  std::vector<double> ratios;
+  for (const auto& [round, value] : ours) {
+    const auto their = theirs.find(round);
+    if (their != theirs.end() && their->second > 0) ratios.push_back(value / their->second);
+  }
+  if (ratios.empty()) return std::nullopt;
+  const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+  return PairedRatio{*median(ratios), *low, *high, ratios.size()};
+}
 
 Figure all_median(const std::vector<std::vector<double>>& lists) {
   std::vector<double> values;
@@ -119,14 +165,9 @@ std::vector<Row> rows(const std::vector<ProgramResults>& results, int manyMaps) 
       return theirs ? Figure(*theirs * share) : std::nullopt;
     };
   };
-  const auto manyFrame = manyRuns(frameMs);
-  std::vector<Row> table = {
-      {"start to first complete frame, " + many + " (ms)", manyFrame, 1, "<= 0.6 x nnn",
-       share_of_nnn(manyFrame, 0.6)},
-      {"exec to the first frame's last byte, " + many + " (ms)", manyRuns(execMs), 1, "", {}},
-      {"bytes of the first frame, " + many, manyRuns(frameBytes), 0, "<= 2,600", fixed(2600)},
-  };
-  // The other folders' first frames, in the order the browser's results list them.
+  std::vector<Row> table;
+  // The first frames, folder by folder, in the order the browser's results list them; the first
+  // is the folder the keys are pressed in.
   const ProgramResults* browser = nullptr;
   for (const ProgramResults& r : results) {
     if (r.name == browser_name) browser = &r;
@@ -140,28 +181,53 @@ std::vector<Row> rows(const std::vector<ProgramResults>& results, int manyMaps) 
         return median_of(r.frames[i].runs, pick);
       };
     };
+    auto seriesRounds = [i](auto pick) {
+      return [i, pick](const ProgramResults& r) -> RoundFigures {
+        if (i >= r.frames.size()) return {};
+        return round_medians(r.frames[i].runs, pick);
+      };
+    };
     const auto frame = seriesValue(frameMs);
     std::function<Figure(const ProgramResults&, const ProgramResults*)> limit;
-    if (shape.ofNnn > 0) limit = share_of_nnn(frame, shape.ofNnn);
     if (shape.lateBy > 0) {
-      limit = [manyFrame, lateBy = shape.lateBy](const ProgramResults& b,
-                                                 const ProgramResults*) -> Figure {
-        const Figure instant = manyFrame(b);
+      limit = [lateBy = shape.lateBy](const ProgramResults& b, const ProgramResults*) -> Figure {
+        if (b.frames.empty()) return std::nullopt;
+        const Figure instant =
+            median_of(b.frames.front().runs,
+                      [](const RunFigures& run) -> Figure { return run.firstFrameMilliseconds; });
         return instant ? Figure(*instant + lateBy) : std::nullopt;
       };
     }
-    table.push_back(
-        {"start to first complete frame, " + shape.label + " (ms)", frame, 1, shape.goal, limit});
-    table.push_back({"exec to the first frame's last byte, " + shape.label + " (ms)",
-                     seriesValue(execMs),
-                     1,
-                     "",
-                     {}});
-    table.push_back(
-        {"bytes of the first frame, " + shape.label, seriesValue(frameBytes), 0, "", {}});
+    Row frameRow{"start to first complete frame, " + shape.label + " (ms)",
+                 frame,
+                 1,
+                 shape.goal,
+                 limit,
+                 seriesRounds(frameMs)};
+    frameRow.ofNnn = shape.ofNnn;
+    table.push_back(frameRow);
+    Row execRow{"exec to the first frame's last byte, " + shape.label + " (ms)",
+                seriesValue(execMs),
+                1,
+                shape.ofFloor > 0 ? "<= " + format(shape.ofFloor, 1) + " x floor" : "",
+                {},
+                seriesRounds(execMs)};
+    execRow.ofFloor = shape.ofFloor;
+    table.push_back(execRow);
+    Row bytesRow{"bytes of the first frame, " + shape.label,
+                 seriesValue(frameBytes),
+                 0,
+                 "",
+                 {},
+                 seriesRounds(frameBytes)};
+    if (shape.bytesAtMost > 0) {
+      bytesRow.goal = "<= " + format(shape.bytesAtMost, 0);
+      bytesRow.limit = fixed(shape.bytesAtMost);
+    }
+    table.push_back(bytesRow);
     const auto peak = seriesValue(peakMb);
     table.push_back({"peak resident memory at the first frame, " + shape.label + " (MB)", peak, 1,
-                     "<= nnn", share_of_nnn(peak, 1.0)});
+                     "<= nnn", share_of_nnn(peak, 1.0), seriesRounds(peakMb)});
   }
   const std::vector<Row> keysAndIdle = {
       {"bytes for one Down", key("Down", true), 0, "<= 80 (within a page)", fixed(80)},
@@ -301,16 +367,31 @@ Figure value_of(const Row& row, const ProgramResults* program) {
 }
 
 void print_goals(std::ostream& out, const std::vector<Row>& table, const ProgramResults* browser,
-                 const ProgramResults* nnn) {
+                 const ProgramResults* nnn, const ProgramResults* floor) {
   out << "\nGoals (mapbrowser):\n";
+  const auto state = [](Figure value, Figure limit) -> std::string {
+    if (!value.has_value() || !limit.has_value()) return "n/a";
+    return value.value() <= limit.value() ? "met" : "NOT met";
+  };
   for (const Row& row : table) {
+    // A share of another program's time is met by the median of the rounds' ratios.
+    for (const auto& [share, other, name] :
+         {std::tuple{row.ofNnn, nnn, "nnn"}, std::tuple{row.ofFloor, floor, "floor"}}) {
+      if (share <= 0) continue;
+      const auto paired = paired_ratio(row, browser, other);
+      out << "  " << row.label << ", <= " << format(share, 1) << " x " << name << ": ";
+      if (!paired) {
+        out << "n/a\n";
+        continue;
+      }
+      out << format(paired->median, 2) << " x " << name << ": "
+          << (paired->median <= share ? "met" : "NOT met") << "\n";
+    }
     if (!row.limit) continue;
     const Figure value = value_of(row, browser);
     const Figure limit = browser != nullptr ? row.limit(*browser, nnn) : std::nullopt;
-    std::string state = "n/a";
-    if (value && limit) state = *value <= *limit ? "met" : "NOT met";
     out << "  " << row.label << ", " << row.goal << ": " << format(value, 2) << " against "
-        << format(limit, 2) << ": " << state << "\n";
+        << format(limit, 2) << ": " << state(value, limit) << "\n";
   }
 }
 
@@ -403,6 +484,17 @@ void print_notes(std::ostream& out, const std::vector<ProgramResults>& results, 
   }
 }
 
+std::string ratio_cell(const Row& row, const ProgramResults* browser, const ProgramResults* other) {
+  if (!row.byRound) return ratio(value_of(row, browser), value_of(row, other));
+  const auto paired = paired_ratio(row, browser, other);
+  if (!paired) return "n/a";
+  std::string cell = format(paired->median, 2);
+  if (paired->rounds > 1) {
+    cell += " (" + format(paired->low, 2) + "-" + format(paired->high, 2) + ")";
+  }
+  return cell;
+}
+
 }  // namespace
 
 void print_report(std::ostream& out, const std::vector<ProgramResults>& results, int manyMaps,
@@ -412,22 +504,23 @@ void print_report(std::ostream& out, const std::vector<ProgramResults>& results,
   const ProgramResults* processes = find(results, "mapbrowser, mapshell processes");
   const ProgramResults* nnn = find(results, "nnn");
   const ProgramResults* mc = find(results, "mc");
+  const ProgramResults* floor = find(results, floor_name);
 
   // The browser as it runs by default, then with its folder work in mapshell processes as
-  // before, each with its ratio to nnn.
-  out << "\n| figure | mapbrowser | mapbrowser, mapshell processes | nnn | mc | mapbrowser / nnn "
-         "| processes / nnn | goal |\n";
-  out << "|---|---:|---:|---:|---:|---:|---:|---|\n";
+  // before, each with its ratio to nnn, and the default's ratio to the floor. A figure of every
+  // run has its ratios taken round by round: their median, and the lowest and the highest.
+  out << "\n| figure | mapbrowser | mapbrowser, mapshell processes | nnn | mc | floor "
+         "| mapbrowser / nnn | processes / nnn | mapbrowser / floor | goal |\n";
+  out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
   for (const Row& row : table) {
-    const Figure b = value_of(row, browser);
-    const Figure p = value_of(row, processes);
-    const Figure n = value_of(row, nnn);
-    const Figure m = value_of(row, mc);
-    out << "| " << row.label << " | " << format(b, row.decimals) << " | " << format(p, row.decimals)
-        << " | " << format(n, row.decimals) << " | " << format(m, row.decimals) << " | "
-        << ratio(b, n) << " | " << ratio(p, n) << " | " << row.goal << " |\n";
+    out << "| " << row.label;
+    for (const ProgramResults* program : {browser, processes, nnn, mc, floor}) {
+      out << " | " << format(value_of(row, program), row.decimals);
+    }
+    out << " | " << ratio_cell(row, browser, nnn) << " | " << ratio_cell(row, processes, nnn)
+        << " | " << ratio_cell(row, browser, floor) << " | " << row.goal << " |\n";
   }
-  print_goals(out, table, browser, nnn);
+  print_goals(out, table, browser, nnn, floor);
   print_notes(out, results, presses);
 }
 

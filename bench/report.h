@@ -14,10 +14,12 @@ namespace mapbrowser::bench {
 
 // The first frames of the runs on one folder (or with one terminal), round after round.
 struct FrameSeries {
-  std::string label;  // "105 maps", "3,400 maps, answers 50 ms late", ...
-  std::string goal;   // as the table shows it: "<= 0.8 x nnn", "<= 0.5 x nnn", ...
-  double ofNnn = 0;   // the goal as a share of nnn's time; 0 for none
-  double lateBy = 0;  // for a terminal answering late: the limit is the instant frame + this
+  std::string label;   // "105 maps", "3,400 maps, answers 50 ms late", ...
+  std::string goal;    // as the table shows it: "<= 0.8 x nnn", "<= 0.5 x nnn", ...
+  double ofNnn = 0;    // the goal as a share of nnn's time; 0 for none
+  double ofFloor = 0;  // the goal for the time from exec as a multiple of the floor's; 0 for none
+  double bytesAtMost = 0;  // the goal for the frame's bytes; 0 for none
+  double lateBy = 0;       // for a terminal answering late: the limit is the instant frame + this
   std::vector<RunFigures> runs;
 };
 

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -151,9 +152,6 @@ PtySession::PtySession(const PtyOptions& options)
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
-  // The child tells the moment of its exec down this pipe, which the exec closes.
-  int execTime[2] = {-1, -1};
-  if (::pipe2(execTime, O_CLOEXEC) != 0) execTime[0] = execTime[1] = -1;
   started_ = Clock::now();
   execCalled_ = started_;
   lastOutput_ = started_;
@@ -161,9 +159,6 @@ PtySession::PtySession(const PtyOptions& options)
   if (pid_ < 0) {
     const std::runtime_error error = system_error("fork");
     ::close(master_);
-    for (const int end : execTime) {
-      if (end >= 0) ::close(end);
-    }
     vterm_free(vterm_);
     throw error;
   }
@@ -178,30 +173,39 @@ PtySession::PtySession(const PtyOptions& options)
     ::dup2(slave, 2);
     if (slave > 2) ::close(slave);
     // The program starts with the three standard descriptors only, as from a login shell,
-    // whatever this process inherited; the exec closes the pipe of its time.
-    const int timeEnd = execTime[1];
-    if (timeEnd > 3) ::close_range(3, static_cast<unsigned>(timeEnd) - 1, 0);
-    ::close_range(timeEnd >= 3 ? static_cast<unsigned>(timeEnd) + 1 : 3, ~0U, 0);
+    // whatever this process inherited.
+    ::close_range(3, ~0U, 0);
     signal(SIGPIPE, SIG_DFL);
     if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0) {
       ::_exit(126);
     }
-    if (timeEnd >= 0) {
-      const Clock::rep now = Clock::now().time_since_epoch().count();
-      [[maybe_unused]] const ssize_t told = ::write(timeEnd, &now, sizeof now);
-    }
+    // Traced, the child stops with SIGTRAP once exec has loaded the program.
+    if (options.clockExec && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
-  if (execTime[1] >= 0) ::close(execTime[1]);
-  if (execTime[0] >= 0) {
-    Clock::rep when = 0;
-    if (::read(execTime[0], &when, sizeof when) == static_cast<ssize_t>(sizeof when)) {
-      execCalled_ = Clock::time_point(Clock::duration(when));
-    }
-    ::close(execTime[0]);
-  }
+  if (options.clockExec) take_exec_stop();
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+// The clock is read while the child is stopped at its exec, before its first instruction, and
+// the child is let go at once: what comes after is the program's own work, however long this
+// process took to see the stop. A failed exec ends the child without the stop.
+void PtySession::take_exec_stop() {
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0) {
+    if (errno != EINTR) return;
+  }
+  if (WIFEXITED(status) || WIFSIGNALED(status)) {
+    exited_ = true;
+    status_ = status;
+    return;
+  }
+  const bool atExec = WIFSTOPPED(status) && WSTOPSIG(status) == SIGTRAP;
+  if (atExec) execCalled_ = Clock::now();
+  // Any other stop's signal is handed on; the exec's own trap is not.
+  const long handedOn = atExec || !WIFSTOPPED(status) ? 0 : WSTOPSIG(status);
+  ::ptrace(PTRACE_DETACH, pid_, nullptr, reinterpret_cast<void*>(handedOn));
 }
 
 PtySession::~PtySession() {

@@ -38,6 +38,10 @@ struct PtyOptions {
   // How late the terminal's answers (to a cursor question, ...) reach the program, as over a
   // slow link; keys are typed at once.
   std::chrono::milliseconds answerDelay{0};
+  // Notes the moment the kernel has loaded the program: the child is traced from before its
+  // exec, which stops it before its first instruction; the clock is read there and the child
+  // let go. Without it exec_called() is started().
+  bool clockExec = false;
 };
 
 // One cell as the terminal shows it. Colours are PC colour numbers (0-15): the terminal's 16
@@ -109,8 +113,8 @@ class PtySession {
   // until any is).
   Clock::time_point started() const { return started_; }
   Clock::time_point last_output() const { return lastOutput_; }
-  // When the child, its terminal set up, called exec: the program's own start, without the
-  // fork and the set-up before it.
+  // With PtyOptions::clockExec, when the program, loaded by the kernel's exec, was let go at its
+  // first instruction: its own start, without the fork, the terminal's set-up and the exec.
   Clock::time_point exec_called() const { return execCalled_; }
 
   // From now on the terminal answers `question` with `answer` whenever the program's output
@@ -142,6 +146,7 @@ class PtySession {
 
  private:
   bool read_once(int timeoutMs);
+  void take_exec_stop();
   // Sends the delayed answers that are due; the milliseconds until the next, or -1.
   int send_due_answers();
   void answer_terminal(const char* bytes, std::size_t length);
