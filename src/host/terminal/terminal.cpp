@@ -51,6 +51,7 @@ Terminal::Terminal(int inputFd, int outputFd, int ownedFd)
 
 Terminal::~Terminal() {
   if (raw_) leave_raw();
+  send_queued();
   if (owned_ >= 0) ::close(owned_);
 }
 
@@ -73,10 +74,12 @@ void Terminal::enter_raw() {
     ::tcsetattr(input_, TCSANOW, &rawSettings_);
   }
   raw_ = true;
-  if (xtermModes_) write_all(alt_sends_escape_on);
+  if (xtermModes_) queue(alt_sends_escape_on);
 }
 
 void Terminal::lend_output_only() {
+  // What the program wrote reaches the terminal before the borrower's output does.
+  send_queued();
   if (!raw_ || !haveSaved_) return;
   termios lent = rawSettings_;
   lent.c_oflag = saved_.c_oflag;
@@ -86,8 +89,12 @@ void Terminal::lend_output_only() {
 
 void Terminal::leave_raw() {
   outputLent_ = false;
-  if (!raw_) return;
-  if (xtermModes_) write_all(alt_sends_escape_off);
+  if (!raw_) {
+    send_queued();
+    return;
+  }
+  if (xtermModes_) queue(alt_sends_escape_off);
+  send_queued();
   // A signal during the drain must not leave the terminal raw.
   while (haveSaved_ && ::tcsetattr(input_, TCSADRAIN, &saved_) != 0 && errno == EINTR) {
   }
@@ -96,6 +103,13 @@ void Terminal::leave_raw() {
 }
 
 void Terminal::write_all(std::string_view bytes) {
+  std::string joined;
+  if (!queued_.empty()) {
+    joined.swap(queued_);
+    joined.append(bytes);
+    bytes = joined;
+  }
+  if (bytes.empty()) return;
   // A terminal that is gone shows nothing any more: what could not be written is dropped.
   write_whole(output_, bytes);
 }
@@ -121,6 +135,8 @@ void Terminal::read_input() {
 }
 
 void Terminal::wait(std::optional<KeyClock::time_point> deadline) {
+  // Everything written shows while the program waits.
+  send_queued();
   if (inputEnded_) return;
   pollfd watch[2] = {{input_, POLLIN, 0}, {wake_up_fd(), POLLIN, 0}};
   const nfds_t count = wake_up_fd() >= 0 ? 2 : 1;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/screen_memory.h"
@@ -52,8 +53,13 @@ class Terminal {
   // still raw: for a command that reads none. enter_raw takes the output back.
   void lend_output_only();
 
-  // Writes every byte, however many write calls it takes.
+  // Writes what is queued and then these bytes, in one write where the terminal takes them
+  // whole.
   void write_all(std::string_view bytes);
+  // Keeps these bytes for the next write: changes of the terminal's state (the cursor hidden,
+  // the colours reset) that need not reach it before the next frame does, or before the
+  // terminal is waited on or handed over.
+  void queue(std::string_view bytes) { queued_.append(bytes); }
 
   // Feeds what input is there now to the decoder, without waiting.
   void read_input();
@@ -100,6 +106,8 @@ class Terminal {
   std::optional<CursorPosition> await_cursor_answers(KeyClock::time_point deadline);
   // Sends an image query that ends in the device attributes question; what was answered.
   ImageAnswers ask_image_query(std::string_view query);
+  // Sends what is queued.
+  void send_queued() { write_all({}); }
 
   int input_;
   int output_;
@@ -112,6 +120,7 @@ class Terminal {
   bool inputEnded_ = false;
   bool answered_ = false;  // the terminal has answered a cursor question
   bool xtermModes_ = false;
+  std::string queued_;
   KeyDecoder decoder_;
   std::function<void()> beforeStop_;
 };

@@ -54,7 +54,8 @@ TerminalDisplay::~TerminalDisplay() {
 
 DisplayCursor TerminalDisplay::open() {
   terminal_.enter_raw();
-  terminal_.write_all(hide_cursor);
+  // Goes out with the first frame.
+  terminal_.queue(hide_cursor);
   renderer_.invalidate();
   sizeKnown_ = false;
   open_ = true;
@@ -99,7 +100,7 @@ void TerminalDisplay::check_size() {
   }
   tooSmall_ = small;
   redrawRequested_ = false;
-  terminal_.write_all(out);
+  terminal_.queue(out);
 }
 
 void TerminalDisplay::redraw() {
@@ -114,7 +115,10 @@ void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cur
   // Row 0: the cursor stays where the last command left it, not known here.
   const bool whereLeft = cursor.row == 0;
   if (!whereLeft) lastCursor_ = {cursor.row, cursor.column};
-  if (tooSmall_) return;
+  if (tooSmall_) {
+    terminal_.write_all({});  // the notice
+    return;
+  }
   frame_.clear();
   if (imageShown_ && (hideRequested_ || !pendingImage_.empty())) {
     // A new image replaces the old one in the same frame; a sixel image, which is pixels in
@@ -235,7 +239,8 @@ void TerminalDisplay::release(Borrower borrower) {
   // The command starts in the terminal's own colours, at the cursor the last flush showed.
   std::string out(reset_colours);
   remove_image(out);
-  terminal_.write_all(out);
+  // Sent as the terminal is handed over.
+  terminal_.queue(out);
   renderer_.invalidate();
   if (!commandOutputShown_) memoryAtRelease_ = lastFlushed_;
   if (borrower == Borrower::folder_work) {
@@ -252,7 +257,7 @@ CursorPosition TerminalDisplay::reclaim() {
 
 std::optional<CursorPosition> TerminalDisplay::reclaim_without_asking() {
   terminal_.enter_raw();
-  terminal_.write_all(hide_cursor);
+  terminal_.queue(hide_cursor);
   renderer_.invalidate();
   // A resize while the command ran is seen at the next flush; the size is asked again anyway.
   sizeKnown_ = false;
@@ -274,10 +279,10 @@ void TerminalDisplay::restore(CursorAtEnd where) {
   open_ = false;
   std::string out(reset_colours);
   remove_image(out);
-  terminal_.write_all(out);
   // From the start of the last row, in the terminal's own colours.
-  if (where == CursorAtEnd::below_screen) terminal_.write_all("\r\n");
-  terminal_.write_all("\x1b[?25h");
+  if (where == CursorAtEnd::below_screen) out += "\r\n";
+  out += "\x1b[?25h";
+  terminal_.write_all(out);
   terminal_.drain_input();
   terminal_.leave_raw();
 }
