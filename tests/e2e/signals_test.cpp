@@ -2,9 +2,11 @@
 // pseudo-terminal, started from a real interactive shell where a user would start it, ended by
 // a closed terminal, by keys typed around its launches, by every signal that ends a process,
 // by a pipe without a reader; stopped and continued; and a second browser in the same folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -261,6 +263,36 @@ TEST_F(SignalsTest, AReportIntoAPipeWithoutReaderStillPutsTheFolderBack) {
   EXPECT_EQ(folder.read("status"), "53\n");
   expect_folder_as_it_began();
   EXPECT_TRUE(terminal_is_cooked(session));
+}
+
+// A terminal that takes no more output, as over a frozen link (here its output stopped as XOFF
+// stops it): SIGTERM's clean-up puts the folder back at once, the end's writes given up after
+// a second, and once the terminal takes output again the run ends as SIGTERM's.
+TEST_F(SignalsTest, ATerminalThatTakesNoOutputDoesNotHoldUpTheEnd) {
+  fresh_folder();
+  PtySession session(program(browser));
+  ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
+  session.wait_idle();
+  const int terminal = ::open(::ptsname(session.master_fd()), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::tcflow(terminal, TCOOFF), 0);
+
+  const auto sent = std::chrono::steady_clock::now();
+  ::kill(session.pid(), SIGTERM);
+  const auto put_back = [&] {
+    return fs::exists(folder / "newboard.map") && !fs::exists(folder / "dirlist.qzv");
+  };
+  while (!put_back() && std::chrono::steady_clock::now() - sent < 5s) {
+    std::this_thread::sleep_for(5ms);
+  }
+  const auto took = std::chrono::steady_clock::now() - sent;
+  ::tcflow(terminal, TCOON);
+  ::close(terminal);
+  EXPECT_TRUE(put_back());
+  EXPECT_LT(took, 1500ms);
+  ASSERT_NE(session.wait_exit(), -1);
+  EXPECT_EQ(session.exit_code(), 128 + SIGTERM);
+  expect_folder_as_it_began();
 }
 
 // kill -TSTP from outside, then fg in the user's shell: while stopped the shell has the

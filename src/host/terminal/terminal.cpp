@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <string>
 
+#include "console/stop_request.h"
 #include "host/common/streams.h"
 #include "host/posix/signals.h"
+#include "host/posix/terminal_line_ends.h"
 
 namespace mapbrowser {
 namespace {
@@ -20,6 +22,8 @@ constexpr std::string_view cursor_question = "\x1b[6n";
 // The cell's size and the text area's in pixels, then the primary device attributes, which
 // every terminal of the xterm kind answers, and answers last.
 constexpr std::string_view pixel_sizes_query = "\x1b[16t\x1b[14t\x1b[c";
+// How long the writes made while ending may wait, in all, for a terminal that takes nothing.
+constexpr std::chrono::seconds ending_writes_wait{1};
 
 int milliseconds_until(std::optional<KeyClock::time_point> deadline) {
   if (!deadline) return -1;
@@ -52,6 +56,7 @@ Terminal::Terminal(int inputFd, int outputFd, int ownedFd)
 Terminal::~Terminal() {
   if (raw_) leave_raw();
   send_queued();
+  if (endingOutput_ >= 0) ::close(endingOutput_);
   if (owned_ >= 0) ::close(owned_);
 }
 
@@ -110,8 +115,46 @@ void Terminal::write_all(std::string_view bytes) {
     bytes = joined;
   }
   if (bytes.empty()) return;
+  if (stop_request() != 0) {
+    write_while_ending(bytes);
+    return;
+  }
   // A terminal that is gone shows nothing any more: what could not be written is dropped.
   write_whole(output_, bytes);
+}
+
+void Terminal::write_while_ending(std::string_view bytes) {
+  if (!endingDeadline_) {
+    endingDeadline_ = KeyClock::now() + ending_writes_wait;
+    // The terminal opened once more, not blocking: the flags of the output's own descriptor
+    // are shared with the user's shell, which must not find it non-blocking.
+    char name[256];
+    if (::ttyname_r(output_, name, sizeof name) == 0) {
+      endingOutput_ = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    }
+  }
+  if (endingOutput_ < 0) {
+    write_whole(output_, bytes);
+    return;
+  }
+  std::string terminalBytes;
+  if (bytes.find('\r') != std::string_view::npos && terminal_adds_carriage_returns(output_)) {
+    terminalBytes = line_feeds_alone(bytes);
+    bytes = terminalBytes;
+  }
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(endingOutput_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written == 0 || errno != EAGAIN) return;  // the terminal is gone
+    const int left = milliseconds_until(endingDeadline_);
+    if (left == 0) return;  // not taken in time: dropped
+    pollfd watch{endingOutput_, POLLOUT, 0};
+    ::poll(&watch, 1, left);
+  }
 }
 
 void Terminal::read_input() {

@@ -54,7 +54,9 @@ class Terminal {
   void lend_output_only();
 
   // Writes what is queued and then these bytes, in one write where the terminal takes them
-  // whole.
+  // whole. Once an end is asked for from outside, the writes get a second in all: what the
+  // terminal has not taken by then is dropped, so that a terminal that no longer reads (a
+  // frozen link) cannot hold up the clean-up.
   void write_all(std::string_view bytes);
   // Keeps these bytes for the next write: changes of the terminal's state (the cursor hidden,
   // the colours reset) that need not reach it before the next frame does, or before the
@@ -108,6 +110,8 @@ class Terminal {
   ImageAnswers ask_image_query(std::string_view query);
   // Sends what is queued.
   void send_queued() { write_all({}); }
+  // The end's writes: each waits for room only until the end's second is over.
+  void write_while_ending(std::string_view bytes);
 
   int input_;
   int output_;
@@ -121,6 +125,10 @@ class Terminal {
   bool answered_ = false;  // the terminal has answered a cursor question
   bool xtermModes_ = false;
   std::string queued_;
+  // Once an end is asked for: when its writes stop waiting, and a descriptor of the terminal's
+  // own that does not block (the output's flags are shared with the user's shell).
+  std::optional<KeyClock::time_point> endingDeadline_;
+  int endingOutput_ = -1;
   KeyDecoder decoder_;
   std::function<void()> beforeStop_;
 };
