@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -25,7 +26,9 @@ volatile std::sig_atomic_t terminal_held = 0;
 int held_input = -1;
 int held_output = -1;
 termios held_settings{};
-volatile std::sig_atomic_t held_xterm_modes = 0;
+// What the terminal writes to give itself back, copied here while it is raw.
+char held_give_back[128];
+std::size_t held_give_back_length = 0;
 // The wake-up pipe: a handler writes a byte, the wait for a key watches the read end.
 int wake_up_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t resized = 0;
@@ -38,11 +41,8 @@ volatile std::sig_atomic_t launch_running = 0;
 void give_terminal_back_from_handler() {
   if (terminal_held == 0) return;
   terminal_held = 0;
-  // Colours reset, the cursor below the screen and shown, Alt as before, the user's settings.
-  static constexpr char reset[] = "\x1b[0m\x1b[25;1H\r\n\x1b[?25h\x1b[?1036l";
-  // Without xterm's modes the last one is left out.
-  const std::size_t length = sizeof reset - 1 - (held_xterm_modes != 0 ? 0 : 8);
-  [[maybe_unused]] const ssize_t ignored = ::write(held_output, reset, length);
+  [[maybe_unused]] const ssize_t ignored =
+      ::write(held_output, held_give_back, held_give_back_length);
   ::tcsetattr(held_input, TCSANOW, &held_settings);
 }
 
@@ -249,11 +249,14 @@ void stop_here() {
   ::sigaction(SIGTSTP, &saved, nullptr);
 }
 
-void hold_terminal(int inputFd, int outputFd, const termios& userSettings, bool xtermModes) {
+void hold_terminal(int inputFd, int outputFd, const termios& userSettings,
+                   std::string_view giveBack) {
+  terminal_held = 0;
   held_input = inputFd;
   held_output = outputFd;
   held_settings = userSettings;
-  held_xterm_modes = xtermModes ? 1 : 0;
+  held_give_back_length = std::min(giveBack.size(), sizeof held_give_back);
+  std::copy_n(giveBack.data(), held_give_back_length, held_give_back);
   terminal_held = 1;
 }
 

@@ -7,6 +7,8 @@
 
 #include <termios.h>
 
+#include <string_view>
+
 namespace mapbrowser {
 
 // Catches SIGWINCH (a resize), SIGTSTP and SIGCONT (a stop asked for from outside, and the
@@ -44,10 +46,11 @@ bool take_continued();
 // returns when it is continued.
 void stop_here();
 
-// While the terminal is raw: what a fault's handler needs to give it back (the user's settings,
-// and whether the terminal has xterm's modes). A stop asked for while the terminal is not held
-// stops the program at once, with the program it was lent to.
-void hold_terminal(int inputFd, int outputFd, const termios& userSettings, bool xtermModes);
+// While the terminal is raw: what a fault's handler needs to give it back, the user's settings
+// and the bytes that undo what raw mode turned on (at most 128, kept as they are). A stop asked
+// for while the terminal is not held stops the program at once, with the program it was lent to.
+void hold_terminal(int inputFd, int outputFd, const termios& userSettings,
+                   std::string_view giveBack);
 void release_terminal();
 
 // Around a launched program's run (the terminal its own): Ctrl-Z typed then stops the program

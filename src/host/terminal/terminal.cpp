@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::string_view alt_sends_escape_on = "\x1b[?1036h";
 constexpr std::string_view alt_sends_escape_off = "\x1b[?1036l";
+// Colours reset, the cursor below the screen and shown: where the user's shell goes on.
+constexpr std::string_view screen_given_back = "\x1b[0m\x1b[25;1H\r\n\x1b[?25h";
 constexpr std::string_view cursor_question = "\x1b[6n";
 // The cell's size and the text area's in pixels, then the primary device attributes, which
 // every terminal of the xterm kind answers, and answers last.
@@ -75,7 +77,8 @@ void Terminal::enter_raw() {
     rawSettings_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     rawSettings_.c_cc[VMIN] = 1;
     rawSettings_.c_cc[VTIME] = 0;
-    hold_terminal(input_, output_, saved_, xtermModes_);
+    // A fault gives the terminal back as a stop does: the screen, then the modes.
+    hold_terminal(input_, output_, saved_, std::string(screen_given_back).append(modes_off()));
     ::tcsetattr(input_, TCSANOW, &rawSettings_);
   }
   raw_ = true;
@@ -98,7 +101,7 @@ void Terminal::leave_raw() {
     send_queued();
     return;
   }
-  if (xtermModes_) queue(alt_sends_escape_off);
+  queue(modes_off());
   send_queued();
   // A signal during the drain must not leave the terminal raw.
   while (haveSaved_ && ::tcsetattr(input_, TCSADRAIN, &saved_) != 0 && errno == EINTR) {
@@ -274,7 +277,7 @@ bool Terminal::follow_stop_and_continue() {
     // The user's shell gets the terminal as the user set it, its cursor below the screen.
     if (wasRaw) {
       if (beforeStop_) beforeStop_();
-      write_all("\x1b[0m\x1b[25;1H\r\n\x1b[?25h");
+      write_all(screen_given_back);
       leave_raw();
     }
     stop_here();
@@ -286,6 +289,10 @@ bool Terminal::follow_stop_and_continue() {
   // Drawn whole again at the next flush, as after a change of size.
   note_resize();
   return true;
+}
+
+std::string_view Terminal::modes_off() const {
+  return xtermModes_ ? alt_sends_escape_off : std::string_view();
 }
 
 bool Terminal::take_resize() {

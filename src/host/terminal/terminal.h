@@ -106,6 +106,8 @@ class Terminal {
   // Reads input until every cursor question is answered or the deadline passes; the last
   // answer that came.
   std::optional<CursorPosition> await_cursor_answers(KeyClock::time_point deadline);
+  // What undoes the modes that raw mode turned on, in the order they are turned off.
+  std::string_view modes_off() const;
   // Sends an image query that ends in the device attributes question; what was answered.
   ImageAnswers ask_image_query(std::string_view query);
   // Sends what is queued.

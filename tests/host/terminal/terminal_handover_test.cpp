@@ -167,6 +167,11 @@ TEST(TerminalHandover, EveryWayOutGivesTheTerminalBack) {
     }
     EXPECT_TRUE(user_settings(session)) << c.name;
     EXPECT_TRUE(session.cursor_visible()) << c.name;
+    // Alt as it was before raw mode, a crash included.
+    const std::string& output = session.output();
+    const std::size_t altOff = output.rfind("\x1b[?1036l");
+    EXPECT_NE(altOff, std::string::npos) << c.name;
+    EXPECT_GT(altOff, output.rfind("\x1b[?1036h")) << c.name;
     // After a crash the cursor is put below the screen, on the terminal's own colours.
     if (!c.orderly) {
       EXPECT_EQ(session.cell(session.cursor_row(), session.cursor_column()).background, 0)
