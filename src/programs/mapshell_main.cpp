@@ -1,10 +1,7 @@
 // mapshell: the command interpreter that the browser hands its command lines to. "/C text"
 // runs one command line; without arguments it reads command lines until EXIT or the end of
-// its input. The folder it starts in is drive C:. It ends with 0 when the (last) command worked,
-// 9009 when the program it named could not be started, 2 when a redirection could not be opened
-// (nothing was written), 3 when output could not be written in full (what was written is cut
-// short), 4 when the folder refused a change that DEL or REN asked for, and 1 on any other
-// failure (Shell::exit_status).
+// its input. The folder it starts in is drive C:. It ends with the interpreter's status for how
+// the (last) command went (system/interpreter_status.h, Shell::exit_status).
 #include <string>
 #include <vector>
 

@@ -13,6 +13,7 @@
 #include "host/common/streams.h"
 #include "shell/program_search.h"
 #include "shell/shell_messages.h"
+#include "system/interpreter_status.h"
 
 namespace mapbrowser {
 namespace {
@@ -262,14 +263,13 @@ bool Shell::run_program(const CommandWords& words, bool called) {
   return run.exitStatus == 0;
 }
 
-// When the program that the command named could not be started, the status is 9009, as
-// cmd.exe's; a parent on Linux sees its low 8 bits (49), one on Windows the whole.
 int Shell::exit_status(bool worked) const {
-  if (programNotStarted_) return 9009;
-  if (outputCutShort_) return 3;
-  if (redirectionRefused_) return 2;
-  if (changeRefused_) return 4;
-  return worked ? 0 : 1;
+  namespace status = interpreter_status;
+  if (programNotStarted_) return status::program_not_started;
+  if (outputCutShort_) return status::output_cut_short;
+  if (redirectionRefused_) return status::redirection_refused;
+  if (changeRefused_) return status::change_refused;
+  return worked ? status::worked : status::failed;
 }
 
 bool Shell::run_interactive() {

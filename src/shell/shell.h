@@ -31,11 +31,11 @@ class Shell {
   // is that of the last command.
   bool run_interactive();
 
-  // The interpreter's exit status after a command that worked or not: 0 when it worked, 9009
-  // when the program it named could not be started, 2 when a redirection could not be opened
-  // (nothing was written), 3 when output could not be written in full (what was written is cut
-  // short), 4 when the folder refused a change that DEL or REN asked for, and 1 on any other
-  // failure.
+  // The interpreter's exit status (system/interpreter_status.h) after a command that worked or
+  // not: program_not_started when the program it named could not be started,
+  // redirection_refused when a redirection could not be opened (nothing was written),
+  // output_cut_short when output could not be written in full, change_refused when the folder
+  // refused a change that DEL or REN asked for, else worked or failed.
   int exit_status(bool worked) const;
   // The last program that a command named could not be started (not found or not executable).
   bool program_not_started() const { return programNotStarted_; }

@@ -17,12 +17,10 @@ namespace mapbrowser {
 namespace {
 
 constexpr std::size_t command_limit = 124;
-// The interpreter's status when it could not start the program that the command named, as
-// cmd.exe has it: 9009, whole on Windows, of which an exit status on Linux keeps the low 8 bits.
-constexpr int program_not_started = 9009;
 constexpr std::string_view not_started_prompt = "\r\nPress any key to continue...";
 
 bool is_program_not_started(int exitStatus) {
+  using interpreter_status::program_not_started;
   return exitStatus == program_not_started || exitStatus == (program_not_started & 0xFF);
 }
 

@@ -5,19 +5,11 @@
 #include <string_view>
 
 #include "system/command_starter.h"
+#include "system/interpreter_status.h"
 
 namespace mapbrowser {
 
 class Run;
-
-// The exit statuses of the interpreter that tell how a command went.
-namespace interpreter_status {
-inline constexpr int worked = 0;
-inline constexpr int failed = 1;
-inline constexpr int redirection_refused = 2;  // nothing was written
-inline constexpr int output_cut_short = 3;     // a full disk
-inline constexpr int change_refused = 4;       // DEL or REN refused by the folder: no access
-}  // namespace interpreter_status
 
 // Returns the interpreter's exit status, for the one caller that must know whether what the
 // command wrote is whole; the others ignore it, as the command's own success is not theirs.

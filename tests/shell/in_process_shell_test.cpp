@@ -12,6 +12,7 @@
 #include "host/common/dos_folder_view.h"
 #include "host/common/shell_environment.h"
 #include "support/temp_folder.h"
+#include "system/interpreter_status.h"
 
 namespace mapbrowser {
 namespace {
@@ -80,13 +81,15 @@ TEST_F(InProcessShellTest, NothingThatACommandDoesToItsSessionReachesTheNext) {
 // The statuses are mapshell's own, and the folder work's changes are seen by the next command
 // through the same view.
 TEST_F(InProcessShellTest, StatusesAsTheInterpreterEndsWithThem) {
-  EXPECT_EQ(run("REN e1l1.map e1l1.qzv"), 0);
-  EXPECT_EQ(run("REN e1l1.map e1l1.qzv"), 1);  // gone: the rename before was seen
+  namespace status = interpreter_status;
+  EXPECT_EQ(run("REN e1l1.map e1l1.qzv"), status::worked);
+  EXPECT_EQ(run("REN e1l1.map e1l1.qzv"), status::failed);  // gone: the rename before was seen
   folder_.folder("list.txt");
-  EXPECT_EQ(run("dir /b *.qzv>list.txt"), 2);  // a folder holds the list's name
-  EXPECT_EQ(run("IF EXIST e1l1.qzv REN e1l1.qzv e1l1.map"), 0);
+  EXPECT_EQ(run("dir /b *.qzv>list.txt"),
+            status::redirection_refused);  // a folder holds the list's name
+  EXPECT_EQ(run("IF EXIST e1l1.qzv REN e1l1.qzv e1l1.map"), status::worked);
   EXPECT_TRUE(folder_.exists("e1l1.map"));
-  EXPECT_EQ(run("no_such_program"), 9009);
+  EXPECT_EQ(run("no_such_program"), status::program_not_started);
 }
 
 }  // namespace

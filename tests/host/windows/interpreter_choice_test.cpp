@@ -19,6 +19,7 @@
 #include "support/windows/temporary_folder.h"
 #include "system/commands.h"
 #include "system/environment.h"
+#include "system/interpreter_status.h"
 #include "system/run.h"
 
 namespace mapbrowser {
@@ -87,7 +88,8 @@ class InterpreterChoiceTest : public ::testing::Test {
     EXPECT_EQ(testing_support::file_text(folder_ / L"dirlist.qzv"), "E1L1.MAP\r\nE2L1.MAP\r\n");
     run_launch(run_, " SW -map E1L1.MAP    ");
     EXPECT_NE(output().find("argument: -map\nargument: E1L1.MAP\n"), std::string::npos) << output();
-    EXPECT_EQ(run_command(run_, " NOSUCH -map E1L1.MAP", CommandKind::launch), 9009);
+    EXPECT_EQ(run_command(run_, " NOSUCH -map E1L1.MAP", CommandKind::launch),
+              interpreter_status::program_not_started);
     EXPECT_EQ(run_command(run_, "del dirlist.qzv", CommandKind::folder_work), 0);
     EXPECT_EQ(run_command(run_, "REN newboard.qzv newboard.map", CommandKind::folder_work), 0);
     EXPECT_FALSE(fs::exists(folder_ / L"dirlist.qzv"));

@@ -13,6 +13,7 @@
 #include "host/common/host_tree.h"
 #include "support/mapshell_run.h"
 #include "support/temp_folder.h"
+#include "system/interpreter_status.h"
 
 namespace mapbrowser {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(FolderSafetyTest, ARedirectionWritesOnlyIntoARegularFileOfItsOwn) {
     c.make(folder_, outside_);
     for (const char* line : {"dir /b *.map>dirlist.qzv", "echo hi>>dirlist.qzv"}) {
       const ShellRun run = command(line);
-      EXPECT_EQ(run.status, 2) << line;  // -1: it hung
+      EXPECT_EQ(run.status, interpreter_status::redirection_refused) << line;  // -1: it hung
       EXPECT_EQ(run.errors, "File creation error\r\n") << line;
     }
     EXPECT_EQ(read_file(outside_ / "victim.txt"), "precious");
@@ -105,7 +106,7 @@ TEST_F(FolderSafetyTest, ARedirectionNeverWritesIntoAFileThatHasOtherNames) {
     const std::string before = read_file(other);
     fs::create_hard_link(other, folder_ / "dirlist.qzv");
     const ShellRun appended = command("echo hi>>dirlist.qzv");
-    EXPECT_EQ(appended.status, 2);
+    EXPECT_EQ(appended.status, interpreter_status::redirection_refused);
     EXPECT_EQ(appended.errors, "File creation error\r\n");
     EXPECT_EQ(fs::hard_link_count(other), 2u);
     const ShellRun written = command("dir /b *.map>dirlist.qzv");
@@ -120,7 +121,7 @@ TEST_F(FolderSafetyTest, ARedirectionNeverWritesIntoAFileThatHasOtherNames) {
 TEST_F(FolderSafetyTest, AnInputRedirectionReadsOnlyARegularFile) {
   ASSERT_EQ(::mkfifo((folder_ / "keys.txt").c_str(), 0600), 0);
   const ShellRun run = command("dir /b <keys.txt");
-  EXPECT_EQ(run.status, 2);  // -1: it hung on the FIFO
+  EXPECT_EQ(run.status, interpreter_status::redirection_refused);  // -1: it hung on the FIFO
   EXPECT_EQ(run.errors, "File not found\r\n");
 
   // Through a link that stays inside the answer is read; through one that leads out, not.
@@ -131,7 +132,7 @@ TEST_F(FolderSafetyTest, AnInputRedirectionReadsOnlyARegularFile) {
   EXPECT_EQ(command("DEL *.* <inl.txt").status, 0);
   EXPECT_TRUE(fs::exists(folder_ / "answer.txt"));
   const ShellRun outward = command("DEL *.* <out.txt");
-  EXPECT_EQ(outward.status, 2);
+  EXPECT_EQ(outward.status, interpreter_status::redirection_refused);
   EXPECT_EQ(outward.errors, "File not found\r\n");
   EXPECT_TRUE(fs::exists(folder_ / "answer.txt"));
 }
@@ -139,12 +140,12 @@ TEST_F(FolderSafetyTest, AnInputRedirectionReadsOnlyARegularFile) {
 TEST_F(FolderSafetyTest, AFullDiskIsAWriteErrorAndAFailure) {
   for (int i = 0; i < 400; ++i) write_file(folder_ / ("m" + std::to_string(i) + ".map"));
   const ShellRun listing = command("dir /b *.map>dirlist.qzv", 1024);
-  EXPECT_EQ(listing.status, 3);
+  EXPECT_EQ(listing.status, interpreter_status::output_cut_short);
   EXPECT_EQ(listing.errors, "Insufficient disk space\r\n");
   EXPECT_LE(fs::file_size(folder_ / "dirlist.qzv"), 1024u);
   // Appending to a file that is already as long as the disk allows.
   const ShellRun echo = command("echo more>>dirlist.qzv", fs::file_size(folder_ / "dirlist.qzv"));
-  EXPECT_EQ(echo.status, 3);
+  EXPECT_EQ(echo.status, interpreter_status::output_cut_short);
   EXPECT_EQ(echo.errors, "Insufficient disk space\r\n");
   // With room it works.
   EXPECT_EQ(command("dir /b *.map>dirlist.qzv").status, 0);

@@ -7,13 +7,24 @@
 
 #include "support/mapshell_run.h"
 #include "support/temp_folder.h"
+#include "system/interpreter_status.h"
 
 namespace mapbrowser {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int not_started = 9009 & 0xFF;
+// The numbers are the manual's and other interpreters' own: the browser reads them from whichever
+// interpreter it runs, so they never change.
+static_assert(interpreter_status::worked == 0 && interpreter_status::failed == 1 &&
+              interpreter_status::redirection_refused == 2 &&
+              interpreter_status::output_cut_short == 3 &&
+              interpreter_status::change_refused == 4 &&
+              interpreter_status::program_not_started == 9009);
+
+constexpr int not_started = interpreter_status::program_not_started & 0xFF;
+constexpr int worked = interpreter_status::worked;
+constexpr int failed = interpreter_status::failed;
 
 class MapshellExitStatusTest : public ::testing::Test {
  protected:
@@ -49,11 +60,11 @@ TEST_F(MapshellExitStatusTest, NotStartedIsToldApartFromRanAndFailed) {
       // A batch file's last program decides: one that was not found, though lines follow it ...
       {"call lastgone.bat", not_started},
       // ... or one that was found after it.
-      {"call recovers.bat", 0},
-      {"call echoes.bat", 0},
-      {"works", 0},
-      {"fails", 1},  // ran and failed: the browser comes straight back
-      {"del missing.map", 1},
+      {"call recovers.bat", worked},
+      {"call echoes.bat", worked},
+      {"works", worked},
+      {"fails", failed},  // ran and failed: the browser comes straight back
+      {"del missing.map", failed},
   };
   for (const Case& c : cases) EXPECT_EQ(status_of(c.command), c.status) << c.command;
 }

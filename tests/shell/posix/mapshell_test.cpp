@@ -12,6 +12,7 @@
 #include "support/temp_folder.h"
 #include "system/files.h"
 #include "system/folder_view.h"
+#include "system/interpreter_status.h"
 #include "system/run.h"
 
 namespace mapbrowser {
@@ -314,7 +315,7 @@ TEST_F(MapshellTest, FindsProgramsInTheFolderThenOnThePath) {
   // A file that may not be run is no program; neither is a name nobody has.
   write_file(folder_ / "sw", "#!/bin/sh\ntouch ran\n");
   const ShellRun result = command(" SW X");
-  EXPECT_EQ(result.status, 9009 & 0xFF);
+  EXPECT_EQ(result.status, interpreter_status::program_not_started & 0xFF);
   EXPECT_EQ(result.errors, "Bad command or file name\r\n");
   EXPECT_FALSE(fs::exists(folder_ / "ran"));
 }

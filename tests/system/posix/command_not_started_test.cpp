@@ -16,6 +16,7 @@
 #include "support/temp_folder.h"
 #include "system/command_starter.h"
 #include "system/commands.h"
+#include "system/interpreter_status.h"
 #include "system/program_end.h"
 #include "system/run.h"
 
@@ -64,7 +65,9 @@ TEST_F(CommandNotStartedTest, OnlyALaunchOfAProgramNotStartedWaitsForAKey) {
     bool waits;
   };
   // After a program that ran, mapshell ends with 0 or 1 whatever the program's status was.
-  for (const Case c : {Case{9009, true}, Case{0, false}, Case{1, false}, Case{3, false}}) {
+  namespace status = interpreter_status;
+  for (const Case c : {Case{status::program_not_started, true}, Case{status::worked, false},
+                       Case{status::failed, false}, Case{status::output_cut_short, false}}) {
     interpreter_ending_with(c.status);
     output.clear();
     keyboard.add("x");
@@ -94,7 +97,7 @@ TEST_F(CommandNotStartedTest, AWindowsInterpreterSaysSoWithItsWholeStatus) {
   struct FixedStatus : CommandStarter {
     CommandRun run_and_wait(const std::string&, const std::vector<std::string>&,
                             const StartRequest&) override {
-      return {StartOutcome::started, 9009};
+      return {StartOutcome::started, interpreter_status::program_not_started};
     }
   } fixed;
   run.starter = &fixed;

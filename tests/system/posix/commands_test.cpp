@@ -18,6 +18,7 @@
 #include "support/program_stop.h"
 #include "support/temp_folder.h"
 #include "system/command_starter.h"
+#include "system/interpreter_status.h"
 #include "system/program_end.h"
 #include "system/run.h"
 
@@ -285,7 +286,7 @@ TEST_F(CommandsTest, FolderWorkRunsInTheLibraryOnlyWhenNoEntryNamesAnInterpreter
     EXPECT_EQ(library.commands, c.inLibrary ? std::vector<std::string>{"del dirlist.qzv"}
                                             : std::vector<std::string>{});
     if (c.inLibrary) {
-      EXPECT_EQ(status, 3);
+      EXPECT_EQ(status, interpreter_status::output_cut_short);
     }
     EXPECT_EQ(fs::exists(folder / "default-record") || fs::exists(folder / "chosen-record"),
               !c.inLibrary);
