@@ -320,7 +320,10 @@ bool Shell::do_rem(const std::string&) {
 }
 
 bool Shell::do_cls(const std::string&) {
-  if (is_terminal(output_)) write_text("\x1b[H\x1b[2J");
+  if (!is_terminal(output_)) return true;
+  // What went before it is on the screen first, to be cleared with the rest.
+  flush_output();
+  clear_terminal(output_);
   return true;
 }
 

@@ -54,6 +54,12 @@ void rewind_stream(int stream);
 
 bool is_terminal(int stream);
 
+// Clears a terminal's screen and puts its cursor at the top left: by the clear sequence on
+// Linux, by the console's own calls on Windows (its whole buffer, as cmd.exe's CLS does), where
+// a console takes escape sequences only with virtual terminal processing turned on and would
+// otherwise show them as text.
+void clear_terminal(int stream);
+
 // The null device, for reading or for writing.
 int open_null_device(bool forOutput);
 

@@ -76,6 +76,10 @@ bool is_terminal(int stream) {
   return ::isatty(stream) == 1;
 }
 
+void clear_terminal(int stream) {
+  write_whole(stream, "\x1b[H\x1b[2J");
+}
+
 int open_null_device(bool forOutput) {
   return ::open("/dev/null", (forOutput ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
 }

@@ -86,6 +86,17 @@ bool is_terminal(int stream) {
   return ::GetConsoleMode(handle_of(stream), &mode) != 0;
 }
 
+void clear_terminal(int stream) {
+  const HANDLE console = handle_of(stream);
+  CONSOLE_SCREEN_BUFFER_INFO buffer{};
+  if (!::GetConsoleScreenBufferInfo(console, &buffer)) return;
+  const DWORD cells = static_cast<DWORD>(buffer.dwSize.X) * static_cast<DWORD>(buffer.dwSize.Y);
+  DWORD filled = 0;
+  ::FillConsoleOutputCharacterW(console, L' ', cells, {0, 0}, &filled);
+  ::FillConsoleOutputAttribute(console, buffer.wAttributes, cells, {0, 0}, &filled);
+  ::SetConsoleCursorPosition(console, {0, 0});
+}
+
 int open_null_device(bool forOutput) {
   const HANDLE handle =
       ::CreateFileW(L"NUL", forOutput ? GENERIC_WRITE : GENERIC_READ,
