@@ -34,12 +34,19 @@ lacks() {
   done
 }
 
+# Both texts: a batch file cannot start a program elsewhere by its path, and PATH can; the
+# PowerShell forms beside the cmd ones; a double-click from Explorer; the limit of maps.
+for text in "$manual" "$readme"; do
+  has "$text" "cannot be started by its path" "set PATH=C:\\Games\\YourPort;%PATH%" \
+    "\$env:MAPBROWSER_COMSPEC = " "\$LASTEXITCODE" "double-click" "Explorer" "3,548 maps"
+done
 has "$manual" "/?, -h, --help" "Ctrl-Break" ".BAT and .CMD" "CONSOLE EVENTS" \
   "MAPBROWSER_COMSPEC" "amp&er.map" "Program Files" "Windows' limit of 260 characters" \
   "QuickEdit" "README.txt"
+# The terminal's locale and CLS "on a terminal only" are the Linux build's.
 lacks "$manual" "TMPDIR" "/tmp" "stty" "reset(1)" "libexec" "#!/bin/sh" "SIGKILL" "SIGTERM" \
   "SIGNALS" "kill -" "COMSPEC=/" "TERM " "COLORTERM" "LC_CTYPE" "Linux" "source tree" "FIFO" \
-  "echo \$?"
+  "echo \$?" "locale" "terminal only"
 # COMSPEC's own entry is the Linux build's; on Windows it is only said not to be asked.
 ! grep -qE '^ +COMSPEC' "$manual" || fail "MANUAL.txt has an entry for COMSPEC"
 
