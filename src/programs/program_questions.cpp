@@ -12,11 +12,25 @@ constexpr std::string_view posix_usage = "usage: mapbrowser [-h | --help | -V | 
 constexpr std::string_view windows_usage =
     "usage: mapbrowser [/? | -h | --help | -V | --version]\n";
 
+// With the host's part it fits a screen of 25 rows, the usage line still on it.
 constexpr std::string_view summary =
-    "Browses the *.map files of the current folder and starts the game or the editor on one.\n"
-    "\n"
-    "Run it in the game's folder. Keys: arrows move, Page Up/Down, Home and End turn pages,\n"
-    "P plays the map, M plays it without monsters, E edits it, F1 shows help, Esc quits.\n";
+    "Browses the *.map files of the folder and starts the game or the editor on one.\n"
+    "Run it in the game's folder. Its keys:\n"
+    "  arrows              move the highlight, past a page's edge to the next page\n"
+    "  Page Up, Page Down  the previous or the next page\n"
+    "  Home, End           the first or the last page\n"
+    "  P                   play the highlighted map: SW -map NAME\n"
+    "  M                   play it without monsters: SW -monst -map NAME\n"
+    "  E                   edit it: swcheck.bat, then BUILD NAME\n"
+    "  F3, V               view it from above; there the arrows and the page keys go\n"
+    "                      to another map, P, M and E play or edit it, and F3, V,\n"
+    "                      Esc and Enter close the view\n"
+    "  /                   find a map by a part of its name: Down and Up go to the\n"
+    "                      next and the previous match, Backspace takes a character\n"
+    "                      back, Enter keeps the highlight there, Esc puts it back\n"
+    "  F1                  the key summary; any key closes it\n"
+    "  Esc                 the credits, then the end\n"
+    "\n";
 
 enum class Question { show_help, show_version, none };
 

@@ -81,5 +81,34 @@ TEST(CommandLineArguments, QuestionsRefusalsAndWriteErrors) {
   }
 }
 
+// The help names every key of the browser, the map view's and the find line's included, each
+// at the start of a row of the key table or in the text about its mode; and it fits a screen.
+TEST(CommandLineArguments, HelpNamesEveryKey) {
+  const testing::TempFolder folder("mapbrowser-arguments");
+  const std::string answerFile = (folder / "answer").string();
+  ASSERT_EQ(ask("--help", answerFile).status, 0);
+  const std::string help = testing::read_file(answerFile);
+  const char* const keyRows[] = {
+      "arrows", "Page Up, Page Down", "Home, End", "P", "M", "E", "F3, V", "/", "F1", "Esc"};
+  for (const char* key : keyRows) {
+    EXPECT_NE(help.find(std::string("\n  ") + key + "  "), std::string::npos) << key << "\n"
+                                                                              << help;
+  }
+  const char* const keysInText[] = {"Ctrl-L", "Backspace", "Down and Up", "Enter"};
+  for (const char* key : keysInText) {
+    EXPECT_NE(help.find(key), std::string::npos) << key << "\n" << help;
+  }
+  // A line of 80 takes two rows on a console that wraps; 24 lines keep the usage line on a
+  // screen of 25 rows.
+  std::size_t lines = 0;
+  for (std::size_t start = 0; start < help.size(); ++lines) {
+    const std::size_t end = help.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LT(end - start, 80u) << help.substr(start, end - start);
+    start = end + 1;
+  }
+  EXPECT_LE(lines, 24u) << help;
+}
+
 }  // namespace
 }  // namespace mapbrowser

@@ -21,12 +21,12 @@ namespace mapbrowser {
 namespace {
 
 constexpr std::string_view help =
-    "COMSPEC names the command interpreter; without it mapbrowser uses its own mapshell.\n"
+    "COMSPEC names the command interpreter; unset, mapbrowser uses its own mapshell.\n"
     "\n"
-    "There is no break key: Ctrl-C, Ctrl-Break and Ctrl-Z do not stop it (Ctrl-C is an\n"
-    "ordinary key that does nothing), and Ctrl-L draws the screen again. Esc is the way out;\n"
-    "from outside, SIGTERM, SIGHUP or SIGINT (kill -INT from another terminal) end the run\n"
-    "and put the folder back.\n";
+    "There is no break key: Ctrl-C, Ctrl-Break and Ctrl-Z do not stop it (Ctrl-C is\n"
+    "an ordinary key that does nothing), and Ctrl-L draws the screen again. Esc is\n"
+    "the way out; from outside, SIGTERM, SIGHUP or SIGINT (kill -INT from another\n"
+    "terminal) end the run and put the folder back.\n";
 
 constexpr std::string_view needs_full_screen =
     "mapbrowser: needs a full-screen terminal, and TERM is %s\n"

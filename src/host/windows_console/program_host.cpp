@@ -16,12 +16,12 @@ namespace mapbrowser {
 namespace {
 
 constexpr std::string_view help =
-    "The commands run in mapshell.exe, found beside mapbrowser.exe, or in the interpreter\n"
-    "that MAPBROWSER_COMSPEC names.\n"
+    "The commands run in mapshell.exe, found beside mapbrowser.exe, or in the\n"
+    "interpreter that MAPBROWSER_COMSPEC names.\n"
     "\n"
-    "Ctrl-C typed on the browser's screen is an ordinary key that does nothing, and Ctrl-L\n"
-    "draws the screen again. Esc is the way out; Ctrl-Break, a Ctrl-C while a game runs and\n"
-    "closing the console window end the run and put the folder back.\n";
+    "Ctrl-C typed on the browser's screen is an ordinary key that does nothing, and\n"
+    "Ctrl-L draws the screen again. Esc is the way out; Ctrl-Break, a Ctrl-C while a\n"
+    "game runs and closing the console window end the run and put the folder back.\n";
 
 // Declared in the order they are opened, so that they close the other way round: the console
 // is given back first, the folder's lock last.
