@@ -51,8 +51,8 @@ inline constexpr std::array<std::string_view, 13> help_lines = {
     "",
     "         [ESC] = quit",
     "",
-    "        [F3/V] = view the map from above; again, ESC or ENTER: back",
-    "  [CRSR, PAGE] = in the view: the next map; P, M, E: play or edit it",
+    "        [F3/V] = view the map from above; [F3/V], [ESC] or [ENTER] close it",
+    "  [CRSR, PAGE] = in the view: go to another map; [P/M/E] play or edit it",
     "           [/] = find a map by name",
 };
 inline constexpr std::string_view any_key = "any key to continue...";

@@ -307,8 +307,8 @@ TEST_F(BrowserTest, HelpPanelOverTheScreenClosedByAnyKey) {
       "",
       "         [ESC] = quit",
       "",
-      "        [F3/V] = view the map from above; again, ESC or ENTER: back",
-      "  [CRSR, PAGE] = in the view: the next map; P, M, E: play or edit it",
+      "        [F3/V] = view the map from above; [F3/V], [ESC] or [ENTER] close it",
+      "  [CRSR, PAGE] = in the view: go to another map; [P/M/E] play or edit it",
       "           [/] = find a map by name",
   };
   for (int row = 2; row <= 22; ++row) {
