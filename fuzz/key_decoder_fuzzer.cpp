@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/key_codes.h"
 #include "host/terminal/key_decoder.h"
 #include "printable.h"
@@ -35,15 +36,22 @@ const KeyClock::time_point t0{};
   std::abort();
 }
 
-// One byte, never NUL (an ordinary key has a character code), NUL and a delivered scan code, or
-// empty: a key pressed that the PC keyboard gives no code for.
+// One byte, never NUL (an ordinary key has a character code), NUL and a delivered scan code,
+// one whole UTF-8 character beyond ASCII that code page 437 has no byte for, or empty: a key
+// pressed that the PC keyboard gives no code for.
 void check_key(const std::string& key) {
   if (key.empty()) return;
   if (key.size() == 1) {
     if (key[0] == '\0') fail("one-byte key 0");
     return;
   }
-  if (key.size() != 2 || key[0] != '\0') fail("malformed key", key);
+  if (key[0] != '\0') {
+    const cp437::Utf8Character character = cp437::read_utf8(key);
+    if (character.length != key.size()) fail("malformed key", key);
+    if (cp437::from_unicode(character.codePoint)) fail("a character with a byte, as UTF-8", key);
+    return;
+  }
+  if (key.size() != 2) fail("malformed key", key);
   if (!scan::is_delivered(static_cast<unsigned char>(key[1]))) fail("undelivered scan code", key);
 }
 
@@ -244,8 +252,8 @@ const std::vector<Sequence>& sequences() {
       {"\x1b;", {uncoded}},
       {"\x1b\x7f", {uncoded}},
       {"\x1b\xc3\xa9", {uncoded}},
-      {"\xe2\x82\xac", {uncoded}},
-      {"\xf0\x9f\x98\x80", {uncoded}},
+      {"\xe2\x82\xac", {"\xe2\x82\xac"}},
+      {"\xf0\x9f\x98\x80", {"\xf0\x9f\x98\x80"}},
       // Reports and sequences nobody knows: nothing.
       {"\x1b[99~", {}},
       {"\x1b[200~", {}},

@@ -12,6 +12,7 @@
 
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
+#include "console/cp437.h"
 #include "console/key_codes.h"
 #include "console/numbers.h"
 #include "console/pc_colors.h"
@@ -41,8 +42,8 @@ constexpr auto label_attribute =
 constexpr auto text_attribute =
     static_cast<std::uint8_t>(pc_color::attribute(pc_color::light_grey, pc_color::blue));
 
-// What a key does in the find line; any other single byte is typed, any other extended key
-// (F1, the page keys, Left and Right among them) does nothing.
+// What a key does in the find line; any other character is typed, one the PC set lacks too,
+// and any other extended key (F1, the page keys, Left and Right among them) does nothing.
 enum class FindKey { keep, restore, take_back, next_match, previous_match, redraw };
 struct FindKeyEffect {
   std::string_view key;
@@ -59,12 +60,12 @@ constexpr std::array<FindKeyEffect, 6> find_keys = {{
     {"\x0c", FindKey::redraw},  // Ctrl-L, as on the page
 }};
 
-// What the screen shows of a typed byte, as row 24 shows names: a control byte, which the
-// terminal would take as a command, as "?"; every other as its glyph (keys come in the PC's
-// set, so a letter beyond ASCII has one).
-std::uint8_t shown_byte(char typed) {
-  const auto code = static_cast<unsigned char>(typed);
-  return code < 0x20 || code == 0x7F ? static_cast<std::uint8_t>('?') : code;
+// What the screen shows of a typed character, as row 24 shows names: a control character,
+// which the terminal would take as a command, as "?", and so one the PC set has no glyph for;
+// every other as its glyph.
+std::uint8_t shown_byte(char32_t typed) {
+  if (typed < 0x20 || typed == 0x7F) return '?';
+  return cp437::from_unicode(typed).value_or('?');
 }
 
 }  // namespace
@@ -103,11 +104,11 @@ void Browser::take_findable_names() {
   });
 }
 
-void Browser::draw_find_line(std::string_view typed, bool found) {
+void Browser::draw_find_line(std::u32string_view typed, bool found) {
   const int lastTextColumn = found ? text_end : text_end_with_note;
   // The end of a long text, so that the cursor stays after what was typed last.
   const std::size_t room = static_cast<std::size_t>(lastTextColumn - text_column + 1);
-  const std::string_view shown = typed.size() > room ? typed.substr(typed.size() - room) : typed;
+  const std::u32string_view shown = typed.size() > room ? typed.substr(typed.size() - room) : typed;
   const auto put = [this](int column, std::uint8_t character, std::uint8_t attribute) {
     const auto offset = static_cast<std::uint16_t>(cell_offset(find_row, column));
     screen_.write_screen_byte(offset, character);
@@ -133,7 +134,7 @@ void Browser::draw_find_line(std::string_view typed, bool found) {
 void Browser::find_map() {
   take_findable_names();
   const std::size_t origin = highlighted_map();
-  std::string typed;
+  std::u32string typed;
   bool found = true;
   // Where a search goes from, and which way; the highlight moves only when a map matches.
   const auto search = [&](std::size_t from, int step) {
@@ -148,8 +149,9 @@ void Browser::find_map() {
     const auto* const effect = std::find_if(find_keys.begin(), find_keys.end(),
                                             [key](const FindKeyEffect& k) { return k.key == key; });
     if (effect == find_keys.end()) {
-      if (key.size() != 1) continue;  // an extended key
-      typed += key;
+      const char32_t character = typed_character(key);
+      if (character == 0) continue;  // an extended key
+      typed += character;
       search(highlighted_map(), +1);
       continue;
     }

@@ -5,25 +5,59 @@
 
 #include "console/ascii_case.h"
 #include "console/cp437.h"
+#include "console/letter_case.h"
 
 namespace mapbrowser {
 namespace {
 
-// A character the screen's set lacks: no typed key gives it, so it never matches.
-constexpr char no_glyph = '\0';
+// What a name's character or a typed one is searched as: in lower case, and a glyph that
+// stands for a byte below 128 (the heart for 3) as that byte, which the key typing it gives.
+char32_t find_character(char32_t character) {
+  if (character < 0x80)
+    return static_cast<unsigned char>(ascii_lower(static_cast<char>(character)));
+  if (const auto code = cp437::from_unicode(character); code && *code < 0x80) return *code;
+  return lower_letter(character);
+}
 
-void lower_in_place(std::string& text, std::size_t from) {
-  std::transform(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
-                 text.begin() + static_cast<std::ptrdiff_t>(from), ascii_lower);
+void append_folded(std::string& out, char32_t character) {
+  cp437::append_utf8(out, find_character(character));
+}
+
+// The screen's bytes, as the keys that type them.
+void append_folded_bytes(std::string& out, std::string_view bytes) {
+  for (const char byte : bytes) append_folded(out, typed_character(std::string_view(&byte, 1)));
+}
+
+// A byte that starts no whole character is one that no key types.
+void append_folded_utf8(std::string& out, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const cp437::Utf8Character character = cp437::read_utf8(text.substr(i));
+    if (character.length == 0) {
+      out += '\0';
+      ++i;
+    } else {
+      append_folded(out, character.codePoint);
+      i += character.length;
+    }
+  }
 }
 
 }  // namespace
 
+char32_t typed_character(std::string_view key) {
+  if (key.size() == 1) {
+    const auto code = static_cast<std::uint8_t>(key[0]);
+    return code < 0x80 ? code : cp437::to_unicode(code);
+  }
+  const cp437::Utf8Character character = cp437::read_utf8(key);
+  return character.length == key.size() ? character.codePoint : 0;
+}
+
 void FindableNames::add(std::string_view listedName) {
-  const std::size_t start = listed_.size();
-  listed_ += listedName;
-  lower_in_place(listed_, start);
+  append_folded_bytes(listed_, listedName);
   listedEnds_.push_back(static_cast<std::uint32_t>(listed_.size()));
+  short_ += lower_ascii(listedName);
+  shortEnds_.push_back(static_cast<std::uint32_t>(short_.size()));
   realSpans_.emplace_back();
 }
 
@@ -32,23 +66,29 @@ std::string_view FindableNames::listed(std::size_t map) const {
   return std::string_view(listed_).substr(start, listedEnds_[map] - start);
 }
 
+std::string_view FindableNames::short_name(std::size_t map) const {
+  const std::uint32_t start = map == 0 ? 0 : shortEnds_[map - 1];
+  return std::string_view(short_).substr(start, shortEnds_[map] - start);
+}
+
 std::string_view FindableNames::real(std::size_t map) const {
   const Span span = realSpans_[map];
   return std::string_view(real_).substr(span.start, span.end - span.start);
 }
 
 std::optional<std::size_t> FindableNames::listed_as(std::string_view lowerName) {
-  if (nextNamed_ < size() && listed(nextNamed_) == lowerName) return nextNamed_++;
+  if (nextNamed_ < size() && short_name(nextNamed_) == lowerName) return nextNamed_++;
   if (byName_.size() != size()) {
     byName_.resize(size());
     for (std::size_t map = 0; map < size(); ++map) byName_[map] = static_cast<std::uint32_t>(map);
-    std::stable_sort(byName_.begin(), byName_.end(),
-                     [this](std::uint32_t a, std::uint32_t b) { return listed(a) < listed(b); });
+    std::stable_sort(byName_.begin(), byName_.end(), [this](std::uint32_t a, std::uint32_t b) {
+      return short_name(a) < short_name(b);
+    });
   }
   const auto found = std::lower_bound(
       byName_.begin(), byName_.end(), lowerName,
-      [this](std::uint32_t map, std::string_view name) { return listed(map) < name; });
-  if (found == byName_.end() || listed(*found) != lowerName) return std::nullopt;
+      [this](std::uint32_t map, std::string_view name) { return short_name(map) < name; });
+  if (found == byName_.end() || short_name(*found) != lowerName) return std::nullopt;
   nextNamed_ = *found + 1;
   return *found;
 }
@@ -58,33 +98,42 @@ bool FindableNames::add_real_name(std::string_view shortName, std::string_view h
   if (!map) return false;
   if (equal_ignoring_case(shortName, hostName)) return true;
   const auto start = static_cast<std::uint32_t>(real_.size());
-  cp437::append_from_utf8(real_, hostName, no_glyph);
-  lower_in_place(real_, start);
+  append_folded_utf8(real_, hostName);
   realSpans_[*map] = {start, static_cast<std::uint32_t>(real_.size())};
   return true;
 }
 
-bool FindableNames::holds(std::size_t map, std::string_view lowerText) const {
+bool FindableNames::holds(std::size_t map, std::string_view foldedText) const {
   // The two names are searched apart: a text must not match across their meeting.
   const std::string_view realName = real(map);
-  return listed(map).find(lowerText) != std::string_view::npos ||
-         (!realName.empty() && realName.find(lowerText) != std::string_view::npos);
+  return listed(map).find(foldedText) != std::string_view::npos ||
+         (!realName.empty() && realName.find(foldedText) != std::string_view::npos);
 }
 
-bool FindableNames::matches(std::size_t map, std::string_view text) const {
-  return holds(map, lower_ascii(text));
+namespace {
+
+std::string folded_text(std::u32string_view typed) {
+  std::string text;
+  for (const char32_t character : typed) append_folded(text, character);
+  return text;
 }
 
-std::optional<std::size_t> FindableNames::find(std::string_view text, std::size_t from,
+}  // namespace
+
+bool FindableNames::matches(std::size_t map, std::u32string_view typed) const {
+  return holds(map, folded_text(typed));
+}
+
+std::optional<std::size_t> FindableNames::find(std::u32string_view typed, std::size_t from,
                                                int step) const {
   const std::size_t count = size();
   if (count == 0) return std::nullopt;
-  const std::string lowerText = lower_ascii(text);
+  const std::string text = folded_text(typed);
   const std::size_t forward = step < 0 ? count - 1 : 1;  // one step, modulo count
   // From beyond the last map, the first one on is the first, or the last going back.
   std::size_t map = from < count ? from : (step < 0 ? count - 1 : 0);
   for (std::size_t tried = 0; tried < count; ++tried, map = (map + forward) % count) {
-    if (holds(map, lowerText)) return map;
+    if (holds(map, text)) return map;
   }
   return std::nullopt;
 }

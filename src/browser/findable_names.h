@@ -1,8 +1,8 @@
 // The names the find line looks through: each map's name as the list gave it and, where the
 // folder holds the map under another name (an alias, a name in other case), that name too, in
-// the order of the list and in the screen's character set, as keys are typed. Kept in lower
-// case one after the other, so that each key's search through every map reads two blocks of
-// memory and asks the folder nothing.
+// the order of the list. Kept as find characters (typed_character) in lower case, in UTF-8,
+// one after the other, so that each key's search through every map reads two blocks of memory
+// and asks the folder nothing, and a letter the screen's set lacks is found as typed.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,13 @@
 
 namespace mapbrowser {
 
+// A key as the find line takes it: a byte below 128 as itself, a byte of the PC set above as
+// its glyph's Unicode character, a key that carries a character the set lacks (its UTF-8
+// bytes) as that character; 0 for any other key (an extended one), which types nothing. A
+// name's character is taken the same way, through its byte where the set has one, so that it
+// is found by the key that types it.
+char32_t typed_character(std::string_view key);
+
 class FindableNames {
  public:
   // The next map of the list, under its name as listed.
@@ -24,22 +31,27 @@ class FindableNames {
   bool add_real_name(std::string_view shortName, std::string_view hostName);
   std::size_t size() const { return listedEnds_.size(); }
 
-  // Whether one of the map's names holds the text, ignoring the case of ASCII letters.
-  bool matches(std::size_t map, std::string_view text) const;
+  // Whether one of the map's names holds the typed text, ignoring the case of letters.
+  bool matches(std::size_t map, std::u32string_view typed) const;
   // The first map that matches, from `from` (itself included) a map at a time in the
   // direction of `step` (+1 or -1), round past either end; nothing when no map does. A `from`
   // beyond the last map starts from the first, or going back from the last.
-  std::optional<std::size_t> find(std::string_view text, std::size_t from, int step) const;
+  std::optional<std::size_t> find(std::u32string_view typed, std::size_t from, int step) const;
 
  private:
   std::string_view listed(std::size_t map) const;
+  std::string_view short_name(std::size_t map) const;
   std::string_view real(std::size_t map) const;
-  bool holds(std::size_t map, std::string_view lowerText) const;
+  bool holds(std::size_t map, std::string_view foldedText) const;
   std::optional<std::size_t> listed_as(std::string_view lowerName);
 
-  std::string listed_;                     // the listed names, one after the other
+  std::string listed_;                     // the listed names to search, one after the other
   std::vector<std::uint32_t> listedEnds_;  // where each map's listed name ends
-  std::string real_;                       // the real names kept, in the order they came
+  // The listed names as the list has them, ASCII letters lowered, to look a folder's name up
+  // by: apart from the searched ones, where an É and an é are one letter.
+  std::string short_;
+  std::vector<std::uint32_t> shortEnds_;
+  std::string real_;  // the real names kept, in the order they came
   struct Span {
     std::uint32_t start = 0;
     std::uint32_t end = 0;  // == start: none kept

@@ -158,29 +158,33 @@ Utf8Start utf8_start(unsigned char lead) {
   return {};
 }
 
+Utf8Character read_utf8(std::string_view text) {
+  if (text.empty()) return {};
+  const Utf8Start start = utf8_start(static_cast<unsigned char>(text[0]));
+  if (start.length == 0 || start.length > text.size()) return {};
+  char32_t codePoint = start.bits;
+  for (std::size_t k = 1; k < start.length; ++k) {
+    const auto next = static_cast<unsigned char>(text[k]);
+    if ((next & 0xC0) != 0x80) return {};
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  // A character spelt in more bytes than it needs is no valid sequence either.
+  constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (codePoint < shortest[start.length]) return {};
+  return {start.length, codePoint};
+}
+
 void append_from_utf8(std::string& out, std::string_view text, char missing) {
   for (std::size_t i = 0; i < text.size();) {
-    const Utf8Start start = utf8_start(static_cast<unsigned char>(text[i]));
-    std::size_t length = start.length;
-    char32_t codePoint = start.bits;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
-      if ((next & 0xC0) != 0x80) {
-        length = 0;
-        break;
-      }
-      codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    // A character spelt in more bytes than it needs is no valid sequence either.
-    constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (length == 0 || codePoint < shortest[length]) {
+    const Utf8Character character = read_utf8(text.substr(i));
+    if (character.length == 0) {
       out += missing;
       ++i;
       continue;
     }
-    const std::optional<std::uint8_t> code = from_unicode(codePoint);
+    const std::optional<std::uint8_t> code = from_unicode(character.codePoint);
     out += code ? static_cast<char>(*code) : missing;
-    i += length;
+    i += character.length;
   }
 }
 

@@ -35,6 +35,14 @@ struct Utf8Start {
 };
 Utf8Start utf8_start(unsigned char lead);
 
+// The UTF-8 character that `text` starts with: its length and code point; a length of 0 when
+// the text starts with no whole, shortest-form character.
+struct Utf8Character {
+  std::size_t length = 0;
+  char32_t codePoint = 0;
+};
+Utf8Character read_utf8(std::string_view text);
+
 // UTF-8 text in this set: each character as its byte (ASCII as it is), and each character the
 // set lacks, or byte that starts no whole sequence, as `missing`.
 std::string from_utf8(std::string_view text, char missing);

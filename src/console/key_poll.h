@@ -8,7 +8,8 @@
 
 namespace mapbrowser {
 
-// An intermediate value: empty, one byte, or 0 and a scan code. At the end of redirected input
+// An intermediate value: empty, one byte, 0 and a scan code, or the UTF-8 bytes of a character
+// without a glyph in code page 437. At the end of redirected input
 // the run ends as end_program ends it; after a stop request, as a stop on that signal ends it.
 // While the display cannot show the screen, keys are taken and dropped: the value is empty.
 TextValue poll_key(TextScreen& screen, Keyboard& keyboard);

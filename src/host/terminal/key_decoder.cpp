@@ -205,8 +205,8 @@ bool is_continuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
-// One UTF-8 character: its length, and its cp437 byte when it has one; a whole character
-// without one is still a key, without a keyString.
+// One UTF-8 character: its length, and its cp437 byte when it has one, or else its UTF-8 bytes,
+// for the find line.
 struct Utf8Key {
   std::size_t length = 0;
   std::string key;
@@ -227,7 +227,7 @@ Utf8Key parse_utf8(std::string_view bytes, bool timedOut) {
   // An ASCII character spelt long is no character a keyboard types.
   if (codePoint < 0x80) return {length, {}};
   const auto code = cp437::from_unicode(codePoint);
-  if (!code) return {length, {}, true};
+  if (!code) return {length, std::string(bytes.substr(0, length))};
   return {length, std::string(1, static_cast<char>(*code))};
 }
 

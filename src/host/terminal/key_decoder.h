@@ -1,5 +1,5 @@
 // Turns the bytes a terminal sends for keys into keyStrings: one byte for an ordinary key, 0 and
-// the PC scan code for an extended key. Pure: it reads no device and keeps no clock of its own,
+// the PC scan code for an extended key, the UTF-8 bytes of a character the PC set lacks. Pure: it reads no device and keeps no clock of its own,
 // so the times that decide a lone Esc come from the caller.
 #pragma once
 
@@ -49,8 +49,8 @@ class KeyDecoder {
 
   // The next key, if one is complete at `now`. A lone ESC becomes the Esc key once the escape
   // delay has passed since the last byte; an unfinished sequence then is dropped. A key that the
-  // PC keyboard gives no keyString for (Alt-Space, Ctrl-Up, a letter that code page 437 lacks)
-  // comes as an empty keyString: it is still a key pressed.
+  // PC keyboard gives no keyString for (Alt-Space, Ctrl-Up) comes as an empty keyString: it is
+  // still a key pressed. A character that code page 437 lacks comes as its UTF-8 bytes.
   std::optional<std::string> next_key(KeyClock::time_point now);
 
   // When held-back bytes will be decided without more input, if any are held back.

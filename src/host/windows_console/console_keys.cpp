@@ -168,8 +168,13 @@ std::string pc_key(const KEY_EVENT_RECORD& event) {
   if (character == '\t' && held.shift) return extended(tab_scan_code);  // Shift-Tab
   if (character != 0 || altGr) {
     const std::optional<std::uint8_t> byte = cp437::from_unicode(character);
-    if (!byte || *byte == 0) return {};
-    return std::string(1, static_cast<char>(*byte));
+    if (byte) return *byte == 0 ? std::string() : std::string(1, static_cast<char>(*byte));
+    // A character the PC set lacks, for the find line; half of a pair beyond the 16-bit range
+    // makes none.
+    if (character >= 0xD800 && character <= 0xDFFF) return {};
+    std::string key;
+    cp437::append_utf8(key, character);
+    return key;
   }
   if (scanCode == key_2_scan_code && held.ctrl) return extended(3);  // Ctrl-2 is Ctrl-@
   // Some consoles (wine's on a terminal) report these keys without their character.

@@ -156,9 +156,10 @@ TEST(KeyDecoder, TypedUtf8) {
       {"e acute", "\xc3\xa9", {"\x82"}},
       {"pound", "\xc2\xa3", {"\x9c"}},
       {"lower half block", "\xe2\x96\x84", {"\xdc"}},
-      {"euro has no byte", "\xe2\x82\xac", {uncoded}},
-      {"a Cyrillic letter has none", "\xd0\xb6", {uncoded}},
-      {"emoji has no byte", "\xf0\x9f\x98\x80", {uncoded}},
+      // Without a byte, a character comes as itself, for the find line.
+      {"euro has no byte", "\xe2\x82\xac", {"\xe2\x82\xac"}},
+      {"a Cyrillic letter has none", "\xd0\xb6", {"\xd0\xb6"}},
+      {"emoji has no byte", "\xf0\x9f\x98\x80", {"\xf0\x9f\x98\x80"}},
       {"ASCII spelt long", "\xe0\x81\x81", {}},
       {"stray continuation byte",
        "\x80"

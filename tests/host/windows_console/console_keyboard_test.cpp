@@ -65,8 +65,8 @@ TEST_F(ConsoleKeyboardTest, AnEventWithoutAScanCodeIsKnownByItsVirtualKeyCode) {
   EXPECT_EQ(keys(keyboard), (std::vector<std::string>{scan::extended_key(scan::page_down)}));
 }
 
-// A key without a keyString (Alt-Space, a letter outside code page 437) is a key all the same;
-// a modifier alone and a release are none.
+// A key without a keyString (Alt-Space) is a key all the same, and a letter outside code page
+// 437 has one, its UTF-8 bytes; a modifier alone and a release are none.
 TEST_F(ConsoleKeyboardTest, KeysWithoutAKeyStringAreKeysAllTheSame) {
   ConsoleKeyboard keyboard(input_, nullptr, wakeUp_);
   type(input_, key_event(0x38, 0, true, LEFT_ALT_PRESSED));  // Alt alone
@@ -79,8 +79,8 @@ TEST_F(ConsoleKeyboardTest, KeysWithoutAKeyStringAreKeysAllTheSame) {
   for (PollStatus status; (status = keyboard.poll(key)) != PollStatus::none;) {
     got.push_back(status);
   }
-  EXPECT_EQ(got, (std::vector<PollStatus>{PollStatus::key_without_code,
-                                          PollStatus::key_without_code, PollStatus::key}));
+  EXPECT_EQ(got, (std::vector<PollStatus>{PollStatus::key_without_code, PollStatus::key,
+                                          PollStatus::key}));
   EXPECT_EQ(key, "a");
 }
 

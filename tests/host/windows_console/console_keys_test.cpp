@@ -67,7 +67,9 @@ TEST(ConsoleKeys, GiveThePcKeyStrings) {
       {"Alt with an arrow is not delivered", press(0x48, 0, LEFT_ALT_PRESSED), ""},
       {"Shift alone", press(0x2A, 0, SHIFT_PRESSED), ""},
       {"Ctrl alone", press(0x1D, 0, LEFT_CTRL_PRESSED), ""},
-      {"a character outside code page 437", press(0x1E, L'\u0416'), ""},
+      {"a character outside code page 437 as UTF-8", press(0x1E, L'\u0416'), "\xd0\x96"},
+      {"a CJK character", press(0, L'\u4e2d'), "\xe4\xb8\xad"},
+      {"half of a surrogate pair", press(0, 0xD83D), ""},
   };
   for (const KeyCase& item : cases) {
     EXPECT_EQ(pc_key(item.event), item.expected) << item.what;
