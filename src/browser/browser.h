@@ -104,7 +104,9 @@ class Browser {
   std::size_t highlighted_map() const;
   // Moves the highlight onto the map, drawing its page when it is on another.
   void highlight_map(std::size_t map);
-  void draw_find_line(std::u32string_view typed, bool found);
+  // The highlighted map's name in the folder: the real one, or the slot's when it is that.
+  std::string highlighted_name() const;
+  void draw_find_line(std::u32string_view typed, bool found, std::string_view foundName);
   void draw_status_hint();
   [[noreturn]] void quit_browser();
   // The clean-up of an end the user did not ask for: newboard.map gets its name back, and the

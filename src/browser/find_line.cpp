@@ -12,6 +12,7 @@
 
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
+#include "browser/map_details.h"
 #include "console/cp437.h"
 #include "console/key_codes.h"
 #include "console/numbers.h"
@@ -41,6 +42,14 @@ constexpr auto label_attribute =
     static_cast<std::uint8_t>(pc_color::attribute(pc_color::light_red, pc_color::blue));
 constexpr auto text_attribute =
     static_cast<std::uint8_t>(pc_color::attribute(pc_color::light_grey, pc_color::blue));
+// The name of the map found, apart from what was typed.
+constexpr auto found_name_attribute =
+    static_cast<std::uint8_t>(pc_color::attribute(pc_color::light_cyan, pc_color::blue));
+// Two blanks after the typed text, and the name ends a cell before the last, as the details'.
+constexpr int found_name_gap = 2;
+constexpr int found_name_end = screen_columns - 1;
+// A name cut to fewer cells would say nothing.
+constexpr int found_name_least = 4;
 
 // What a key does in the find line; any other character is typed, one the PC set lacks too,
 // and any other extended key (F1, the page keys, Left and Right among them) does nothing.
@@ -76,6 +85,12 @@ std::size_t Browser::highlighted_map() const {
                                   round_to_int16(cursorColumn));
 }
 
+std::string Browser::highlighted_name() const {
+  if (!realName.empty()) return realName;
+  const std::string_view listed = selectedName.view();
+  return std::string(listed.substr(0, listed.find_last_not_of(' ') + 1));
+}
+
 void Browser::highlight_map(std::size_t map) {
   const auto page = static_cast<std::int16_t>(map / slots_per_page + 1);
   const auto slot = static_cast<std::int16_t>(map % slots_per_page);
@@ -104,7 +119,7 @@ void Browser::take_findable_names() {
   });
 }
 
-void Browser::draw_find_line(std::u32string_view typed, bool found) {
+void Browser::draw_find_line(std::u32string_view typed, bool found, std::string_view foundName) {
   const int lastTextColumn = found ? text_end : text_end_with_note;
   // The end of a long text, so that the cursor stays after what was typed last.
   const std::size_t room = static_cast<std::size_t>(lastTextColumn - text_column + 1);
@@ -120,6 +135,15 @@ void Browser::draw_find_line(std::u32string_view typed, bool found) {
   }
   for (std::size_t i = 0; i < shown.size(); ++i) {
     put(text_column + static_cast<int>(i), shown_byte(shown[i]), text_attribute);
+  }
+  const int nameColumn = text_column + static_cast<int>(shown.size()) + found_name_gap;
+  const int nameRoom = found_name_end - nameColumn + 1;
+  if (found && !foundName.empty() && nameRoom >= found_name_least) {
+    const std::string name = fitted_name(foundName, static_cast<std::size_t>(nameRoom));
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      put(nameColumn + static_cast<int>(i), static_cast<std::uint8_t>(name[i]),
+          found_name_attribute);
+    }
   }
   if (!found) {
     for (std::size_t i = 0; i < texts::no_map_matches.size(); ++i) {
@@ -143,7 +167,10 @@ void Browser::find_map() {
     if (found && *match != highlighted_map()) highlight_map(*match);
   };
   for (;;) {
-    draw_find_line(typed, found);
+    // Beside what was typed, the name of the map it found, which may be the real name alone
+    // that holds it.
+    const bool showName = found && !typed.empty() && highlighted_map() < findableNames.size();
+    draw_find_line(typed, found, showName ? highlighted_name() : std::string());
     wait_for_key();
     const std::string_view key = keyString.view();
     const auto* const effect = std::find_if(find_keys.begin(), find_keys.end(),

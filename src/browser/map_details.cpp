@@ -1,6 +1,7 @@
 // The texts of the map details on row 24: the shown name, the counts and their places.
 #include "browser/map_details.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/cp437.h"
@@ -55,14 +56,18 @@ std::string details_line(std::string_view name, const std::optional<MapCounts>& 
   const std::size_t contentsStart = details_width - margin - contents.size();
   line.replace(contentsStart, contents.size(), contents);
   if (name.empty()) return line;
-  std::string shown = showable_name(name);
-  const std::size_t room = contentsStart - gap - margin;
-  if (shown.size() > room) {
-    shown.resize(room - cut_mark.size());
-    shown += cut_mark;
-  }
+  const std::string shown = fitted_name(name, contentsStart - gap - margin);
   line.replace(margin, shown.size(), shown);
   return line;
+}
+
+std::string fitted_name(std::string_view name, std::size_t room) {
+  std::string shown = showable_name(name);
+  if (shown.size() > room) {
+    shown.resize(room > cut_mark.size() ? room - cut_mark.size() : 0);
+    shown += std::string_view(cut_mark).substr(0, std::min(room, cut_mark.size()));
+  }
+  return shown;
 }
 
 }  // namespace mapbrowser

@@ -25,6 +25,9 @@ std::string name_worth_showing(std::string_view slotText, std::string_view realN
 // the PC set lacks, a control byte, a stray byte) becomes one "?".
 std::string showable_name(std::string_view name);
 
+// The name as showable_name shows it, in at most `room` cells: cut with "..." when longer.
+std::string fitted_name(std::string_view name, std::size_t room);
+
 // "214 sectors  1,380 walls  402 sprites", or the note for a file that is no such map.
 std::string contents_text(const std::optional<MapCounts>& counts);
 

@@ -29,15 +29,21 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-// Row 24 with the find line open.
-std::string find_line(const std::string& typed, bool found = true) {
-  std::string line = "  Find: " + typed;
-  // Cells, not bytes: a UTF-8 sequence is one character.
-  const auto cells = static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+// Cells, not bytes: a UTF-8 sequence is one character.
+std::size_t cells(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
-  if (!found) line += std::string(65 - cells, ' ') + "no map matches";
-  return line;
+}
+
+// Row 24 with the find line open: what was typed, and the name of the map it found or the note
+// that none matches.
+std::string find_line(const std::string& typed, const std::string& found) {
+  return "  Find: " + typed + (found.empty() ? "" : "  " + found);
+}
+std::string find_line_without_match(const std::string& typed) {
+  const std::string line = "  Find: " + typed;
+  return line + std::string(65 - cells(line), ' ') + "no map matches";
 }
 
 TEST(FindLine, FindsAcrossPagesByEitherNameAndPutsTheHighlightBack) {
@@ -71,26 +77,30 @@ TEST(FindLine, FindsAcrossPagesByEitherNameAndPutsTheHighlightBack) {
     std::string row24;
   };
   const Step steps[] = {
-      {"by 8.3 name on the next page", "/d", 2, 5, find_line("d")},
-      {"by the real name behind an alias, case ignored", "OOM", 2, 7, find_line("dOOM")},
-      {"Backspace: again from where the find began", backspace, 2, 5, find_line("dOO")},
-      {"back to nothing typed", backspace + backspace + backspace, 1, 0, find_line("")},
-      {"two matches", "_", 2, 5, find_line("_")},
-      {"Down to the next", down, 2, 7, find_line("_")},
-      {"Down round the end", down, 2, 5, find_line("_")},
-      {"Up round the start", up, 2, 7, find_line("_")},
-      {"Up", up, 2, 5, find_line("_")},
-      {"no match: the highlight stays", "q", 2, 5, find_line("_q", false)},
+      {"by 8.3 name on the next page", "/d", 2, 5, find_line("d", "n_door.map")},
+      {"by the real name behind an alias, case ignored", "OOM", 2, 7,
+       find_line("dOOM", "zz_castle_of_doom_final.map")},
+      {"Backspace: again from where the find began", backspace, 2, 5,
+       find_line("dOO", "n_door.map")},
+      {"back to nothing typed", backspace + backspace + backspace, 1, 0, find_line("", "")},
+      {"two matches", "_", 2, 5, find_line("_", "n_door.map")},
+      {"Down to the next", down, 2, 7, find_line("_", "zz_castle_of_doom_final.map")},
+      {"Down round the end", down, 2, 5, find_line("_", "n_door.map")},
+      {"Up round the start", up, 2, 7, find_line("_", "zz_castle_of_doom_final.map")},
+      {"Up", up, 2, 5, find_line("_", "n_door.map")},
+      {"no match: the highlight stays", "q", 2, 5, find_line_without_match("_q")},
       {"Enter keeps", enter, 2, 5, "  Press [F1] for Help  n_door.map"},
-      {"another find", "/zeb", 2, 6, find_line("zeb")},
+      {"another find", "/zeb", 2, 6, find_line("zeb", "zebra.map")},
       {"Esc puts the highlight back", esc, 2, 5, "  Press [F1] for Help  n_door.map"},
-      {"a find on the first page", "/m01", 1, 10, find_line("m01")},
+      {"a find on the first page", "/m01", 1, 10, find_line("m01", "m010.map")},
       {"Esc turns the page back", esc, 2, 5, "  Press [F1] for Help  n_door.map"},
       {"P, M, E, V, F1 and F3 are no commands", "/MAP" + f1 + f3 + "EV", 2, 5,
-       find_line("MAPEV", false)},
-      {"Backspace finds the highlighted map", backspace + backspace, 2, 5, find_line("MAP")},
-      {"a control byte shows as ?", "\x01", 2, 5, find_line("MAP?", false)},
-      {"a letter beyond ASCII as itself", "\xc3\xa9", 2, 5, find_line("MAP?\xc3\xa9", false)},
+       find_line_without_match("MAPEV")},
+      {"Backspace finds the highlighted map", backspace + backspace, 2, 5,
+       find_line("MAP", "n_door.map")},
+      {"a control byte shows as ?", "\x01", 2, 5, find_line_without_match("MAP?")},
+      {"a letter beyond ASCII as itself", "\xc3\xa9", 2, 5,
+       find_line_without_match("MAP?\xc3\xa9")},
   };
   // Each step's screen differs from the one before, so that it shows once its keys are read.
   for (const Step& step : steps) {
@@ -120,6 +130,64 @@ TEST(FindLine, FindsAcrossPagesByEitherNameAndPutsTheHighlightBack) {
   session.send(esc);
   EXPECT_EQ(session.wait_exit(), 0);
   EXPECT_FALSE(fs::exists(folder.path() / "calls.log"));
+}
+
+// Letters the screen's set has no glyph for are typed all the same: each shows as "?" and is
+// matched as typed, in either case; beside the typed text, the name of the map found, cut to
+// the row.
+TEST(FindLine, TakesEveryLetterAndShowsTheNameFound) {
+  testing::TempFolder folder{"mapbrowser-find-letters"};
+  const std::string town =
+      "\xd0\xbd\xd0\xbe\xd1\x87\xd0\xbd\xd0\xbe\xd0\xb9_"
+      "\xd0\xb3\xd0\xbe\xd1\x80\xd0\xbe\xd0\xb4.map";  // ночной_город
+  const std::string longName =
+      "a_very_long_name_of_a_map_that_does_not_fit_beside_what_was_typed.map";
+  for (const std::string& name :
+       {town, std::string("caf\xc3\xa9.map"), std::string("E1L1.MAP"), longName}) {
+    folder.write(name, map_file({7, 1, 4, 0}));
+  }
+  PtyOptions options = testing::browser_in(folder.path());
+  options.unset = {"COMSPEC"};
+  options.environment = {{"LC_ALL", "C.UTF-8"}};
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_for_text("Maps found: 4")) << session.screen_text();
+
+  const std::string shownTown = "??????_?????.map";
+  const std::string capitalTown = "\xd0\x93\xd0\x9e\xd0\xa0\xd0\x9e\xd0\x94";  // ГОРОД
+  struct Step {
+    const char* what;
+    std::string keys;
+    std::string row24;
+  };
+  const Step steps[] = {
+      {"Cyrillic capitals find the name in small letters", "/" + capitalTown,
+       find_line("?????", shownTown)},
+      {"Enter keeps the map found", enter, "  Press [F1] for Help  " + shownTown},
+      {"a letter no name holds", "/\xd0\x96", find_line_without_match("?")},
+      {"Backspace takes it back", backspace, find_line("", "")},
+      {"a capital of the PC set finds its small letter", "\xc3\x89",
+       find_line("\xc3\x89", "caf\xc3\xa9.map")},
+      {"a map under its own 8.3 name", backspace + "e1l", find_line("e1l", "E1L1.MAP")},
+      {"a long name cut to the row", backspace + backspace + backspace + "fit",
+       find_line("fit", longName.substr(0, 63) + "...")},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    session.send(step.keys);
+    ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
+      const std::string row24 = trimmed(s.row_text(24));
+      return step.row24.starts_with("  Find") ? row24 == trimmed(step.row24)
+                                              : row24.starts_with(step.row24);
+    })) << session.screen_text();
+  }
+  // The name in its own colour, the cursor after what was typed.
+  EXPECT_EQ(session.cell(24, 14).foreground, 11);
+  EXPECT_EQ(session.cell(24, 9).foreground, 7);
+  EXPECT_EQ(session.cursor_column(), 12);
+  session.send(esc);
+  ASSERT_TRUE(session.wait_for_text("Press [F1] for Help"));
+  session.send(esc);
+  EXPECT_EQ(session.wait_exit(), 0);
 }
 
 }  // namespace
