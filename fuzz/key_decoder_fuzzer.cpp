@@ -48,6 +48,8 @@ void check_key(const std::string& key) {
   if (key[0] != '\0') {
     const cp437::Utf8Character character = cp437::read_utf8(key);
     if (character.length != key.size()) fail("malformed key", key);
+    const char32_t c = character.codePoint;
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) fail("no Unicode character", key);
     if (cp437::from_unicode(character.codePoint)) fail("a character with a byte, as UTF-8", key);
     return;
   }

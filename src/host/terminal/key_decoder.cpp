@@ -227,8 +227,13 @@ Utf8Key parse_utf8(std::string_view bytes, bool timedOut) {
   // An ASCII character spelt long is no character a keyboard types.
   if (codePoint < 0x80) return {length, {}};
   const auto code = cp437::from_unicode(codePoint);
-  if (!code) return {length, std::string(bytes.substr(0, length))};
-  return {length, std::string(1, static_cast<char>(*code))};
+  if (code) return {length, std::string(1, static_cast<char>(*code))};
+  // Only a character spelt as UTF-8 spells it goes on as itself: one spelt long, a surrogate or
+  // a number past Unicode's last is a key without a code.
+  const bool character = cp437::read_utf8(bytes.substr(0, length)).length == length &&
+                         (codePoint < 0xD800 || codePoint > 0xDFFF) && codePoint <= 0x10FFFF;
+  if (!character) return {length, {}, true};
+  return {length, std::string(bytes.substr(0, length))};
 }
 
 // Single bytes that a PC keyboard reports differently from a terminal.

@@ -161,6 +161,10 @@ TEST(KeyDecoder, TypedUtf8) {
       {"a Cyrillic letter has none", "\xd0\xb6", {"\xd0\xb6"}},
       {"emoji has no byte", "\xf0\x9f\x98\x80", {"\xf0\x9f\x98\x80"}},
       {"ASCII spelt long", "\xe0\x81\x81", {}},
+      // Not characters: a key without a code, as before.
+      {"a character spelt long", "\xf0\x80\x9f\x98", {uncoded}},
+      {"a surrogate", "\xed\xa0\x80", {uncoded}},
+      {"past the last code point", "\xf4\x90\x80\x80", {uncoded}},
       {"stray continuation byte",
        "\x80"
        "a",
