@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
 #include <optional>
 
 #include "console/map_picture.h"
@@ -45,6 +46,12 @@ class Display {
   // Makes the display show these cells and this cursor; only what changed since the last flush
   // needs to be sent.
   virtual void flush(const ScreenMemory& memory, const DisplayCursor& cursor) = 0;
+
+  // The colours in which the browser's own folder work writes at the next release, as DOS
+  // writes into the screen's cells: those of the cell where its output starts (the scan's
+  // yellow on red). None for a row handed over blank, which is in the display's own colours as
+  // for a program of the user's; a display without colours of the user's ignores it.
+  virtual void set_folder_work_colours(std::optional<std::uint8_t> /*attribute*/) {}
 
   // Lends the display to a command, after a flush: the user's settings are back until reclaim.
   virtual void release(Borrower borrower) = 0;

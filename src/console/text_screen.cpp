@@ -45,6 +45,17 @@ void TextScreen::show_cursor_at_output() {
 }
 
 void TextScreen::release_screen(Borrower borrower) {
+  if (borrower == Borrower::folder_work) {
+    // Where the output stands, or stood before the last command when that is not asked: the
+    // folder work writes on cells of one colour, the scan's screen or the blank below the
+    // credits.
+    const int column = std::min(outputColumn_, screen_columns);
+    const bool blankRow = blankSinceClear_[static_cast<std::size_t>(outputRow_ - 1)];
+    const ScreenMemory& shown = reportKept_ ? memoryAtReport_ : screenMemory_;
+    display_.set_folder_work_colours(
+        blankRow ? std::nullopt
+                 : std::optional<std::uint8_t>(shown[cell_offset(outputRow_, column) + 1]));
+  }
   if (positionPending_ && borrower == Borrower::folder_work) {
     // Row 0: shown where the terminal has it, the last command's end.
     displayCursor_ = {0, 0, true, 0};

@@ -275,6 +275,28 @@ TEST_F(MessagesTest, WhatIsClearedForAHandOverIsInTheTerminalsOwnColours) {
   EXPECT_TRUE(blank_in_default_colours(session, 4)) << session.screen_text();
 }
 
+// What the browser's own folder work says at the start is written on the scan's screen as DOS
+// writes it, into the cells' yellow on red, not in the terminal's own colours; a FIFO where
+// the list goes stops the run there, so that the screen stays.
+TEST_F(MessagesTest, FolderWorkAtTheStartWritesOnTheScansColours) {
+  write("e1l1.map");
+  ASSERT_EQ(::mkfifo((folder / "dirlist.qzv").c_str(), 0600), 0);
+  PtySession session(options());
+  ASSERT_TRUE(session.wait_for_text("Hit any key")) << session.screen_text();
+  session.wait_idle(std::chrono::milliseconds(400));
+  const int row = row_of(session, "Duplicate file name or file not found");
+  ASSERT_GT(row, 0) << session.screen_text();
+  for (const int column : {1, 20, 37}) {
+    const auto cell = session.cell(row, column);
+    EXPECT_FALSE(cell.defaultBackground) << column;
+    EXPECT_EQ(cell.background, 4) << column;
+    EXPECT_EQ(cell.foreground, 14) << column;
+  }
+  session.send("x");
+  ASSERT_NE(session.wait_exit(), -1);
+  EXPECT_EQ(session.exit_code(), 57);
+}
+
 TEST_F(MessagesTest, GameThatRanComesStraightBackWhateverItsStatus) {
   write("e1l1.map");
   for (const int status : {0, 1, 49, 255}) {

@@ -36,6 +36,7 @@ CursorPosition clamped(CursorPosition position) {
 
 TerminalDisplay::TerminalDisplay(Terminal& terminal, const TerminalCapabilities& capabilities)
     : terminal_(terminal),
+      colourMode_(capabilities.colours),
       renderer_(capabilities.glyphs, capabilities.colours, capabilities.backColourErase),
       imagesAllowed_(capabilities.images) {
   // A kitty image stays over whatever the shell writes while the program is stopped: it goes
@@ -236,8 +237,12 @@ void TerminalDisplay::remove_image(std::string& out) {
 }
 
 void TerminalDisplay::release(Borrower borrower) {
-  // The command starts in the terminal's own colours, at the cursor the last flush showed.
+  // The command starts at the cursor the last flush showed, in the terminal's own colours; the
+  // browser's folder work in those of the cells it writes on, where they are the screen's.
   std::string out(reset_colours);
+  if (borrower == Borrower::folder_work && folderWorkColours_) {
+    out += "\x1b[" + sgr_for_attribute(*folderWorkColours_, colourMode_) + "m";
+  }
   remove_image(out);
   // Sent as the terminal is handed over.
   terminal_.queue(out);

@@ -32,6 +32,9 @@ class TerminalDisplay : public Display {
   void set_rows_handed_over_blank(const ScreenRows& rows) override {
     renderer_.set_rows_in_default_colours(rows);
   }
+  void set_folder_work_colours(std::optional<std::uint8_t> attribute) override {
+    folderWorkColours_ = attribute;
+  }
   void show_picture(const MapPicture& picture, int firstRow, int lastRow) override;
   void hide_picture() override;
 
@@ -48,7 +51,9 @@ class TerminalDisplay : public Display {
   void remove_image(std::string& out);
 
   Terminal& terminal_;
+  const ColourMode colourMode_;
   ScreenRenderer renderer_;
+  std::optional<std::uint8_t> folderWorkColours_;
   std::string frame_;
   bool open_ = false;
   bool sizeKnown_ = false;

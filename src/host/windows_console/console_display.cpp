@@ -254,15 +254,19 @@ void ConsoleDisplay::give_back_user_settings() {
   SetConsoleActiveScreenBuffer(userOutput_);
 }
 
-void ConsoleDisplay::release(Borrower) {
+void ConsoleDisplay::release(Borrower borrower) {
   if (!open_ || released_) return;
   // The command writes on the picture the user saw, from the cursor the last flush showed, in
-  // the user's colours.
+  // the user's colours; the browser's folder work in those of the cells it writes on, where
+  // they are the screen's (the console's attribute bits are the PC's, but for the blink bit).
   copy_to_user_buffer();
   SetConsoleCursorPosition(userOutput_, {static_cast<SHORT>(shownCursor_.column - 1),
                                          static_cast<SHORT>(regionTop_ + shownCursor_.row - 1)});
   if (!commandOutputShown_) memoryAtRelease_ = shown_;
   give_back_user_settings();
+  if (borrower == Borrower::folder_work && folderWorkColours_) {
+    SetConsoleTextAttribute(userOutput_, static_cast<WORD>(*folderWorkColours_ & 0x7F));
+  }
   released_ = true;
 }
 

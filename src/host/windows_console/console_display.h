@@ -7,6 +7,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "console/display.h"
 
 namespace mapbrowser::windows {
@@ -27,6 +30,9 @@ class ConsoleDisplay : public Display {
   void redraw() override { sizeKnown_ = false; }
   // Handed over, such rows are blank in the user's own colours, the console's at the start.
   void set_rows_handed_over_blank(const ScreenRows& rows) override { handedOverBlank_ = rows; }
+  void set_folder_work_colours(std::optional<std::uint8_t> attribute) override {
+    folderWorkColours_ = attribute;
+  }
 
   // The console reported a change of its buffer's size: the next flush sets the buffer up
   // again and looks at the size.
@@ -69,6 +75,7 @@ class ConsoleDisplay : public Display {
   DWORD userOutputMode_ = 0;
   CONSOLE_CURSOR_INFO userCursor_{};
   WORD userAttributes_ = 7;
+  std::optional<std::uint8_t> folderWorkColours_;
   SHORT regionTop_ = 0;
   ScreenMemory shown_{};
   DisplayCursor shownCursor_{0, 0, false, -1};
