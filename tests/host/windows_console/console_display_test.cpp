@@ -252,6 +252,34 @@ TEST_F(ConsoleDisplayTest, RowsHandedOverBlankAreInTheUsersColours) {
   CloseHandle(active);
 }
 
+// The browser's folder work writes in the colours of the cells under it (the scan's yellow on
+// red); a program it starts, in the user's own.
+TEST_F(ConsoleDisplayTest, FolderWorkWritesInTheColoursOfTheCellsUnderIt) {
+  CONSOLE_SCREEN_BUFFER_INFO before{};
+  GetConsoleScreenBufferInfo(user_, &before);
+  SetConsoleTextAttribute(user_, 0xF0);
+  ConsoleDisplay display(user_, input_);
+  display.open();
+  for (int offset = 1; offset < screen_memory_size; offset += 2) memory_[offset] = 0x4E;
+  display.flush(memory_, {13, 1, true, 0});
+  const auto colours_lent = [&](Borrower borrower) {
+    display.release(borrower);
+    const HANDLE active = open_console(L"CONOUT$");
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(active, &info);
+    CloseHandle(active);
+    display.reclaim();
+    return info.wAttributes;
+  };
+  display.set_folder_work_colours(0x4E);
+  EXPECT_EQ(colours_lent(Borrower::folder_work), 0x4E);
+  EXPECT_EQ(colours_lent(Borrower::user_program), 0xF0);
+  display.set_folder_work_colours(std::nullopt);  // a row handed over blank
+  EXPECT_EQ(colours_lent(Borrower::folder_work), 0xF0);
+  display.restore(CursorAtEnd::at_output);
+  SetConsoleTextAttribute(user_, before.wAttributes);
+}
+
 TEST_F(ConsoleDisplayTest, TheEndLeavesTheLastPictureAndTheCursorInTheUsersBuffer) {
   for (const CursorAtEnd where : {CursorAtEnd::at_output, CursorAtEnd::below_screen}) {
     ConsoleDisplay display(user_, input_);
