@@ -23,14 +23,24 @@ void append_folded(std::string& out, char32_t character) {
   cp437::append_utf8(out, find_character(character));
 }
 
-// The screen's bytes, as the keys that type them.
+// The screen's bytes, as the keys that type them. ASCII, most of every name, the short way.
 void append_folded_bytes(std::string& out, std::string_view bytes) {
-  for (const char byte : bytes) append_folded(out, typed_character(std::string_view(&byte, 1)));
+  for (const char byte : bytes) {
+    if (static_cast<unsigned char>(byte) < 0x80) {
+      out += ascii_lower(byte);
+    } else {
+      append_folded(out, typed_character(std::string_view(&byte, 1)));
+    }
+  }
 }
 
 // A byte that starts no whole character is one that no key types.
 void append_folded_utf8(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      out += ascii_lower(text[i++]);
+      continue;
+    }
     const cp437::Utf8Character character = cp437::read_utf8(text.substr(i));
     if (character.length == 0) {
       out += '\0';
