@@ -1,6 +1,10 @@
 #include "browser/run_browser.h"
 
+#include <new>
+#include <optional>
+
 #include "browser/browser.h"
+#include "console/error_codes.h"
 #include "system/program_end.h"
 
 namespace mapbrowser {
@@ -8,9 +12,17 @@ namespace mapbrowser {
 int run_browser(Run& run) {
   int status = 0;
   try {
-    run.screen->open_screen();
-    Browser browser(run);
-    browser.run();
+    std::optional<Browser> browser;
+    // The boundary of the browser's code: out of memory anywhere in it (a key read, the map
+    // view, the find line) ends the run through the error report, while the browser whose
+    // clean-up puts the folder back still lives.
+    try {
+      run.screen->open_screen();
+      browser.emplace(run);
+      browser->run();
+    } catch (const std::bad_alloc&) {
+      report_error(run, error::out_of_memory);
+    }
   } catch (const ProgramStop& stop) {
     status = stop.exitStatus;
   }

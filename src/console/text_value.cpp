@@ -6,17 +6,19 @@
 
 namespace mapbrowser {
 
+// Each value's bytes are copied before its room is counted: out of memory for the copy leaves
+// the store as it was.
 TextValue TextValue::intermediate(std::string_view bytes) {
-  text_store().take_intermediate(bytes.size());
+  std::string copy(bytes);
+  text_store().take_intermediate(copy.size());
   TextValue value;
-  value.bytes_.assign(bytes);
+  value.bytes_ = std::move(copy);
   value.intermediate_ = true;
   return value;
 }
 
-TextValue::TextValue(const TextValue& other) {
-  text_store().take_value(other.bytes_.size());
-  bytes_ = other.bytes_;
+TextValue::TextValue(const TextValue& other) : bytes_(other.bytes_) {
+  text_store().take_value(bytes_.size());
 }
 
 TextValue::TextValue(TextValue&& other) noexcept
@@ -63,8 +65,8 @@ void assign_text(TextValue& variable, TextValue&& value) {
 }
 
 void assign_text(TextValue& variable, std::string_view value) {
-  text_store().take_value(value.size());
   std::string copy(value);
+  text_store().take_value(copy.size());
   TextValue old = std::move(variable);
   variable.bytes_ = std::move(copy);
 }

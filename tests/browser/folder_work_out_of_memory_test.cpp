@@ -1,78 +1,20 @@
 // Out of memory inside the interpreter's library while it does the browser's folder work: at
 // whichever allocation of the command it comes, the run ends as an error stop does, with error
-// 7 and the folder put back. The program's allocations are this file's own, so that the test can
-// make every one fail from a chosen point on while a command runs.
+// 7 and the folder put back. Every allocation of the test program fails from a chosen point on
+// while a command runs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "allocation_failures.h"
 #include "support/browser_session.h"
-
-namespace {
-
-// How many more allocations may succeed; none fails while it is negative.
-long allocations_left = -1;
-
-void* allocate(std::size_t size) {
-  if (allocations_left == 0) return nullptr;
-  if (allocations_left > 0) --allocations_left;
-  return std::malloc(size == 0 ? 1 : size);
-}
-
-void* allocate_or_throw(std::size_t size) {
-  if (void* memory = allocate(size)) return memory;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return allocate_or_throw(size);
-}
-void* operator new[](std::size_t size) {
-  return allocate_or_throw(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return allocate(size);
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-  std::free(memory);
-}
 
 namespace mapbrowser {
 namespace {
 
 using testing::BrowserSession;
+using testing::MemoryRunsOut;
 namespace keys = testing::keys;
-
-// Every allocation fails from the given one on, for as long as it lives.
-class MemoryRunsOut {
- public:
-  explicit MemoryRunsOut(long succeeding) { allocations_left = succeeding; }
-  ~MemoryRunsOut() { allocations_left = -1; }
-  MemoryRunsOut(const MemoryRunsOut&) = delete;
-  MemoryRunsOut& operator=(const MemoryRunsOut&) = delete;
-};
 
 struct Ending {
   int status = 0;
