@@ -288,14 +288,18 @@ void ImageAnswers::take_in(const ImageAnswers& later) {
 
 void KeyDecoder::feed(std::string_view bytes, KeyClock::time_point now) {
   if (bytes.empty()) return;
-  pending_.append(bytes);
+  // A pause of the escape delay ends a cut sequence as it ends one held back.
+  if (cut_ != Cut::none && now - lastByte_ >= escapeDelay_) cut_ = Cut::none;
   lastByte_ = now;
+  bytes.remove_prefix(drop_cut_bytes(bytes));
+  if (bytes.empty()) return;
+  pending_.append(bytes);
   parse(false);
 }
 
 std::optional<std::string> KeyDecoder::next_key(KeyClock::time_point now) {
   if (questions_ > 0 && now - lastQuestion_ >= question_lifetime) questions_ = 0;
-  if (!pending_.empty() && now - lastByte_ >= escapeDelay_) parse(true);
+  if (keys_.empty() && !pending_.empty() && now - lastByte_ >= escapeDelay_) parse(true);
   if (keys_.empty()) return std::nullopt;
   std::string key = std::move(keys_.front());
   keys_.pop_front();
@@ -325,6 +329,55 @@ ImageAnswers KeyDecoder::take_image_answers() {
 void KeyDecoder::discard_pending() {
   pending_.clear();
   keys_.clear();
+  cut_ = Cut::none;
+}
+
+KeyDecoder::Cut KeyDecoder::cut_at(std::string_view unfinished) {
+  // Alt with a sequence is ESC and the sequence.
+  if (unfinished.starts_with("\x1b\x1b")) unfinished.remove_prefix(1);
+  if (unfinished.starts_with("\x1b_")) {
+    return unfinished.ends_with(esc) ? Cut::application_string_escape : Cut::application_string;
+  }
+  if (unfinished.starts_with("\x1bO")) return Cut::ss3_digits;
+  if (!unfinished.starts_with("\x1b[")) return Cut::none;
+  const std::size_t parameters = unfinished.find_first_not_of("0123456789:;<=>?", 2);
+  return parameters == std::string_view::npos ? Cut::parameters : Cut::intermediates;
+}
+
+std::size_t KeyDecoder::drop_cut_bytes(std::string_view bytes) {
+  // Each part ends where parse_csi, parse_ss3 and parse_application_string end it.
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    switch (cut_) {
+      case Cut::none:
+        return at;
+      case Cut::parameters:
+        if (byte >= 0x30 && byte <= 0x3F) break;
+        if (byte == '$') {
+          cut_ = Cut::none;
+          return at + 1;
+        }
+        cut_ = Cut::intermediates;
+        [[fallthrough]];
+      case Cut::intermediates:
+        if (byte >= 0x20 && byte <= 0x2F) break;
+        cut_ = Cut::none;
+        return byte >= 0x40 && byte <= 0x7E ? at + 1 : at;
+      case Cut::ss3_digits:
+        if (byte >= '0' && byte <= '9') break;
+        cut_ = Cut::none;
+        return byte < 0x20 || byte == 0x7F ? at : at + 1;
+      case Cut::application_string:
+      case Cut::application_string_escape:
+        if (byte == '\a' || (byte == '\\' && cut_ == Cut::application_string_escape)) {
+          cut_ = Cut::none;
+          return at + 1;
+        }
+        cut_ = byte == esc ? Cut::application_string_escape : Cut::application_string;
+        break;
+    }
+  }
+  return bytes.size();
 }
 
 void KeyDecoder::parse(bool timedOut) {
@@ -333,6 +386,7 @@ void KeyDecoder::parse(bool timedOut) {
     Parsed item = parse_item(std::string_view(pending_).substr(at), timedOut);
     if (item.length == 0) break;
     at += item.length;
+    if (item.length > sequence_limit) continue;  // no key, no answer
     if (item.answer) {
       answer_ = item.answer;
       if (questions_ > 0) --questions_;
@@ -341,6 +395,12 @@ void KeyDecoder::parse(bool timedOut) {
     if (!item.key.empty() || item.uncoded) keys_.push_back(std::move(item.key));
   }
   pending_.erase(0, at);
+  // What is left is one unfinished item: read again at each feed, so it is held no longer than
+  // the limit.
+  if (pending_.size() > sequence_limit) {
+    cut_ = cut_at(pending_);
+    pending_.clear();
+  }
 }
 
 KeyDecoder::Parsed KeyDecoder::parse_item(std::string_view bytes, bool timedOut) const {

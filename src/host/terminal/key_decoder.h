@@ -40,6 +40,12 @@ class KeyDecoder {
   // How long an unanswered cursor question stays outstanding; a late answer within it is still
   // taken as the answer, and never as a key.
   static constexpr std::chrono::milliseconds question_lifetime{2000};
+  // How many decoded keys may wait before the terminal is read further: the rest of what was
+  // typed ahead stays in the kernel, so that a paste or a flood of keys costs no more memory.
+  static constexpr std::size_t waiting_key_limit = 32;
+  // The longest sequence taken as a key or an answer, far beyond any a terminal sends; one
+  // longer is dropped, and one that never ends is cut here and dropped as it goes on.
+  static constexpr std::size_t sequence_limit = 256;
 
   explicit KeyDecoder(std::chrono::milliseconds escapeDelay = default_escape_delay)
       : escapeDelay_(escapeDelay) {}
@@ -48,9 +54,10 @@ class KeyDecoder {
   void feed(std::string_view bytes, KeyClock::time_point now);
 
   // The next key, if one is complete at `now`. A lone ESC becomes the Esc key once the escape
-  // delay has passed since the last byte; an unfinished sequence then is dropped. A key that the
-  // PC keyboard gives no keyString for (Alt-Space, Ctrl-Up) comes as an empty keyString: it is
-  // still a key pressed. A character that code page 437 lacks comes as its UTF-8 bytes.
+  // delay has passed since the last byte and the keys before it are taken (the rest of its
+  // sequence may still wait unread behind them); an unfinished sequence then is dropped. A key
+  // that the PC keyboard gives no keyString for (Alt-Space, Ctrl-Up) comes as an empty keyString:
+  // it is still a key pressed. A character that code page 437 lacks comes as its UTF-8 bytes.
   std::optional<std::string> next_key(KeyClock::time_point now);
 
   // When held-back bytes will be decided without more input, if any are held back.
@@ -58,6 +65,8 @@ class KeyDecoder {
 
   // Whether next_key would return a key without more input or time.
   bool has_key() const { return !keys_.empty(); }
+  // Whether fewer than waiting_key_limit keys wait: only then is more input fed.
+  bool has_room() const { return keys_.size() < waiting_key_limit; }
 
   // A cursor-position question was sent at `now`: the next answer is taken as its answer.
   void expect_cursor_answer(KeyClock::time_point now);
@@ -87,6 +96,20 @@ class KeyDecoder {
     return {length, std::move(key), std::nullopt, uncoded};
   }
 
+  // What is left of a sequence cut at sequence_limit, dropped as its bytes come: the part of
+  // a control sequence it is in, the digits of SS3, an application string (after an ESC).
+  enum class Cut {
+    none,
+    parameters,
+    intermediates,
+    ss3_digits,
+    application_string,
+    application_string_escape
+  };
+  static Cut cut_at(std::string_view unfinished);
+  // How many of the bytes belong to the cut sequence; its end ends the cut.
+  std::size_t drop_cut_bytes(std::string_view bytes);
+
   void parse(bool timedOut);
   Parsed parse_item(std::string_view bytes, bool timedOut) const;
   Parsed parse_escape(std::string_view bytes, bool timedOut) const;
@@ -96,6 +119,7 @@ class KeyDecoder {
 
   std::chrono::milliseconds escapeDelay_;
   std::string pending_;
+  Cut cut_ = Cut::none;
   KeyClock::time_point lastByte_{};
   std::deque<std::string> keys_;
   std::optional<CursorPosition> answer_;

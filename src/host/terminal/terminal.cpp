@@ -162,7 +162,9 @@ void Terminal::write_while_ending(std::string_view bytes) {
 
 void Terminal::read_input() {
   if (inputEnded_) return;
-  for (;;) {
+  // Keys typed ahead past the decoder's few wait in the kernel: a paste or a key held down costs
+  // no memory here, and the terminal's writer waits while the kernel's buffer is full.
+  while (decoder_.has_room()) {
     pollfd watch{input_, POLLIN, 0};
     const int ready = ::poll(&watch, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
@@ -178,6 +180,15 @@ void Terminal::read_input() {
       return;
     }
   }
+}
+
+void Terminal::discard_input() {
+  // However much was typed ahead, a few keys at a time.
+  do {
+    decoder_.discard_pending();
+    read_input();
+  } while (!decoder_.has_room());
+  decoder_.discard_pending();
 }
 
 void Terminal::wait(std::optional<KeyClock::time_point> deadline) {
@@ -205,7 +216,9 @@ std::optional<CursorPosition> Terminal::ask_cursor() {
 
 std::optional<CursorPosition> Terminal::await_cursor_answers(KeyClock::time_point deadline) {
   std::optional<CursorPosition> answer;
-  while (decoder_.cursor_question_outstanding() && !inputEnded_) {
+  // Keys typed ahead that fill the decoder stand before the answer: it comes later, as an
+  // answer still (the question stays outstanding for its lifetime), never as a key.
+  while (decoder_.cursor_question_outstanding() && !inputEnded_ && decoder_.has_room()) {
     const int left = milliseconds_until(deadline);
     if (left == 0) break;
     pollfd watch{input_, POLLIN, 0};
@@ -240,7 +253,7 @@ ImageAnswers Terminal::ask_image_query(std::string_view query) {
   const auto take_answers = [&] { answers.take_in(decoder_.take_image_answers()); };
   read_input();
   take_answers();
-  while (!answers.deviceAttributes && !inputEnded_) {
+  while (!answers.deviceAttributes && !inputEnded_ && decoder_.has_room()) {
     const int left = milliseconds_until(deadline);
     if (left == 0) break;
     pollfd watch{input_, POLLIN, 0};
@@ -253,13 +266,14 @@ ImageAnswers Terminal::ask_image_query(std::string_view query) {
 
 void Terminal::drain_input() {
   if (!raw_) return;
+  // Keys typed ahead stand before the answers.
+  discard_input();
   ask_cursor();
   // Over a slow link the answers to this and earlier questions may still be on their way; once
   // the terminal is cooked they would be echoed and typed at the user's shell. A terminal that
   // has answered before answers these too, so they are waited for as long as a question lives.
   if (answered_) await_cursor_answers(decoder_.question_expiry());
-  read_input();
-  decoder_.discard_pending();
+  discard_input();
 }
 
 TerminalSize Terminal::size() const {

@@ -63,8 +63,11 @@ class Terminal {
   // terminal is waited on or handed over.
   void queue(std::string_view bytes) { queued_.append(bytes); }
 
-  // Feeds what input is there now to the decoder, without waiting.
+  // Feeds what input is there now to the decoder, without waiting, while the decoder has room
+  // for more keys.
   void read_input();
+  // Throws away every key typed so far and every byte the terminal has sent.
+  void discard_input();
   // True once the terminal has reported the end of its input (a hang-up).
   bool input_ended() const { return inputEnded_; }
   // Sleeps until input arrives, the terminal is resized or `deadline` passes.

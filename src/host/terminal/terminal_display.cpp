@@ -96,8 +96,7 @@ void TerminalDisplay::check_size() {
   if (tooSmall_ && !small) {
     // Keys typed while the notice showed and not yet taken are dropped too, not kept for the
     // screen that now appears.
-    terminal_.read_input();
-    terminal_.decoder().discard_pending();
+    terminal_.discard_input();
   }
   tooSmall_ = small;
   redrawRequested_ = false;

@@ -33,8 +33,7 @@ void TerminalKeyboard::wait() {
 }
 
 void TerminalKeyboard::discard_pending() {
-  terminal_.read_input();
-  terminal_.decoder().discard_pending();
+  terminal_.discard_input();
 }
 
 }  // namespace mapbrowser

@@ -12,7 +12,9 @@ constexpr DWORD size_recheck_ms = 500;
 void ConsoleKeyboard::read_events() {
   std::array<INPUT_RECORD, 64> records{};
   DWORD waiting = 0;
-  while (GetNumberOfConsoleInputEvents(input_, &waiting) && waiting > 0) {
+  // Keys typed ahead past one batch wait in the console's buffer: a paste or a key held down
+  // costs no memory here.
+  while (pending_.empty() && GetNumberOfConsoleInputEvents(input_, &waiting) && waiting > 0) {
     DWORD got = 0;
     if (!ReadConsoleInputW(input_, records.data(), static_cast<DWORD>(records.size()), &got)) {
       return;
@@ -25,11 +27,9 @@ void ConsoleKeyboard::read_events() {
         // A key without a keyString is kept as an empty one: it answers a prompt for any key.
         const std::string key = pc_key(record.Event.KeyEvent);
         if (key.empty() && !is_key_press(record.Event.KeyEvent)) continue;
-        // A key held down comes as one event with a count, as the PC's typematic repeat does.
-        for (WORD count = std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1); count > 0;
-             --count) {
-          pending_.push_back(key);
-        }
+        // A key held down comes as one event with a count, as the PC's typematic repeat does;
+        // it is kept once with its count.
+        pending_.push_back({key, std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1)});
       }
     }
   }
@@ -38,8 +38,9 @@ void ConsoleKeyboard::read_events() {
 PollStatus ConsoleKeyboard::poll(std::string& key) {
   if (pending_.empty()) read_events();
   if (pending_.empty()) return PollStatus::none;
-  key = std::move(pending_.front());
-  pending_.pop_front();
+  PendingKey& next = pending_.front();
+  key = next.key;
+  if (--next.repeats == 0) pending_.pop_front();
   return key.empty() ? PollStatus::key_without_code : PollStatus::key;
 }
 
@@ -56,8 +57,11 @@ void ConsoleKeyboard::wait() {
 }
 
 void ConsoleKeyboard::discard_pending() {
-  read_events();
-  pending_.clear();
+  // However much was typed ahead, a batch at a time; the size changes among it are noted.
+  do {
+    pending_.clear();
+    read_events();
+  } while (!pending_.empty());
 }
 
 }  // namespace mapbrowser::windows

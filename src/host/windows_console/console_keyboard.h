@@ -24,13 +24,19 @@ class ConsoleKeyboard : public Keyboard {
   void discard_pending() override;
 
  private:
-  // Takes every event the console holds now; keys go to pending_.
+  // Takes the console's events, a batch at a time, until a key is pending or none is left.
   void read_events();
+
+  // A key and how many times it came: a key held down is one event with a count.
+  struct PendingKey {
+    std::string key;
+    WORD repeats = 1;
+  };
 
   HANDLE input_;
   ConsoleDisplay* display_;  // told of size changes; may be null
   HANDLE wakeUp_;
-  std::deque<std::string> pending_;
+  std::deque<PendingKey> pending_;
 };
 
 }  // namespace mapbrowser::windows

@@ -334,5 +334,61 @@ TEST(KeyDecoder, ImageQueryAnswers) {
   }
 }
 
+// A sequence that does not end within the limit is cut there and dropped as its bytes go on
+// coming, up to its end: nothing of it becomes keys, whether it comes in one read or in many,
+// and the key after it is the next key.
+TEST(KeyDecoder, SequencesBeyondTheLimitAreDroppedToTheirEnd) {
+  const std::string body(10 * KeyDecoder::sequence_limit, '1');
+  const std::string semicolons(10 * KeyDecoder::sequence_limit, ';');
+  const std::vector<Case> cases = {
+      {"an application string ended by ST", "\x1b_G" + body + "\x1b\\p", {"p"}},
+      {"an application string ended by BEL", "\x1b_G" + body + "\ap", {"p"}},
+      {"an ESC inside it ends nothing", "\x1b_G" + body + "\x1b" + body + "\x1b\\p", {"p"}},
+      {"a control sequence's parameters", "\x1b[1" + semicolons + "1Ap", {"p"}},
+      {"a key's number after many zeros", "\x1b[" + std::string(400, '0') + "3~p", {"p"}},
+      {"its intermediates", "\x1b[1" + std::string(400, ' ') + "Ap", {"p"}},
+      {"a broken byte ends it and is kept", "\x1b[" + body + "\x03", {"\x03"}},
+      {"SS3's digits", "\x1bO" + body + "Pp", {"p"}},
+      {"Alt with a control sequence", "\x1b\x1b[" + body + "Ap", {"p"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decode(c.bytes), c.keys) << c.name << ", in one read";
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+      KeyDecoder decoder;
+      std::vector<std::string> keys;
+      for (std::size_t at = 0; at < c.bytes.size(); at += piece) {
+        decoder.feed(std::string_view(c.bytes).substr(at, piece), t0);
+        while (auto key = decoder.next_key(t0)) keys.push_back(*key);
+      }
+      while (auto key = decoder.next_key(t0 + 1s)) keys.push_back(*key);
+      EXPECT_EQ(keys, c.keys) << c.name << ", in pieces of " << piece;
+    }
+  }
+  // A pause of the escape delay ends what was cut: the bytes after it are keys again.
+  KeyDecoder decoder;
+  decoder.feed("\x1b_G" + body, t0);
+  EXPECT_FALSE(decoder.deadline());
+  decoder.feed("ab", t0 + KeyDecoder::default_escape_delay);
+  EXPECT_EQ(decoder.next_key(t0 + 1s), "a");
+  EXPECT_EQ(decoder.next_key(t0 + 1s), "b");
+}
+
+// The decoder says when it holds enough keys; a held-back ESC is decided only once the keys
+// before it are taken, since the rest of its sequence may still wait unread behind them.
+TEST(KeyDecoder, RoomForKeysAndEscapesBehindThem) {
+  KeyDecoder decoder;
+  decoder.feed(std::string(KeyDecoder::waiting_key_limit - 1, 'a'), t0);
+  EXPECT_TRUE(decoder.has_room());
+  decoder.feed("a\x1b", t0);
+  EXPECT_FALSE(decoder.has_room());
+  for (std::size_t i = 0; i < KeyDecoder::waiting_key_limit; ++i) {
+    EXPECT_EQ(decoder.next_key(t0 + 1s), "a");
+  }
+  EXPECT_TRUE(decoder.has_room());
+  decoder.feed("[A", t0 + 1s);
+  EXPECT_EQ(decoder.next_key(t0 + 1s), ext(72));
+  EXPECT_FALSE(decoder.next_key(t0 + 2s));
+}
+
 }  // namespace
 }  // namespace mapbrowser
