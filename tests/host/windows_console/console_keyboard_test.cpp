@@ -84,6 +84,29 @@ TEST_F(ConsoleKeyboardTest, KeysWithoutAKeyStringAreKeysAllTheSame) {
   EXPECT_EQ(key, "a");
 }
 
+// Keys typed ahead stay in the console's buffer beyond a batch of events; a key held down for
+// thousands of repeats is one event, kept once with its count. Every key still comes, in order.
+TEST_F(ConsoleKeyboardTest, KeysTypedAheadWaitInTheConsole) {
+  ConsoleKeyboard keyboard(input_, nullptr, wakeUp_);
+  constexpr int typed = 500;
+  for (int i = 0; i < typed; ++i) type(input_, key_event(0x1E, L'a'));
+  type(input_, key_event(0x50, 0, true, 0, 60000));  // Down held
+  type(input_, key_event(0x01, 27));
+  std::string key;
+  ASSERT_EQ(keyboard.poll(key), PollStatus::key);
+  DWORD waiting = 0;
+  ASSERT_TRUE(GetNumberOfConsoleInputEvents(input_, &waiting));
+  EXPECT_GT(waiting, static_cast<DWORD>(typed / 2));
+  int letters = 1;
+  int downs = 0;
+  while (keyboard.poll(key) == PollStatus::key && key == "a") ++letters;
+  while (key == scan::extended_key(scan::down) && keyboard.poll(key) == PollStatus::key) ++downs;
+  EXPECT_EQ(letters, typed);
+  EXPECT_EQ(downs, 60000);
+  EXPECT_EQ(key, "\x1b");
+  EXPECT_EQ(keyboard.poll(key), PollStatus::none);
+}
+
 TEST_F(ConsoleKeyboardTest, DiscardDropsWhatWasTyped) {
   ConsoleKeyboard keyboard(input_, nullptr, wakeUp_);
   type(input_, key_event(0x1E, L'a'));
