@@ -8,6 +8,7 @@
 #include "host/common/dos_folder_view.h"
 #include "host/common/dos_names.h"
 #include "host/common/folder_note.h"
+#include "host/common/folder_work.h"
 #include "host/common/shell_environment.h"
 #include "host/common/streams.h"
 #include "shell/shell.h"

@@ -8,7 +8,7 @@
 
 #include "console/error_codes.h"
 #include "host/common/dos_names.h"
-#include "host/common/shell_environment.h"
+#include "host/common/local_time.h"
 #include "host/common/streams.h"
 #include "shell/dos_devices.h"
 #include "shell/rename_case.h"

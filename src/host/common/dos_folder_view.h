@@ -147,8 +147,10 @@ class DosFolderView : public FolderView {
   std::optional<FolderNote> note_;
 };
 
-// The view of this platform's map folder over its own host tree (open_host_tree); each system
-// back end defines it beside that.
-std::unique_ptr<DosFolderView> open_folder_view(const std::string& rootPath);
+// The view of this platform's map folder over its own host tree. Inline, so that it is made where
+// the system back end that defines open_host_tree is linked.
+inline std::unique_ptr<DosFolderView> open_folder_view(const std::string& rootPath) {
+  return std::make_unique<DosFolderView>(open_host_tree(rootPath));
+}
 
 }  // namespace mapbrowser

@@ -1,10 +1,7 @@
-// What mapshell asks of its surroundings besides files and streams: the environment that the
-// programs it starts inherit, and the local time of the listings. Each system back end defines
-// them.
+// What mapshell asks of its surroundings besides files and streams: its arguments and the
+// environment that the programs it starts inherit. Each system back end defines them.
 #pragma once
 
-#include <cstdint>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,13 +21,5 @@ std::optional<std::string> environment_value(const std::string& name);
 
 // Sets the entry, or removes it when the value is empty; false when the host refuses.
 bool set_environment_entry(const std::string& name, const std::string& value);
-
-std::tm local_time(std::int64_t secondsSinceEpoch);
-
-// When mapshell does the browser's own work on the folder, it must finish whatever the user
-// types or does to the window meanwhile. On Linux the browser starts it apart from the
-// terminal's signals and this does nothing; on Windows the console's Ctrl-Break and close reach
-// it all the same, and it lets them pass where the browser has marked the run as such.
-void finish_folder_work_whatever_comes();
 
 }  // namespace mapbrowser

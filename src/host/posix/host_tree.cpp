@@ -15,7 +15,6 @@
 #include <memory>
 
 #include "console/error_codes.h"
-#include "host/common/dos_folder_view.h"
 #include "host/posix/beneath_root.h"
 
 namespace mapbrowser {
@@ -290,11 +289,6 @@ OpenOutcome PosixHostTree::open_for_reading(const std::string& hostPath) {
 
 std::unique_ptr<HostTree> open_host_tree(const std::string& rootPath) {
   return std::make_unique<PosixHostTree>(rootPath);
-}
-
-// Here rather than beside the view: the back end comes before host/common on the link line.
-std::unique_ptr<DosFolderView> open_folder_view(const std::string& rootPath) {
-  return std::make_unique<DosFolderView>(open_host_tree(rootPath));
 }
 
 }  // namespace mapbrowser

@@ -1,6 +1,6 @@
-#include <time.h>
+#include "host/common/local_time.h"
 
-#include "host/common/shell_environment.h"
+#include <time.h>
 
 namespace mapbrowser {
 

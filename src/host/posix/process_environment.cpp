@@ -2,14 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <functional>
-#include <map>
-#include <memory>
-
-#include "host/common/shell_environment.h"
-
 namespace mapbrowser {
 
 std::optional<std::string> ProcessEnvironment::entry(std::string_view name) const {
@@ -21,55 +13,5 @@ std::optional<std::string> ProcessEnvironment::entry(std::string_view name) cons
   }
   return std::nullopt;
 }
-
-std::vector<std::string> program_arguments(int argc, char** argv) {
-  return std::vector<std::string>(argv, argv + argc);
-}
-
-std::optional<std::string> environment_value(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
-std::vector<std::string> environment_entries() {
-  std::vector<std::string> entries;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    entries.emplace_back(*entry);
-  }
-  return entries;
-}
-
-namespace {
-
-// The entries that were set here, each in storage of this program's own that the environment
-// points into: the C library's setenv keeps every value it ever replaced, so a batch file that
-// changes a value in a loop would hold all of them until it ends. Never destroyed, since the
-// environment points into it until the process ends.
-std::map<std::string, std::unique_ptr<char[]>, std::less<>>& entries_set_here() {
-  static auto* const entries = new std::map<std::string, std::unique_ptr<char[]>, std::less<>>;
-  return *entries;
-}
-
-}  // namespace
-
-bool set_environment_entry(const std::string& name, const std::string& value) {
-  if (name.empty() || name.find('=') != std::string::npos) return false;
-  auto& entries = entries_set_here();
-  if (value.empty()) {
-    if (::unsetenv(name.c_str()) != 0) return false;
-    entries.erase(name);
-    return true;
-  }
-  const std::string text = name + "=" + value;
-  auto entry = std::make_unique<char[]>(text.size() + 1);
-  std::memcpy(entry.get(), text.c_str(), text.size() + 1);
-  if (::putenv(entry.get()) != 0) return false;
-  // The entry that it replaces, if it was one of ours, is no longer in the environment.
-  entries[name] = std::move(entry);
-  return true;
-}
-
-void finish_folder_work_whatever_comes() {}
 
 }  // namespace mapbrowser

@@ -2,9 +2,10 @@
 // A close or a log-off ends the process as soon as the handler returns, so the handler waits
 // instead; the process ends when its work is done (or when Windows stops waiting, after about
 // five seconds, which two renames and a listing never need).
+#include "host/common/folder_work.h"
+
 #include <windows.h>
 
-#include "host/common/shell_environment.h"
 #include "host/windows/process_starter.h"
 
 namespace mapbrowser {

@@ -12,7 +12,6 @@
 
 #include "console/ascii_case.h"
 #include "console/error_codes.h"
-#include "host/common/dos_folder_view.h"
 #include "host/windows/folder_changes.h"
 #include "host/windows/scoped_handle.h"
 #include "host/windows/wide_names.h"
@@ -343,11 +342,6 @@ std::string WindowsHostTree::absolute_path(const std::string& hostPath) const {
 
 std::unique_ptr<HostTree> open_host_tree(const std::string& rootPath) {
   return std::make_unique<WindowsHostTree>(rootPath);
-}
-
-// Here rather than beside the view: the back end comes before host/common on the link line.
-std::unique_ptr<DosFolderView> open_folder_view(const std::string& rootPath) {
-  return std::make_unique<DosFolderView>(open_host_tree(rootPath));
 }
 
 }  // namespace mapbrowser

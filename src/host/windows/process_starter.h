@@ -33,7 +33,7 @@ WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std:
 // The environment entry that marks the browser's own folder work for mapshell.exe. Ctrl-Break
 // and the console's close reach every program in a console whatever its process group, and
 // Windows has no way to start a program apart from them that keeps its output on the console:
-// mapshell, told so, lets them pass and finishes its work (shell_environment.h).
+// mapshell, told so, lets them pass and finishes its work (host/common/folder_work.h).
 inline constexpr wchar_t folder_work_marker[] = L"MAPSHELL_FOLDER_WORK";
 
 }  // namespace mapbrowser

@@ -6,8 +6,6 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
-#include <ctime>
-
 #include "host/common/shell_environment.h"
 #include "host/windows/wide_names.h"
 
@@ -55,13 +53,6 @@ std::vector<std::string> environment_entries() {
 bool set_environment_entry(const std::string& name, const std::string& value) {
   // An empty value removes the entry, as SET NAME= asks.
   return ::_wputenv_s(widen(name).c_str(), widen(value).c_str()) == 0;
-}
-
-std::tm local_time(std::int64_t secondsSinceEpoch) {
-  const std::time_t when = static_cast<std::time_t>(secondsSinceEpoch);
-  std::tm local{};
-  ::localtime_s(&local, &when);
-  return local;
 }
 
 }  // namespace mapbrowser
