@@ -7,9 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/common/dos_folder_view.h"
-#include "host/common/folder_lock.h"
-#include "host/common/process_starter.h"
+#include "host/common/folder_host.h"
 #include "host/common/streams.h"
 #include "host/posix/install_layout.h"
 #include "host/posix/process_environment.h"
@@ -32,16 +30,11 @@ constexpr std::string_view needs_full_screen =
     "mapbrowser: needs a full-screen terminal, and TERM is %s\n"
     "(set TERM to the terminal's kind: xterm-256color, linux, ...)\n";
 
-// Declared in the order they are opened, so that they close the other way round: the terminal
-// is given back first, the folder's lock last.
-class TerminalHost final : public Host {
+// The terminal is given back first, before the parts every pair has.
+class TerminalHost final : public FolderHost {
  public:
-  explicit TerminalHost(const std::string& folderPath) : lock(folderPath) {}
+  using FolderHost::FolderHost;
 
-  const FolderLock lock;
-  std::unique_ptr<DosFolderView> folderView;
-  std::unique_ptr<CommandStarter> processStarter;
-  std::unique_ptr<ProcessEnvironment> processEnvironment;
   TerminalDevices devices;
 };
 
@@ -76,24 +69,11 @@ std::unique_ptr<Host> open_host(const std::string& folderPath) {
     return nullptr;
   }
 
-  // A second browser here would hide the first one's newboard.map and delete its list.
   auto host = std::make_unique<TerminalHost>(folderPath);
-  if (host->lock.outcome() == FolderLock::Outcome::held_elsewhere) {
-    std::fputs("mapbrowser: another mapbrowser is running in this folder\n", stderr);
-    return nullptr;
-  }
-  host->folderView = open_folder_view(folderPath);
-  host->processStarter = open_process_starter(*host->folderView);
-  host->processEnvironment = std::make_unique<ProcessEnvironment>();
+  if (!host->open_folder(std::make_unique<ProcessEnvironment>())) return nullptr;
   host->devices = open_terminal_devices(stdinIsTerminal, capabilities);
   install_signal_policy();
-
-  host->display = host->devices.display.get();
-  host->keyboard = host->devices.keyboard.get();
-  host->view = host->folderView.get();
-  host->folder = host->view;
-  host->starter = host->processStarter.get();
-  host->environment = host->processEnvironment.get();
+  host->use_devices(*host->devices.display, *host->devices.keyboard);
   host->settings.defaultInterpreter = find_interpreter();
   host->settings.stdinIsTerminal = stdinIsTerminal;
   // Standard output is the terminal the screen is drawn on: the report goes onto the screen.

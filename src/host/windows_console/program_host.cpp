@@ -2,11 +2,7 @@
 // starter, the console's control events.
 #include "host/common/program_host.h"
 
-#include <cstdio>
-
-#include "host/common/dos_folder_view.h"
-#include "host/common/folder_lock.h"
-#include "host/common/process_starter.h"
+#include "host/common/folder_host.h"
 #include "host/windows/install_layout.h"
 #include "host/windows/standard_output.h"
 #include "host/windows/startup_environment.h"
@@ -23,16 +19,11 @@ constexpr std::string_view help =
     "Ctrl-L draws the screen again. Esc is the way out; Ctrl-Break, a Ctrl-C while a\n"
     "game runs and closing the console window end the run and put the folder back.\n";
 
-// Declared in the order they are opened, so that they close the other way round: the console
-// is given back first, the folder's lock last.
-class ConsoleHost final : public Host {
+// The console is given back first, before the parts every pair has.
+class ConsoleHost final : public FolderHost {
  public:
-  explicit ConsoleHost(const std::string& folderPath) : lock(folderPath) {}
+  using FolderHost::FolderHost;
 
-  const FolderLock lock;
-  std::unique_ptr<DosFolderView> folderView;
-  std::unique_ptr<CommandStarter> processStarter;
-  std::unique_ptr<windows::StartupEnvironment> startupEnvironment;
   windows::ConsoleSession session;
 };
 
@@ -51,23 +42,10 @@ void write_report(std::string_view bytes) {
 }
 
 std::unique_ptr<Host> open_host(const std::string& folderPath) {
-  // A second browser here would hide the first one's newboard.map and delete its list.
   auto host = std::make_unique<ConsoleHost>(folderPath);
-  if (host->lock.outcome() == FolderLock::Outcome::held_elsewhere) {
-    std::fputs("mapbrowser: another mapbrowser is running in this folder\n", stderr);
-    return nullptr;
-  }
-  host->folderView = open_folder_view(folderPath);
-  host->processStarter = open_process_starter(*host->folderView);
-  host->startupEnvironment = std::make_unique<windows::StartupEnvironment>();
+  if (!host->open_folder(std::make_unique<windows::StartupEnvironment>())) return nullptr;
   host->session = windows::open_console_session();
-
-  host->display = host->session.display.get();
-  host->keyboard = host->session.keyboard.get();
-  host->view = host->folderView.get();
-  host->folder = host->view;
-  host->starter = host->processStarter.get();
-  host->environment = host->startupEnvironment.get();
+  host->use_devices(*host->session.display, *host->session.keyboard);
   host->settings.defaultInterpreter = find_interpreter();
   host->settings.interpreterEntry = windows_interpreter_entry;
   host->settings.stdinIsTerminal = host->session.stdinIsConsole;
