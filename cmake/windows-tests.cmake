@@ -52,7 +52,8 @@ if(MAPBROWSER_TESTS)
   # The whole browser in the test process, as on Linux: the session's Windows side starts
   # mapshell.exe and copies of a stand-in program in place of shell scripts.
   add_library(mb_windows_browser_session STATIC
-    tests/support/browser_session.cpp tests/support/map_file.cpp tests/support/temp_folder.cpp
+    tests/support/browser_session.cpp tests/support/folder_work_comparison.cpp
+    tests/support/map_file.cpp tests/support/temp_folder.cpp
     tests/support/windows/browser_session_windows.cpp
     tests/support/windows/temp_folder_windows.cpp)
   target_include_directories(mb_windows_browser_session PUBLIC ${CMAKE_SOURCE_DIR}/tests)

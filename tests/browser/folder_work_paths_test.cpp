@@ -10,37 +10,14 @@
 #include <string>
 
 #include "support/browser_session.h"
+#include "support/folder_work_comparison.h"
 
 namespace mapbrowser {
 namespace {
 
 using testing::BrowserSession;
+using testing::FolderWorkOutcome;
 namespace fs = std::filesystem;
-namespace keys = testing::keys;
-
-struct Outcome {
-  int status = 0;
-  std::string afterStart;  // at the first key, the start done
-  std::string afterEnd;
-  std::string commandOutput;
-};
-
-Outcome run_case(const std::function<void(BrowserSession&)>& make, bool inProcess) {
-  BrowserSession session;
-  session.write_file("e1l1.map", "map");
-  session.write_file("e1l2.map", "map two");
-  make(session);
-  Outcome outcome;
-  session.atEachKey = [&] {
-    if (outcome.afterStart.empty()) outcome.afterStart = testing::folder_state(session.folder());
-  };
-  if (!inProcess) session.set_comspec(testing::session_interpreter());
-  session.keys({keys::esc});
-  outcome.status = session.run();
-  outcome.afterEnd = testing::folder_state(session.folder());
-  outcome.commandOutput = session.commandOutput;
-  return outcome;
-}
 
 TEST(FolderWorkPaths, InTheBrowserTheFolderEndsAsWithInterpreterProcesses) {
   struct Case {
@@ -67,8 +44,8 @@ TEST(FolderWorkPaths, InTheBrowserTheFolderEndsAsWithInterpreterProcesses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome process = run_case(c.make, false);
-    const Outcome inside = run_case(c.make, true);
+    const FolderWorkOutcome process = testing::run_folder_work(c.make, false);
+    const FolderWorkOutcome inside = testing::run_folder_work(c.make, true);
     EXPECT_EQ(inside.status, process.status);
     EXPECT_EQ(inside.afterStart, process.afterStart);
     EXPECT_EQ(inside.afterEnd, process.afterEnd);

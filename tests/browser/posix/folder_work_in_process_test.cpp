@@ -23,6 +23,7 @@
 #include "host/posix/signals.h"
 #include "support/browser_session.h"
 #include "support/counting_tree.h"
+#include "support/folder_work_comparison.h"
 
 namespace mapbrowser {
 namespace {
@@ -30,14 +31,6 @@ namespace {
 using testing::BrowserSession;
 namespace fs = std::filesystem;
 namespace keys = testing::keys;
-
-// What one run left, with the folder as it was at the first key (the start done) and at the end.
-struct Outcome {
-  int status = 0;
-  std::string afterStart;
-  std::string afterEnd;
-  std::string commandOutput;
-};
 
 enum class Surroundings { plain, full_disk, unprivileged_read_only };
 
@@ -71,37 +64,20 @@ struct FolderCase {
   Surroundings surroundings = Surroundings::plain;
 };
 
-// One run of the case: in the browser, or with the interpreter's entry naming mapshell.
-Outcome run_case(const FolderCase& c, bool inProcess) {
-  BrowserSession session;
-  session.write_file("e1l1.map", "map");
-  session.write_file("e1l2.map", "map two");
-  c.make(session);
-  const testing::TempFolder outside("mapbrowser-state");
-  session.atEachKey = [&] {
-    if (!outside.exists("after start"))
-      outside.write("after start", testing::folder_state(session.folder()));
-  };
-  session.keys({keys::esc});
-  Outcome outcome;
-  if (c.surroundings == Surroundings::plain) {
-    if (!inProcess) session.set_comspec(testing::session_interpreter());
-    outcome.status = session.run();
-    outcome.commandOutput = session.commandOutput;
-  } else {
-    // The copy that another user can reach, whichever way it runs.
-    session.copy_interpreter_into_folder();
-    if (!inProcess) session.set_comspec((session.folder() / ".mapshell").string());
-    if (c.surroundings == Surroundings::unprivileged_read_only) {
-      fs::permissions(session.folder(), fs::perms::owner_read | fs::perms::owner_exec |
-                                            fs::perms::others_read | fs::perms::others_exec);
-    }
-    outcome.status = run_in_child(session, c.surroundings);
-    fs::permissions(session.folder(), fs::perms::owner_all);
+// The case's session run in its surroundings, in the browser or with the interpreter's entry
+// naming mapshell.
+int run_in_surroundings(BrowserSession& session, bool inProcess, Surroundings surroundings) {
+  if (surroundings == Surroundings::plain) return testing::run_in_this_process(session, inProcess);
+  // The copy that another user can reach, whichever way it runs.
+  session.copy_interpreter_into_folder();
+  if (!inProcess) session.set_comspec((session.folder() / ".mapshell").string());
+  if (surroundings == Surroundings::unprivileged_read_only) {
+    fs::permissions(session.folder(), fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
   }
-  outcome.afterStart = outside.read("after start");
-  outcome.afterEnd = testing::folder_state(session.folder());
-  return outcome;
+  const int status = run_in_child(session, surroundings);
+  fs::permissions(session.folder(), fs::perms::owner_all);
+  return status;
 }
 
 TEST(FolderWorkInProcess, LeavesTheFolderAsTheInterpreterProcessDoesWherePosixIsAlone) {
@@ -140,8 +116,11 @@ TEST(FolderWorkInProcess, LeavesTheFolderAsTheInterpreterProcessDoesWherePosixIs
   };
   for (const FolderCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome process = run_case(c, false);
-    const Outcome inside = run_case(c, true);
+    const auto run = [&](BrowserSession& session, bool inProcess) {
+      return run_in_surroundings(session, inProcess, c.surroundings);
+    };
+    const testing::FolderWorkOutcome process = testing::run_folder_work(c.make, false, run);
+    const testing::FolderWorkOutcome inside = testing::run_folder_work(c.make, true, run);
     if (process.status == -2) GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(inside.status, process.status);
     EXPECT_EQ(inside.afterStart, process.afterStart);
