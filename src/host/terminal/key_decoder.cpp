@@ -298,7 +298,8 @@ void KeyDecoder::feed(std::string_view bytes, KeyClock::time_point now) {
 }
 
 std::optional<std::string> KeyDecoder::next_key(KeyClock::time_point now) {
-  if (questions_ > 0 && now - lastQuestion_ >= question_lifetime) questions_ = 0;
+  // An answer may wait unread behind keys typed ahead: a question lives on while keys wait.
+  if (questions_ > 0 && keys_.empty() && now - lastQuestion_ >= question_lifetime) questions_ = 0;
   if (keys_.empty() && !pending_.empty() && now - lastByte_ >= escapeDelay_) parse(true);
   if (keys_.empty()) return std::nullopt;
   std::string key = std::move(keys_.front());

@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends for keys into keyStrings: one byte for an ordinary key, 0 and
-// the PC scan code for an extended key, the UTF-8 bytes of a character the PC set lacks. Pure: it reads no device and keeps no clock of its own,
-// so the times that decide a lone Esc come from the caller.
+// the PC scan code for an extended key, the UTF-8 bytes of a character the PC set lacks. Pure: it
+// reads no device and keeps no clock of its own, so the times that decide a lone Esc come from the
+// caller.
 #pragma once
 
 #include <chrono>
@@ -37,8 +38,8 @@ class KeyDecoder {
  public:
   // How long a lone ESC waits for the rest of a sequence before it counts as the Esc key.
   static constexpr std::chrono::milliseconds default_escape_delay{50};
-  // How long an unanswered cursor question stays outstanding; a late answer within it is still
-  // taken as the answer, and never as a key.
+  // How long an unanswered cursor question stays outstanding, and longer while keys wait; a late
+  // answer within it is still taken as the answer, and never as a key.
   static constexpr std::chrono::milliseconds question_lifetime{2000};
   // How many decoded keys may wait before the terminal is read further: the rest of what was
   // typed ahead stays in the kernel, so that a paste or a flood of keys costs no more memory.

@@ -388,6 +388,18 @@ TEST(KeyDecoder, RoomForKeysAndEscapesBehindThem) {
   decoder.feed("[A", t0 + 1s);
   EXPECT_EQ(decoder.next_key(t0 + 1s), ext(72));
   EXPECT_FALSE(decoder.next_key(t0 + 2s));
+
+  // So is a cursor question: its answer may wait unread behind keys typed ahead, however long
+  // they take.
+  decoder.expect_cursor_answer(t0);
+  decoder.feed(std::string(KeyDecoder::waiting_key_limit, 'a'), t0);
+  const auto late = t0 + 2 * KeyDecoder::question_lifetime;
+  for (std::size_t i = 0; i < KeyDecoder::waiting_key_limit; ++i) {
+    EXPECT_EQ(decoder.next_key(late), "a");
+  }
+  decoder.feed("\x1b[1;1R", late);
+  EXPECT_FALSE(decoder.next_key(late));
+  EXPECT_EQ(decoder.take_cursor_answer(), (CursorPosition{1, 1}));
 }
 
 }  // namespace
