@@ -2,6 +2,7 @@
 // it name by name into pages of 105 slots of 16 columns.
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
+#include "browser/page_grid.h"
 #include "console/error_codes.h"
 #include "console/numbers.h"
 #include "console/pc_colors.h"
@@ -12,6 +13,9 @@
 namespace mapbrowser {
 namespace {
 constexpr int list_channel = 1;
+// A slot's text is the name and then spaces to the slot's end, of which there are as many as a
+// name has cells at most.
+static_assert(texts::slot_spaces.size() == page::name_cells);
 }  // namespace
 
 void Browser::scan_maps() {
@@ -47,9 +51,10 @@ void Browser::scan_maps() {
     }
     // The page string and the name joined, then its spaces: appended in place, with the text
     // store's room taken as for the two joins.
-    append_text(PageTable[page], entry, right_part(texts::slot_spaces, 16 - text_length(entry)));
+    append_text(PageTable[page], entry,
+                right_part(texts::slot_spaces, page::slot_cells - text_length(entry)));
     pageFill = pageFill + 1;
-    if (compare_real(pageFill, 104) == Comparison::greater) {
+    if (compare_real(pageFill, page::last_slot) == Comparison::greater) {
       pageFill = 0;
       currentPage = currentPage + 1;
     }

@@ -2,6 +2,7 @@
 // from the screen's character bytes, and the size and details of that map.
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
+#include "browser/page_grid.h"
 #include "browser/page_layout.h"
 #include "console/numbers.h"
 #include "console/pc_colors.h"
@@ -34,30 +35,30 @@ Browser::CursorMove Browser::paint_cursor() {
   if (screen_.read_screen_byte(real_to_offset(page::slot_offset(cursorRow, cursorColumn))) != 32) {
     cursorAttribute = page::on_a_name;
   }
-  for (Single i = 1; !above(i, 31); i = i + 2) {
+  for (Single i = 1; !above(i, page::last_attribute_byte); i = i + 2) {
     screen_.write_screen_byte(real_to_offset(i + page::slot_offset(previousRow, previousColumn)),
                               page::plain);
   }
-  if (above(cursorColumn, 4)) {
+  if (above(cursorColumn, page::last_column)) {
     cursorColumn = 0;
     cursorRow = cursorRow + 1;
   }
   if (below(cursorColumn, 0)) {
-    cursorColumn = 4;
+    cursorColumn = page::last_column;
     cursorRow = cursorRow - 1;
   }
-  if (above(cursorRow, 20)) {
+  if (above(cursorRow, page::last_row)) {
     cursorRow = 0;
     currentPage = currentPage + 1;
     return CursorMove::left_page;
   }
   if (below(cursorRow, 0)) {
-    cursorRow = 20;
+    cursorRow = page::last_row;
     currentPage = currentPage - 1;
     return CursorMove::left_page;
   }
   const auto attribute = static_cast<std::uint8_t>(round_to_int16(cursorAttribute));
-  for (Single i = 1; !above(i, 31); i = i + 2) {
+  for (Single i = 1; !above(i, page::last_attribute_byte); i = i + 2) {
     screen_.write_screen_byte(real_to_offset(i + page::slot_offset(cursorRow, cursorColumn)),
                               attribute);
   }
@@ -69,7 +70,7 @@ Browser::CursorMove Browser::paint_cursor() {
 // The name is what the screen shows in the slot, not what the list said.
 void Browser::read_selected_name() {
   assign_text(slotName, "");
-  for (Single i = 0; !above(i, 22); i = i + 2) {
+  for (Single i = 0; !above(i, page::last_name_byte); i = i + 2) {
     assign_text(slotName,
                 concat_text(slotName, char_from_code(screen_.read_screen_byte(real_to_offset(
                                           i + page::slot_offset(cursorRow, cursorColumn))))));
