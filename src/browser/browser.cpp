@@ -38,7 +38,7 @@ void Browser::run() {
     if (update_cursor() == CursorMove::left_page) {
       next = Next::show_page;
     } else {
-      next = mapViewOpen ? view_loop() : key_loop();
+      next = key_loop();
     }
   }
 }

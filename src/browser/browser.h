@@ -33,9 +33,8 @@ class Browser {
   enum class Next { show_page, show_help, quit, play_map, play_without_monsters, edit_map };
   // Whether update_cursor left the highlight on the page or moved to another page.
   enum class CursorMove { stayed, left_page };
-  // What a key does, in the file-scope tables of key_loop.cpp and map_view.cpp: which keys it
-  // is, and its effect.
-  // A key that does not end the loop leaves the cursor to update_cursor.
+  // What a key does, in the file-scope tables of key_loop.cpp, map_view.cpp and find_line.cpp:
+  // which keys it is, and its effect.
   // A typed_key is one byte as it is, a letter either case of it.
   enum class KeyKind { extended_key, control_key, typed_key, letter, letter_on_a_name };
   enum class KeyAction {
@@ -47,14 +46,19 @@ class Browser {
     redraw,
     open_view,
     close_view,
-    find,
+    open_find,
+    keep_found,
+    restore_start,
+    take_back,
+    next_match,
     next
   };
   struct KeyEffect {
     KeyKind kind;
     int code;
     KeyAction effect;
-    int step = 0;                 // pages or slots, for turn_page and the cursor's moves
+    // Pages, slots or maps, for turn_page, the cursor's moves and next_match.
+    int step = 0;
     Next next = Next::show_page;  // where the loop goes on, for next and the page keys
   };
 
@@ -80,15 +84,35 @@ class Browser {
   void read_map_details(int channel, std::uint32_t length);
   void show_map_details(bool onAName);
   void clear_map_details();
+  // A mode of the key loop: the page, the map view over it, or the find line on row 24. Its
+  // keys are tried in their order, after the keys that move when the mode takes them; a key that
+  // matches none goes to other_key. After each key that does not end the loop, the mode on top
+  // by then does its after_key. Null members do nothing.
+  struct KeyMode {
+    std::span<const KeyEffect> keys;
+    bool takesMovingKeys = false;
+    // When the loop starts with the mode on top.
+    void (Browser::*enter)() = nullptr;
+    void (Browser::*other_key)() = nullptr;
+    // The next step, when the key ends the loop; key is the row matched, or null.
+    std::optional<Next> (Browser::*after_key)(const KeyEffect* key) = nullptr;
+  };
+  static const KeyMode page_mode;
+  static const KeyMode view_mode;
+  static const KeyMode find_mode;
+  const KeyMode& top_mode() const;
+
+  // The one key loop: every key goes to the mode on top, until one ends the loop.
   Next key_loop();
-  // The row that the key read matches, among the keys that move (tried first) and the loop's
-  // own; null when it matches none.
-  const KeyEffect* find_key(std::span<const KeyEffect> ownKeys) const;
+  // The row of the mode's keys that the key read matches; null when it matches none.
+  const KeyEffect* find_key(const KeyMode& mode) const;
   bool key_matches(const KeyEffect& candidate, const KeyPress& press) const;
   // The next step when the key ends the loop.
   std::optional<Next> apply_key(const KeyEffect& key);
+  // On the page, the highlight follows every key.
+  std::optional<Next> page_after_key(const KeyEffect* key);
   // The map view over the page: the highlighted map drawn from above, and its keys.
-  Next view_loop();
+  std::optional<Next> view_after_key(const KeyEffect* key);
   void draw_map_view();
   void wait_for_key();
   // For a prompt that any key answers, one without a keyString too.
@@ -98,7 +122,17 @@ class Browser {
   void edit_map();
   void show_help();
   // The find line, open until Enter or Esc; the highlight where it ends, row 24 as before.
-  void find_map();
+  void open_find_line();
+  // Enter keeps the highlight where the find took it, Esc puts it back where it started.
+  void close_find_line(bool backToStart);
+  // A character typed; any other extended key does nothing.
+  void type_find_character();
+  void take_back_find_character();
+  // The next or previous map that matches, when one matched.
+  void find_next_match(int step);
+  // From the map `from` on, the `step` way: the highlight moves only when a map matches.
+  void search_names(std::size_t from, int step);
+  std::optional<Next> find_after_key(const KeyEffect* key);
   void take_findable_names();
   // The map under the highlight, counted from 0 over every page (an empty slot counts too).
   std::size_t highlighted_map() const;
@@ -106,7 +140,7 @@ class Browser {
   void highlight_map(std::size_t map);
   // The highlighted map's name in the folder: the real one, or the slot's when it is that.
   std::string highlighted_name() const;
-  void draw_find_line(std::u32string_view typed, bool found, std::string_view foundName);
+  void draw_find_line();
   void draw_status_hint();
   [[noreturn]] void quit_browser();
   // The clean-up of an end the user did not ask for: newboard.map gets its name back, and the
@@ -155,6 +189,12 @@ class Browser {
   // What the find line searches: every map's names, taken at its first opening.
   FindableNames findableNames;
   bool findableNamesTaken = false;
+  // The find line while it is open: what has been typed, whether a map holds it, and the map
+  // highlighted when the line opened.
+  bool findLineOpen = false;
+  std::u32string findTyped;
+  bool findFound = true;
+  std::size_t findStart = 0;
 };
 
 }  // namespace mapbrowser

@@ -3,8 +3,6 @@
 // previous such map, Enter keeps the highlight, Esc puts it back where the find began. The
 // names come from the browser's pages and from the folder's listing as the scan left it, taken
 // once: no key reads the folder or opens a file but the highlighted map, as a cursor move does.
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,23 +49,20 @@ constexpr int found_name_end = screen_columns - 1;
 // A name cut to fewer cells would say nothing.
 constexpr int found_name_least = 4;
 
-// What a key does in the find line; any other character is typed, one the PC set lacks too,
-// and any other extended key (F1, the page keys, Left and Right among them) does nothing.
-enum class FindKey { keep, restore, take_back, next_match, previous_match, redraw };
-struct FindKeyEffect {
-  std::string_view key;
-  FindKey effect;
+using KeyKind = Browser::KeyKind;
+using KeyAction = Browser::KeyAction;
+
+// What each key does in the find line, in the order the keys are tried; any other character is
+// typed, one the PC set lacks too, and any other extended key (F1, the page keys, Left and Right
+// among them) does nothing.
+constexpr Browser::KeyEffect find_keys[] = {
+    {KeyKind::control_key, 13, KeyAction::keep_found},     // Enter
+    {KeyKind::control_key, 27, KeyAction::restore_start},  // Esc
+    {KeyKind::control_key, 8, KeyAction::take_back},       // Backspace
+    {KeyKind::extended_key, scan::down, KeyAction::next_match, +1},
+    {KeyKind::extended_key, scan::up, KeyAction::next_match, -1},
+    {KeyKind::control_key, 12, KeyAction::redraw},  // Ctrl-L, as on the page
 };
-constexpr char down_key[] = {'\0', static_cast<char>(scan::down)};
-constexpr char up_key[] = {'\0', static_cast<char>(scan::up)};
-constexpr std::array<FindKeyEffect, 6> find_keys = {{
-    {"\r", FindKey::keep},
-    {"\x1b", FindKey::restore},
-    {"\b", FindKey::take_back},
-    {std::string_view(down_key, 2), FindKey::next_match},
-    {std::string_view(up_key, 2), FindKey::previous_match},
-    {"\x0c", FindKey::redraw},  // Ctrl-L, as on the page
-}};
 
 // What the screen shows of a typed character, as row 24 shows names: a control character,
 // which the terminal would take as a command, as "?", and so one the PC set has no glyph for;
@@ -119,7 +114,13 @@ void Browser::take_findable_names() {
   });
 }
 
-void Browser::draw_find_line(std::u32string_view typed, bool found, std::string_view foundName) {
+void Browser::draw_find_line() {
+  const std::u32string_view typed = findTyped;
+  const bool found = findFound;
+  // Beside what was typed, the name of the map it found, which may be the real name alone that
+  // holds it.
+  const bool showName = found && !typed.empty() && highlighted_map() < findableNames.size();
+  const std::string foundName = showName ? highlighted_name() : std::string();
   const int lastTextColumn = found ? text_end : text_end_with_note;
   // The end of a long text, so that the cursor stays after what was typed last.
   const std::size_t room = static_cast<std::size_t>(lastTextColumn - text_column + 1);
@@ -155,64 +156,56 @@ void Browser::draw_find_line(std::u32string_view typed, bool found, std::string_
   screen_.show_cursor();
 }
 
-void Browser::find_map() {
+const Browser::KeyMode Browser::find_mode{find_keys, false, nullptr, &Browser::type_find_character,
+                                          &Browser::find_after_key};
+
+void Browser::open_find_line() {
   take_findable_names();
-  const std::size_t origin = highlighted_map();
-  std::u32string typed;
-  bool found = true;
-  // Where a search goes from, and which way; the highlight moves only when a map matches.
-  const auto search = [&](std::size_t from, int step) {
-    const std::optional<std::size_t> match = findableNames.find(typed, from, step);
-    found = match.has_value();
-    if (found && *match != highlighted_map()) highlight_map(*match);
-  };
-  for (;;) {
-    // Beside what was typed, the name of the map it found, which may be the real name alone
-    // that holds it.
-    const bool showName = found && !typed.empty() && highlighted_map() < findableNames.size();
-    draw_find_line(typed, found, showName ? highlighted_name() : std::string());
-    wait_for_key();
-    const std::string_view key = keyString.view();
-    const auto* const effect = std::find_if(find_keys.begin(), find_keys.end(),
-                                            [key](const FindKeyEffect& k) { return k.key == key; });
-    if (effect == find_keys.end()) {
-      const char32_t character = typed_character(key);
-      if (character == 0) continue;  // an extended key
-      typed += character;
-      search(highlighted_map(), +1);
-      continue;
-    }
-    switch (effect->effect) {
-      case FindKey::keep:
-        break;
-      case FindKey::restore:
-        if (origin != highlighted_map()) highlight_map(origin);
-        break;
-      case FindKey::take_back:
-        if (!typed.empty()) typed.pop_back();
-        // With nothing left to find, the highlight is back where it was, an empty slot too.
-        if (typed.empty()) {
-          found = true;
-          if (origin != highlighted_map()) highlight_map(origin);
-        } else {
-          search(origin, +1);
-        }
-        continue;
-      // From the map after or before the highlighted one; past either end is round to the
-      // other (the one before the first wraps to the largest number).
-      case FindKey::next_match:
-        if (found) search(highlighted_map() + 1, +1);
-        continue;
-      case FindKey::previous_match:
-        if (found) search(highlighted_map() - 1, -1);
-        continue;
-      case FindKey::redraw:
-        screen_.redraw();
-        continue;
-    }
-    break;
-  }
+  findStart = highlighted_map();
+  findTyped.clear();
+  findFound = true;
+  findLineOpen = true;
+}
+
+std::optional<Browser::Next> Browser::find_after_key(const KeyEffect* /*key*/) {
+  draw_find_line();
+  return std::nullopt;
+}
+
+void Browser::close_find_line(bool backToStart) {
+  if (backToStart && findStart != highlighted_map()) highlight_map(findStart);
+  findLineOpen = false;
   draw_status_hint();
+}
+
+void Browser::search_names(std::size_t from, int step) {
+  const std::optional<std::size_t> match = findableNames.find(findTyped, from, step);
+  findFound = match.has_value();
+  if (findFound && *match != highlighted_map()) highlight_map(*match);
+}
+
+void Browser::type_find_character() {
+  const char32_t character = typed_character(keyString.view());
+  if (character == 0) return;  // an extended key
+  findTyped += character;
+  search_names(highlighted_map(), +1);
+}
+
+void Browser::take_back_find_character() {
+  if (!findTyped.empty()) findTyped.pop_back();
+  // With nothing left to find, the highlight is back where it was, an empty slot too.
+  if (findTyped.empty()) {
+    findFound = true;
+    if (findStart != highlighted_map()) highlight_map(findStart);
+  } else {
+    search_names(findStart, +1);
+  }
+}
+
+// From the map after or before the highlighted one; past either end is round to the other (the
+// one before the first wraps to the largest number).
+void Browser::find_next_match(int step) {
+  if (findFound) search_names(highlighted_map() + static_cast<std::size_t>(step), step);
 }
 
 void Browser::draw_status_hint() {

@@ -1,6 +1,7 @@
-// The key loop and the launches: paging keys turn pages, arrows move the cursor, F1 opens the
-// help, F3 and V the map view, / the find line, Esc quits, Ctrl-L draws the screen again, and
-// P, M and E start the game or the editor on the selected map.
+// The key loop and the launches: every key goes to the mode on top, the page's own keys among
+// them. On the page the paging keys turn pages, arrows move the cursor, F1 opens the help, F3
+// and V the map view, / the find line, Esc quits, Ctrl-L draws the screen again, and P, M and E
+// start the game or the editor on the selected map.
 #include <optional>
 #include <span>
 #include <string_view>
@@ -46,7 +47,7 @@ constexpr Browser::KeyEffect page_keys[] = {
     {KeyKind::letter_on_a_name, 'e', KeyAction::next, 0, Next::edit_map},
     {KeyKind::extended_key, scan::f3, KeyAction::open_view},
     {KeyKind::letter, 'v', KeyAction::open_view},
-    {KeyKind::typed_key, '/', KeyAction::find},
+    {KeyKind::typed_key, '/', KeyAction::open_find},
 };
 
 // The interpreter looks the name up again in the folder as it is now. Opened once more just
@@ -76,17 +77,37 @@ bool Browser::on_a_name() const {
   return compare_real(cursorAttribute, page::on_a_name) == Comparison::equal;
 }
 
+const Browser::KeyMode Browser::page_mode{page_keys, true, nullptr, nullptr,
+                                          &Browser::page_after_key};
+
+const Browser::KeyMode& Browser::top_mode() const {
+  if (findLineOpen) return find_mode;
+  return mapViewOpen ? view_mode : page_mode;
+}
+
 Browser::Next Browser::key_loop() {
+  if (const auto enter = top_mode().enter) (this->*enter)();
   for (;;) {
     wait_for_key();
-    if (const KeyEffect* key = find_key(page_keys)) {
+    const KeyMode& mode = top_mode();
+    const KeyEffect* const key = find_key(mode);
+    if (key != nullptr) {
       if (const std::optional<Next> next = apply_key(*key)) return *next;
+    } else if (mode.other_key != nullptr) {
+      (this->*mode.other_key)();
     }
-    if (update_cursor() == CursorMove::left_page) return Next::show_page;
+    if (const auto after = top_mode().after_key) {
+      if (const std::optional<Next> next = (this->*after)(key)) return *next;
+    }
   }
 }
 
-const Browser::KeyEffect* Browser::find_key(std::span<const KeyEffect> ownKeys) const {
+std::optional<Browser::Next> Browser::page_after_key(const KeyEffect* /*key*/) {
+  if (update_cursor() == CursorMove::left_page) return Next::show_page;
+  return std::nullopt;
+}
+
+const Browser::KeyEffect* Browser::find_key(const KeyMode& mode) const {
   // The key read, taken apart once: an extended key by its scan code, any other by its one
   // byte.
   const std::string_view key = keyString.view();
@@ -96,7 +117,9 @@ const Browser::KeyEffect* Browser::find_key(std::span<const KeyEffect> ownKeys) 
   } else if (key.size() == 1) {
     press = {false, static_cast<unsigned char>(key[0])};
   }
-  for (const std::span<const KeyEffect> keys : {std::span<const KeyEffect>(moving_keys), ownKeys}) {
+  const std::span<const KeyEffect> moving =
+      mode.takesMovingKeys ? std::span<const KeyEffect>(moving_keys) : std::span<const KeyEffect>();
+  for (const std::span<const KeyEffect> keys : {moving, mode.keys}) {
     for (const KeyEffect& candidate : keys) {
       if (key_matches(candidate, press)) return &candidate;
     }
@@ -139,8 +162,18 @@ std::optional<Browser::Next> Browser::apply_key(const KeyEffect& key) {
     case KeyAction::redraw:
       screen_.redraw();
       return std::nullopt;
-    case KeyAction::find:
-      find_map();
+    case KeyAction::open_find:
+      open_find_line();
+      return std::nullopt;
+    case KeyAction::keep_found:
+    case KeyAction::restore_start:
+      close_find_line(key.effect == KeyAction::restore_start);
+      return std::nullopt;
+    case KeyAction::take_back:
+      take_back_find_character();
+      return std::nullopt;
+    case KeyAction::next_match:
+      find_next_match(key.step);
       return std::nullopt;
     case KeyAction::open_view:
     case KeyAction::close_view:

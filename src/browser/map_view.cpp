@@ -31,19 +31,17 @@ constexpr Browser::KeyEffect view_keys[] = {
 
 }  // namespace
 
-Browser::Next Browser::view_loop() {
-  draw_map_view();
-  for (;;) {
-    wait_for_key();
-    const KeyEffect* const key = find_key(view_keys);
-    if (key == nullptr) continue;
-    if (const std::optional<Next> next = apply_key(*key)) return *next;
-    // A move of the cursor: the page comes back under the view for update_cursor, which reads
-    // the names from the screen, and the view is drawn of the map it highlights.
-    if (key->effect == KeyAction::cursor_row || key->effect == KeyAction::cursor_column) {
-      return Next::show_page;
-    }
+const Browser::KeyMode Browser::view_mode{view_keys, true, &Browser::draw_map_view, nullptr,
+                                          &Browser::view_after_key};
+
+std::optional<Browser::Next> Browser::view_after_key(const KeyEffect* key) {
+  // A move of the cursor: the page comes back under the view for update_cursor, which reads
+  // the names from the screen, and the view is drawn of the map it highlights.
+  if (key != nullptr &&
+      (key->effect == KeyAction::cursor_row || key->effect == KeyAction::cursor_column)) {
+    return Next::show_page;
   }
+  return std::nullopt;
 }
 
 void Browser::draw_map_view() {
