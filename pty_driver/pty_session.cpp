@@ -124,6 +124,11 @@ PtySession::PtySession(const PtyOptions& options)
   size.ws_xpixel = static_cast<unsigned short>(options.pixelWidth);
   size.ws_ypixel = static_cast<unsigned short>(options.pixelHeight);
   ::ioctl(master_, TIOCSWINSZ, &size);
+  if (::tcgetattr(master_, &settingsAtStart_) != 0) {
+    const std::runtime_error error = system_error("the terminal's settings");
+    ::close(master_);
+    throw error;
+  }
 
   // The terminal is ready before the program starts, so that nothing waits on it once the
   // program's first output comes (the benchmark times that output from the fork).

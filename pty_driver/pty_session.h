@@ -6,6 +6,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 #include <vterm_keycodes.h>
 
 #include <chrono>
@@ -137,6 +138,9 @@ class PtySession {
   // The master side, for asking the terminal's settings (tcgetattr works on it); -1 after
   // hang_up.
   int master_fd() const { return master_; }
+  // The terminal's settings as the program found them: read before it was started, since by the
+  // time the constructor returns the program may have changed them already.
+  const termios& settings_at_start() const { return settingsAtStart_; }
   // Waits for the program to end (reading its output meanwhile) and returns the wait status,
   // or -1 when `timeout` ends first.
   int wait_exit(Milliseconds timeout = Milliseconds(5000));
@@ -154,6 +158,7 @@ class PtySession {
   static int property_callback(int property, void* value, void* user);
 
   int master_ = -1;
+  termios settingsAtStart_{};
   pid_t pid_ = -1;
   bool exited_ = false;
   int status_ = 0;

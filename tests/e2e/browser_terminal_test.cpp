@@ -158,8 +158,7 @@ TEST_F(TerminalTest, SignalsEndTheRunInOrder) {
     folder.write("newboard.map", "board");
     folder.program("sw", "touch started\nsleep 0.5\n");
     PtySession session(options());
-    termios before{};
-    ASSERT_EQ(::tcgetattr(session.master_fd(), &before), 0);
+    const termios before = session.settings_at_start();
     ASSERT_TRUE(session.wait_for_text("Maps found: 1"));
     termios raw{};
     ::tcgetattr(session.master_fd(), &raw);

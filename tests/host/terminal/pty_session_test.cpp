@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <termios.h>
 
 namespace mapbrowser::testing {
 namespace {
@@ -72,6 +73,19 @@ TEST(PtySession, AnswersTheCursorQuestion) {
             "answer=$(dd bs=6 count=1 2>/dev/null | od -An -c | tr -d ' '); "
             "stty sane; printf '\\r\\n%s\\r\\n' \"$answer\"; sleep 5"));
   EXPECT_TRUE(session.wait_for_text("033[3;7R"));
+}
+
+// What the program changes comes after the settings it started with, however soon it changes
+// them: they stay as it found them.
+TEST(PtySession, KeepsTheSettingsTheProgramFound) {
+  PtySession session(shell("stty raw -echo; printf ready; sleep 5"));
+  ASSERT_TRUE(session.wait_for_text("ready"));
+  termios now{};
+  ASSERT_EQ(::tcgetattr(session.master_fd(), &now), 0);
+  EXPECT_EQ(now.c_lflag & (ECHO | ICANON), 0u);
+  EXPECT_EQ(session.settings_at_start().c_lflag & (ECHO | ICANON),
+            static_cast<tcflag_t>(ECHO | ICANON));
+  EXPECT_NE(session.settings_at_start().c_iflag & ICRNL, 0u);
 }
 
 TEST(PtySession, HangUpEndsTheProgram) {
