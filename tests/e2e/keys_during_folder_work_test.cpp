@@ -6,7 +6,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "pty_driver/pty_session.h"
 #include "support/browser_in_terminal.h"
@@ -28,13 +27,6 @@ class KeysDuringFolderWorkTest : public ::testing::Test {
     // An interpreter that takes its time, as on a slow disk: the keys land while it works.
     folder.program("slowshell", "sleep 0.4\nexec " + testing::interpreter_program() + " \"$@\"\n");
   }
-  // The file that the shell writes once the browser has ended, with its content written too.
-  bool wait_for_file(const std::string& name) const {
-    if (!folder.wait_for_file(name, 8s)) return false;
-    std::this_thread::sleep_for(5ms);
-    return true;
-  }
-
   testing::TempFolder folder{"mapbrowser-folderkeys"};
 };
 
@@ -57,8 +49,8 @@ TEST_F(KeysDuringFolderWorkTest, TypedStopAndBreakKeysNeitherStopNorEndTheBrowse
     session.send("\x1b");
     ASSERT_TRUE(session.wait_for_text("mapbrowser.example.org"));
     session.send(key);  // during the clean-up at the end
-    ASSERT_TRUE(wait_for_file("status")) << session.screen_text();
-    EXPECT_EQ(folder.read("status"), "0\n");
+    // The shell writes it once the browser has ended.
+    EXPECT_EQ(folder.wait_for_line("status", 8s), "0\n") << session.screen_text();
     EXPECT_EQ(folder.read("newboard.map"), "board");
     EXPECT_FALSE(fs::exists(folder / "newboard.qzv"));
     EXPECT_FALSE(fs::exists(folder / "dirlist.qzv"));

@@ -131,9 +131,7 @@ TEST_F(SignalsTest, ClosingTheTerminalOfAnInteractiveShellPutsTheFolderBack) {
             session.wait_until([&](const PtySession&) { return fs::exists(folder / "started"); }));
       }
       session.hang_up();
-      ASSERT_TRUE(folder.wait_for_file("status"));
-      std::this_thread::sleep_for(5ms);
-      EXPECT_EQ(folder.read("status"), "129\n");
+      EXPECT_EQ(folder.wait_for_line("status"), "129\n");
       expect_folder_as_it_began();
     }
   }
@@ -162,9 +160,7 @@ TEST_F(SignalsTest, CtrlCAndCtrlBackslashAroundLaunchesNeverEndTheBrowser) {
   }
   session.wait_idle(200ms);
   session.send("\x1b");
-  ASSERT_TRUE(folder.wait_for_file("status"));
-  std::this_thread::sleep_for(5ms);
-  EXPECT_EQ(folder.read("status"), "0\n");
+  EXPECT_EQ(folder.wait_for_line("status"), "0\n");
   expect_folder_as_it_began();
 }
 

@@ -100,6 +100,18 @@ bool TempFolder::wait_for_file(const fs::path& name, std::chrono::milliseconds t
   return true;
 }
 
+std::string TempFolder::wait_for_line(const fs::path& name,
+                                      std::chrono::milliseconds timeout) const {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const std::string text = read_file(path_ / name);
+    if (text.find('\n') != std::string::npos || std::chrono::steady_clock::now() >= end) {
+      return text;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 void TempFolder::clear() const {
   for (const fs::directory_entry& entry : fs::directory_iterator(path_)) fs::remove_all(entry);
 }

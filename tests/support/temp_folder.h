@@ -63,6 +63,11 @@ class TempFolder {
   // Waits for a file that another process makes; false when it has not come within `timeout`.
   bool wait_for_file(const std::filesystem::path& name,
                      std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // Waits for a line that another process writes into a file (a shell's echo of a status) and
+  // gives the file's text once a line ends there: the file comes into being before its bytes
+  // do. What it held when `timeout` ended, without a line end, if none came in time.
+  std::string wait_for_line(const std::filesystem::path& name,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
   // Everything in the folder removed, the folder itself kept.
   void clear() const;
 
