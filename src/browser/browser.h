@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
+#include "browser/details_row.h"
 #include "browser/findable_names.h"
-#include "browser/map_header.h"
 #include "console/keyboard.h"
 #include "console/map_picture.h"
 #include "console/numbers.h"
@@ -80,10 +80,9 @@ class Browser {
   void read_selected_name();
   void show_size();
   bool on_a_name() const;
-  // The selected map's details on row 24, from the open map file of `length` bytes.
+  // The selected map's details and, while the view is open, its picture, from the open map
+  // file of `length` bytes.
   void read_map_details(int channel, std::uint32_t length);
-  void show_map_details(bool onAName);
-  void clear_map_details();
   // A mode of the key loop: the page, the map view over it, or the find line on row 24. Its
   // keys are tried in their order, after the keys that move when the mode takes them; a key that
   // matches none goes to other_key. After each key that does not end the loop, the mode on top
@@ -174,11 +173,7 @@ class Browser {
   Single fileSize = 0;
   TextValue slotName;
   TextValue selectedName;
-  // Row 24's details of the selected map: the name the folder holds it under when the slot
-  // shows another (kept apart from the text store, whose room is the map list's), and its
-  // counts when it is a map.
-  std::string realName;
-  std::optional<MapCounts> mapCounts;
+  DetailsRow detailsRow;
   // The map view: open or not, and the drawing of the selected map while it is, read through
   // the same open as its counts.
   bool mapViewOpen = false;

@@ -81,7 +81,7 @@ std::size_t Browser::highlighted_map() const {
 }
 
 std::string Browser::highlighted_name() const {
-  if (!realName.empty()) return realName;
+  if (!detailsRow.real_name().empty()) return detailsRow.real_name();
   const std::string_view listed = selectedName.view();
   return std::string(listed.substr(0, listed.find_last_not_of(' ') + 1));
 }

@@ -10,7 +10,7 @@ namespace mapbrowser {
 
 void Browser::show_help() {
   // The panel's own line takes row 24, and the panel the map view's rows.
-  clear_map_details();
+  detailsRow.clear(screen_);
   screen_.hide_picture();
   screen_.move_cursor(2, 1);
   screen_.set_colors(pc_color::blue, pc_color::light_grey);

@@ -1,7 +1,11 @@
 // The selection cursor: the highlight painted into screen memory, the selected name read back
 // from the screen's character bytes, and the size and details of that map.
+#include <cstdint>
+#include <span>
+
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
+#include "browser/map_picture_reader.h"
 #include "browser/page_grid.h"
 #include "browser/page_layout.h"
 #include "console/numbers.h"
@@ -90,6 +94,18 @@ void Browser::read_selected_name() {
   assign_text(slotName, "");
 }
 
+void Browser::read_map_details(int channel, std::uint32_t length) {
+  const ReadBytesAt read_at = [this, channel](std::uint64_t offset, std::span<char> bytes) {
+    return read_bytes_at(run_, channel, static_cast<std::int64_t>(offset), bytes);
+  };
+  detailsRow.read(slotName.view(), real_file_name(run_, channel), length, read_at);
+  // The drawing only while the view shows it: the page's cursor reads the counts alone.
+  mapPicture = {};
+  if (mapViewOpen && detailsRow.counts()) {
+    mapPicture = read_map_picture(length, *detailsRow.counts(), read_at);
+  }
+}
+
 void Browser::show_size() {
   screen_.move_cursor(23, 62);
   screen_.set_colors(pc_color::light_grey, pc_color::blue);
@@ -101,7 +117,7 @@ void Browser::show_size() {
     screen_.print_number(round_to_int16(fileSize / 1024));
     screen_.print_line(texts::kilobytes);
   }
-  show_map_details(on_a_name());
+  detailsRow.draw(screen_, on_a_name());
   screen_.set_colors(pc_color::light_grey, pc_color::black);
 }
 

@@ -1,0 +1,36 @@
+// Row 24's details of the highlighted map, right of the help hint: the name the folder holds it
+// under when the slot shows another, and its counts when it is a map. Read when the highlight
+// lands on a name, through the open that the size is taken from.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "browser/map_header.h"
+#include "console/text_screen.h"
+
+namespace mapbrowser {
+
+class DetailsRow {
+ public:
+  // The map of `length` bytes that the slot shows as slotText, which the folder holds as
+  // folderName.
+  void read(std::string_view slotText, std::string_view folderName, std::uint32_t length,
+            const ReadBytesAt& readAt);
+  // Straight into screen memory: the details, or blanks on an empty slot.
+  void draw(TextScreen& screen, bool onAName) const;
+  void clear(TextScreen& screen) const;
+
+  // Empty when the slot shows the name the folder holds.
+  const std::string& real_name() const { return realName_; }
+  const std::optional<MapCounts>& counts() const { return counts_; }
+
+ private:
+  // Kept apart from the text store, whose room is the map list's.
+  std::string realName_;
+  std::optional<MapCounts> counts_;
+};
+
+}  // namespace mapbrowser
