@@ -11,6 +11,7 @@
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
 #include "browser/map_details.h"
+#include "browser/page_grid.h"
 #include "console/cp437.h"
 #include "console/key_codes.h"
 #include "console/numbers.h"
@@ -20,10 +21,6 @@
 
 namespace mapbrowser {
 namespace {
-
-constexpr int slots_per_page = 105;
-constexpr int slots_per_row = 5;
-constexpr int slot_columns = 16;
 
 constexpr int find_row = 24;
 constexpr int text_column = static_cast<int>(texts::find_label.size()) + 1;
@@ -75,9 +72,8 @@ std::uint8_t shown_byte(char32_t typed) {
 }  // namespace
 
 std::size_t Browser::highlighted_map() const {
-  return static_cast<std::size_t>((round_to_int16(currentPage) - 1) * slots_per_page +
-                                  round_to_int16(cursorRow) * slots_per_row +
-                                  round_to_int16(cursorColumn));
+  return page::map_at(
+      {round_to_int16(currentPage), {round_to_int16(cursorRow), round_to_int16(cursorColumn)}});
 }
 
 std::string Browser::highlighted_name() const {
@@ -87,13 +83,12 @@ std::string Browser::highlighted_name() const {
 }
 
 void Browser::highlight_map(std::size_t map) {
-  const auto page = static_cast<std::int16_t>(map / slots_per_page + 1);
-  const auto slot = static_cast<std::int16_t>(map % slots_per_page);
-  cursorRow = int_to_real(static_cast<std::int16_t>(slot / slots_per_row));
-  cursorColumn = int_to_real(static_cast<std::int16_t>(slot % slots_per_row));
+  const page::Place place = page::place_of(map);
+  cursorRow = int_to_real(static_cast<std::int16_t>(place.slot.row));
+  cursorColumn = int_to_real(static_cast<std::int16_t>(place.slot.column));
   // Another page is drawn as a cursor move across pages draws it.
-  if (page != round_to_int16(currentPage)) {
-    currentPage = int_to_real(page);
+  if (place.page != round_to_int16(currentPage)) {
+    currentPage = int_to_real(static_cast<std::int16_t>(place.page));
     show_page();
   }
   update_cursor();
@@ -104,8 +99,8 @@ void Browser::take_findable_names() {
   findableNamesTaken = true;
   const auto maps = static_cast<std::size_t>(round_to_int16(mapCount));
   for (std::size_t map = 0; map < maps; ++map) {
-    const std::string_view page = PageTable[map / slots_per_page + 1].view();
-    std::string_view listed = page.substr((map % slots_per_page) * slot_columns, slot_columns);
+    const std::string_view pageText = PageTable[page::page_of(map)].view();
+    std::string_view listed = pageText.substr(page::text_offset(map), page::slot_cells);
     findableNames.add(listed.substr(0, listed.find_last_not_of(' ') + 1));
   }
   // A file the list does not hold (the list made by another interpreter) is left out.

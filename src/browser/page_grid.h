@@ -55,9 +55,14 @@ constexpr std::size_t map_at(const Place& place) {
                                   place.slot.column);
 }
 
+// The index of the map's page in the page table.
+constexpr std::size_t page_of(std::size_t map) {
+  return map / slots + 1;
+}
+
 constexpr Place place_of(std::size_t map) {
   const auto slot = static_cast<int>(map % slots);
-  return {static_cast<int>(map / slots) + 1, {slot / columns, slot % columns}};
+  return {static_cast<int>(page_of(map)), {slot / columns, slot % columns}};
 }
 
 // Where the map's slot text starts in its page string.
