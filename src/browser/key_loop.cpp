@@ -4,12 +4,9 @@
 // start the game or the editor on the selected map.
 #include <optional>
 #include <span>
-#include <string_view>
 
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
-#include "browser/page_layout.h"
-#include "console/ascii_case.h"
 #include "console/key_codes.h"
 #include "console/key_poll.h"
 #include "console/numbers.h"
@@ -19,13 +16,9 @@
 namespace mapbrowser {
 namespace {
 
-using KeyKind = Browser::KeyKind;
-using KeyAction = Browser::KeyAction;
-using Next = Browser::Next;
-
 // The keys that turn the pages, move the highlight and ask for help, alike on the page and over
 // the map view; tried before the keys of each.
-constexpr Browser::KeyEffect moving_keys[] = {
+constexpr KeyEffect moving_keys[] = {
     {KeyKind::extended_key, scan::page_up, KeyAction::turn_page, -1},
     {KeyKind::extended_key, scan::page_down, KeyAction::turn_page, +1},
     {KeyKind::extended_key, scan::home, KeyAction::first_page},
@@ -38,7 +31,7 @@ constexpr Browser::KeyEffect moving_keys[] = {
 };
 
 // What each other key does on the page, in the order the keys are tried.
-constexpr Browser::KeyEffect page_keys[] = {
+constexpr KeyEffect page_keys[] = {
     {KeyKind::control_key, 27, KeyAction::next, 0, Next::quit},  // Esc
     // Ctrl-L: the screen as it stands, drawn again over whatever spoilt the terminal.
     {KeyKind::control_key, 12, KeyAction::redraw},
@@ -73,24 +66,23 @@ void Browser::wait_for_any_key() {
   while (!poll_any_key(screen_, keyboard_)) keyboard_.wait();
 }
 
-bool Browser::on_a_name() const {
-  return compare_real(cursorAttribute, page::on_a_name) == Comparison::equal;
-}
-
 const Browser::KeyMode Browser::page_mode{page_keys, true, nullptr, nullptr,
                                           &Browser::page_after_key};
 
 const Browser::KeyMode& Browser::top_mode() const {
-  if (findLineOpen) return find_mode;
+  if (findLine.is_open()) return find_mode;
   return mapViewOpen ? view_mode : page_mode;
 }
 
-Browser::Next Browser::key_loop() {
+Next Browser::key_loop() {
   if (const auto enter = top_mode().enter) (this->*enter)();
   for (;;) {
     wait_for_key();
     const KeyMode& mode = top_mode();
-    const KeyEffect* const key = find_key(mode);
+    const std::span<const KeyEffect> moving = mode.takesMovingKeys
+                                                  ? std::span<const KeyEffect>(moving_keys)
+                                                  : std::span<const KeyEffect>();
+    const KeyEffect* const key = find_key(keyString.view(), {moving, mode.keys}, on_a_name());
     if (key != nullptr) {
       if (const std::optional<Next> next = apply_key(*key)) return *next;
     } else if (mode.other_key != nullptr) {
@@ -102,47 +94,24 @@ Browser::Next Browser::key_loop() {
   }
 }
 
-std::optional<Browser::Next> Browser::page_after_key(const KeyEffect* /*key*/) {
+const Browser::KeyMode Browser::find_mode{FindLine::keys(), false, nullptr,
+                                          &Browser::type_find_character, &Browser::find_after_key};
+
+void Browser::type_find_character() {
+  findLine.type(*this, keyString.view());
+}
+
+std::optional<Next> Browser::find_after_key(const KeyEffect* /*key*/) {
+  findLine.draw(screen_, *this);
+  return std::nullopt;
+}
+
+std::optional<Next> Browser::page_after_key(const KeyEffect* /*key*/) {
   if (update_cursor() == CursorMove::left_page) return Next::show_page;
   return std::nullopt;
 }
 
-const Browser::KeyEffect* Browser::find_key(const KeyMode& mode) const {
-  // The key read, taken apart once: an extended key by its scan code, any other by its one
-  // byte.
-  const std::string_view key = keyString.view();
-  KeyPress press;
-  if (key.size() == 2 && key[0] == '\0') {
-    press = {true, static_cast<unsigned char>(key[1])};
-  } else if (key.size() == 1) {
-    press = {false, static_cast<unsigned char>(key[0])};
-  }
-  const std::span<const KeyEffect> moving =
-      mode.takesMovingKeys ? std::span<const KeyEffect>(moving_keys) : std::span<const KeyEffect>();
-  for (const std::span<const KeyEffect> keys : {moving, mode.keys}) {
-    for (const KeyEffect& candidate : keys) {
-      if (key_matches(candidate, press)) return &candidate;
-    }
-  }
-  return nullptr;
-}
-
-bool Browser::key_matches(const KeyEffect& candidate, const KeyPress& press) const {
-  if (press.extended != (candidate.kind == KeyKind::extended_key)) return false;
-  switch (candidate.kind) {
-    case KeyKind::extended_key:
-    case KeyKind::control_key:
-    case KeyKind::typed_key:
-      return press.code == candidate.code;
-    case KeyKind::letter:
-    case KeyKind::letter_on_a_name:
-      break;
-  }
-  return press.code >= 0 && ascii_lower(static_cast<char>(press.code)) == candidate.code &&
-         (candidate.kind == KeyKind::letter || on_a_name());
-}
-
-std::optional<Browser::Next> Browser::apply_key(const KeyEffect& key) {
+std::optional<Next> Browser::apply_key(const KeyEffect& key) {
   switch (key.effect) {
     case KeyAction::turn_page:
       currentPage = currentPage + static_cast<Single>(key.step);
@@ -163,17 +132,17 @@ std::optional<Browser::Next> Browser::apply_key(const KeyEffect& key) {
       screen_.redraw();
       return std::nullopt;
     case KeyAction::open_find:
-      open_find_line();
+      findLine.open(run_, *this);
       return std::nullopt;
     case KeyAction::keep_found:
     case KeyAction::restore_start:
-      close_find_line(key.effect == KeyAction::restore_start);
+      findLine.close(*this, screen_, key.effect == KeyAction::restore_start);
       return std::nullopt;
     case KeyAction::take_back:
-      take_back_find_character();
+      findLine.take_back(*this);
       return std::nullopt;
     case KeyAction::next_match:
-      find_next_match(key.step);
+      findLine.next_match(*this, key.step);
       return std::nullopt;
     case KeyAction::open_view:
     case KeyAction::close_view:

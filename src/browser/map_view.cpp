@@ -12,13 +12,9 @@
 namespace mapbrowser {
 namespace {
 
-using KeyKind = Browser::KeyKind;
-using KeyAction = Browser::KeyAction;
-using Next = Browser::Next;
-
 // What each key does over the map view besides the keys that move (key_loop.cpp), in the order
 // the keys are tried.
-constexpr Browser::KeyEffect view_keys[] = {
+constexpr KeyEffect view_keys[] = {
     {KeyKind::extended_key, scan::f3, KeyAction::close_view},
     {KeyKind::letter, 'v', KeyAction::close_view},
     {KeyKind::control_key, 27, KeyAction::close_view},  // Esc
@@ -34,7 +30,7 @@ constexpr Browser::KeyEffect view_keys[] = {
 const Browser::KeyMode Browser::view_mode{view_keys, true, &Browser::draw_map_view, nullptr,
                                           &Browser::view_after_key};
 
-std::optional<Browser::Next> Browser::view_after_key(const KeyEffect* key) {
+std::optional<Next> Browser::view_after_key(const KeyEffect* key) {
   // A move of the cursor: the page comes back under the view for update_cursor, which reads
   // the names from the screen, and the view is drawn of the map it highlights.
   if (key != nullptr &&

@@ -1,0 +1,55 @@
+// The find line on row 24: what is typed moves the highlight to the first map from the
+// highlighted one on whose listed or real name holds it; Down and Up go to the next and the
+// previous such map, Enter keeps the highlight, Esc puts it back where the find began. The
+// names come from the page and from the folder's listing as the scan left it, taken once: no
+// key reads the folder or opens a file but the highlighted map, as a cursor move does.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "browser/findable_names.h"
+#include "browser/key_table.h"
+#include "browser/page_face.h"
+#include "console/text_screen.h"
+#include "system/run.h"
+
+namespace mapbrowser {
+
+class FindLine {
+ public:
+  // What each key does while the line is open, in the order the keys are tried.
+  static std::span<const KeyEffect> keys();
+
+  bool is_open() const { return open_; }
+  // The names are taken at the first opening.
+  void open(Run& run, const PageFace& page);
+  // Enter keeps the highlight where the find took it, Esc puts it back where it started; the
+  // help hint stands on row 24 again.
+  void close(PageFace& page, TextScreen& screen, bool backToStart);
+  // A key that no row matches: a character is typed; any other extended key does nothing.
+  void type(PageFace& page, std::string_view key);
+  void take_back(PageFace& page);
+  // The next or previous map that matches, when one matched.
+  void next_match(PageFace& page, int step);
+  void draw(TextScreen& screen, const PageFace& page) const;
+
+ private:
+  void take_names(Run& run, const PageFace& page);
+  // From the map `from` on, the `step` way: the highlight moves only when a map matches.
+  void search(PageFace& page, std::size_t from, int step);
+
+  // What the line searches: every map's names.
+  FindableNames names_;
+  bool namesTaken_ = false;
+  bool open_ = false;
+  std::u32string typed_;
+  // Whether a map holds what was typed.
+  bool found_ = true;
+  // The map highlighted when the line opened.
+  std::size_t start_ = 0;
+};
+
+}  // namespace mapbrowser
