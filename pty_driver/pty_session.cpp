@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -105,6 +107,21 @@ std::string resolve_program(const std::string& program) {
     if (::access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return program;
+}
+
+// Whether the process's main thread is blocked in poll without a timeout: /proc/PID/syscall
+// gives the call's number and its arguments, or "running".
+bool blocked_in_poll_without_deadline(pid_t pid) {
+  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  unsigned long long fds = 0, count = 0, timeout = 0;
+  if (!(call >> number >> std::hex >> fds >> count >> timeout)) return false;
+#ifdef SYS_poll
+  // The timeout is an int: -1 is no deadline.
+  if (number == SYS_poll) return static_cast<int>(timeout) < 0;
+#endif
+  // ppoll's timeout is a pointer: null is no deadline.
+  return number == SYS_ppoll && timeout == 0;
 }
 
 }  // namespace
@@ -375,6 +392,18 @@ std::string PtySession::without_application_strings(std::string_view bytes) {
     }
   }
   return shown;
+}
+
+bool PtySession::wait_for_input_wait(Milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  pump();
+  while (!blocked_in_poll_without_deadline(pid_)) {
+    if (exited_ || Clock::now() >= end) return false;
+    read_once(2);
+  }
+  // What it wrote before it began to wait.
+  pump();
+  return true;
 }
 
 void PtySession::pump() {

@@ -86,6 +86,11 @@ class PtySession {
                   Milliseconds timeout = Milliseconds(5000));
   // Reads output until the screen shows the text somewhere.
   bool wait_for_text(std::string_view text, Milliseconds timeout = Milliseconds(5000));
+  // Reads output until the program waits for input without a deadline (its main thread blocked
+  // in poll with no timeout, as /proc tells): a key sent then reaches that wait, never a moment
+  // before it in which the program throws typed keys away (a prompt's first moments), and all it
+  // wrote before is read. False when `timeout` ends first.
+  bool wait_for_input_wait(Milliseconds timeout = Milliseconds(5000));
   // Reads whatever output is there now, without waiting.
   void pump();
   // Reads whatever comes for this long.

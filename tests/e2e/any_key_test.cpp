@@ -83,14 +83,14 @@ TEST_F(AnyKeyTest, EachAnswersBothPrompts) {
     ASSERT_TRUE(session.wait_until(shows_page)) << session.screen_text();
     session.send("p");
     ASSERT_TRUE(session.wait_for_text("Press any key to continue...")) << session.screen_text();
-    // Keys typed in the first moments of a prompt are dropped: wait past them.
-    session.wait_idle(400ms);
+    // Keys typed in the first moments of a prompt are dropped: wait past them, for its key wait.
+    ASSERT_TRUE(session.wait_for_input_wait());
     session.send(key.bytes);
     ASSERT_TRUE(session.wait_until(shows_page)) << session.screen_text();
 
     session.send(right);
     ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
-    session.wait_idle(400ms);
+    ASSERT_TRUE(session.wait_for_input_wait());
     session.send(key.bytes);
     ASSERT_NE(session.wait_exit(), -1) << session.screen_text();
     EXPECT_EQ(session.exit_code(), 6);

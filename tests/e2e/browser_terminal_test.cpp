@@ -108,7 +108,7 @@ TEST_F(TerminalTest, ErrorStopShowsTheReportWaitsForAKeyAndPutsTheFolderBack) {
   ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
   EXPECT_NE(session.screen_text().find("File not found in module MAPBROWS at address "),
             std::string::npos);
-  session.wait_idle(std::chrono::milliseconds(400));
+  ASSERT_TRUE(session.wait_for_input_wait());  // past the moments in which keys are dropped
   session.send("k");
   ASSERT_NE(session.wait_exit(), -1);
   EXPECT_EQ(session.exit_code(), 53);

@@ -30,7 +30,7 @@ TEST_F(ListInTheWay, AFifoNamedLikeTheListStopsTheStartInsteadOfHangingIt) {
   PtySession session(testing::browser_in(folder.path()));
   ASSERT_TRUE(session.wait_for_text("Device I/O error")) << session.screen_text();
   ASSERT_TRUE(session.wait_for_text("Hit any key")) << session.screen_text();
-  session.wait_idle(std::chrono::milliseconds(400));  // keys typed before the prompt are dropped
+  ASSERT_TRUE(session.wait_for_input_wait());  // keys typed before the prompt waits are dropped
   session.send("x");
   ASSERT_NE(session.wait_exit(), -1);
   EXPECT_EQ(session.exit_code(), 57);

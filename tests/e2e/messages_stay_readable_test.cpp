@@ -261,7 +261,7 @@ TEST_F(MessagesTest, WhatIsClearedForAHandOverIsInTheTerminalsOwnColours) {
   EXPECT_EQ(session.cell(10, 40).background, 0);
   session.send("p");
   ASSERT_TRUE(session.wait_for_text("Press any key to continue...")) << session.screen_text();
-  session.wait_idle(std::chrono::milliseconds(400));
+  ASSERT_TRUE(session.wait_for_input_wait());
   EXPECT_TRUE(blank_in_default_colours(session, 1)) << session.screen_text();
   session.send("k");
   ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();

@@ -88,6 +88,19 @@ TEST(PtySession, KeepsTheSettingsTheProgramFound) {
   EXPECT_NE(session.settings_at_start().c_iflag & ICRNL, 0u);
 }
 
+// A program asleep does not wait for input; one at its key wait does.
+TEST(PtySession, TellsWhenTheProgramWaitsForInput) {
+  PtySession asleep(shell("printf ready; sleep 5"));
+  ASSERT_TRUE(asleep.wait_for_text("ready"));
+  EXPECT_FALSE(asleep.wait_for_input_wait(std::chrono::milliseconds(300)));
+  PtyOptions demo;
+  demo.program = TERMINAL_DEMO;
+  demo.arguments = {"true"};
+  PtySession waiting(demo);
+  EXPECT_TRUE(waiting.wait_for_input_wait());
+  EXPECT_NE(waiting.screen_text().find("row 25"), std::string::npos) << waiting.screen_text();
+}
+
 TEST(PtySession, HangUpEndsTheProgram) {
   PtySession session(shell("read line; exit 0"));
   session.wait_idle();
