@@ -87,7 +87,14 @@ TEST_F(BrowserUnderWine, BrowseHelpLaunchAndQuit) {
   PtySession session(options());
   const std::string found = ownInterpreter ? "Maps found: 4" : "Maps found: 3";
   ASSERT_TRUE(session.wait_for_text(found, std::chrono::seconds(30))) << session.screen_text();
-  session.wait_idle();
+  // Wine's console draws the page in parts: the status row may come before the names.
+  session.wait_until([&](const PtySession& s) {
+    const std::string names = s.row_text(2);
+    return names.find("E1L1.MAP        E1L2.MAP") != std::string::npos &&
+           names.find("ZOO.MAP") != std::string::npos &&
+           (!ownInterpreter || names.find("MY_B~632.MAP") != std::string::npos) &&
+           s.cell(2, 1).background == highlight_background;
+  });
   EXPECT_NE(session.row_text(2).find("E1L1.MAP        E1L2.MAP"), std::string::npos)
       << session.screen_text();
   if (ownInterpreter) {
@@ -158,18 +165,35 @@ struct Screens {
   std::string help;
 };
 
-Screens screens_of(PtySession& session) {
+// The screen's text once it has settled after it showed `before`. With `expected` (the Linux
+// build's), once it shows that, or as it stands if it has not in 10 s: wine's console draws the
+// buffer in its own time and in parts, so no quiet moment says it is done. Without, once it
+// differs from `before` and no output has come for 300 ms: the Linux build writes a screen at
+// once.
+std::string settled_screen(PtySession& session, const std::string& before,
+                           const std::string* expected) {
+  if (expected != nullptr) {
+    session.wait_until([&](const PtySession& s) { return s.screen_text() == *expected; },
+                       std::chrono::seconds(10));
+  } else {
+    session.wait_until([&](const PtySession& s) { return s.screen_text() != before; });
+    session.wait_idle(std::chrono::milliseconds(300));
+  }
+  return session.screen_text();
+}
+
+Screens screens_of(PtySession& session, const Screens* expected = nullptr) {
   Screens seen;
   EXPECT_TRUE(session.wait_for_text("Maps found", std::chrono::seconds(30)))
       << session.screen_text();
-  session.wait_idle(std::chrono::milliseconds(300));
-  seen.page = session.screen_text();
+  seen.page = settled_screen(session, "", expected != nullptr ? &expected->page : nullptr);
   session.send("\x1bOP");
   EXPECT_TRUE(session.wait_for_text("[P] = play map")) << session.screen_text();
-  session.wait_idle(std::chrono::milliseconds(300));
-  seen.help = session.screen_text();
+  seen.help = settled_screen(session, seen.page, expected != nullptr ? &expected->help : nullptr);
   session.send("x");
-  session.wait_idle(std::chrono::milliseconds(300));
+  EXPECT_TRUE(session.wait_until([](const PtySession& s) {
+    return s.screen_text().find("[P] = play map") == std::string::npos;
+  })) << session.screen_text();
   session.send("\x1b");
   EXPECT_EQ(session.wait_exit(std::chrono::seconds(20)), 0) << session.screen_text();
   return seen;
@@ -194,7 +218,7 @@ TEST_F(BrowserUnderWine, ThePageAndTheHelpAreTheScreensOfTheLinuxBuild) {
   PtySession onLinux(linux);
   const Screens expected = screens_of(onLinux);
   PtySession underWine(options());
-  const Screens seen = screens_of(underWine);
+  const Screens seen = screens_of(underWine, &expected);
   EXPECT_EQ(seen.page, expected.page);
   EXPECT_EQ(seen.help, expected.help);
 }
@@ -234,16 +258,22 @@ TEST(BrowserArgumentsUnderWine, SlashQuestionMarkAnswersAsHelpDoes) {
   EXPECT_NE(other.output.find("unknown argument '/x'"), std::string::npos) << other.output;
 }
 
-// The map view of two maps, opened with F3 and flipped with Right, as the Linux build shows it.
-std::vector<std::string> views_of(PtySession& session) {
+// The map view of two maps, opened with F3 and flipped with Right, as the Linux build shows it
+// or, with `expected`, once the session shows the views expected.
+std::vector<std::string> views_of(PtySession& session,
+                                  const std::vector<std::string>* expected = nullptr) {
   std::vector<std::string> views;
   EXPECT_TRUE(session.wait_for_text("Maps found", std::chrono::seconds(30)))
       << session.screen_text();
+  std::string shown = session.screen_text();
   for (const std::string key : {"\x1bOR", "\x1b[C"}) {
     session.send(key);
     EXPECT_TRUE(session.wait_for_text("[F3] back")) << session.screen_text();
-    session.wait_idle(std::chrono::milliseconds(300));
-    views.push_back(session.screen_text());
+    const std::size_t view = views.size();
+    shown = settled_screen(
+        session, shown,
+        expected != nullptr && view < expected->size() ? &(*expected)[view] : nullptr);
+    views.push_back(shown);
   }
   session.send("\x1b");
   EXPECT_TRUE(session.wait_for_text("Press [F1] for Help")) << session.screen_text();
@@ -271,7 +301,7 @@ TEST_F(BrowserUnderWine, TheMapViewIsTheScreenOfTheLinuxBuild) {
   PtySession onLinux(linux);
   const std::vector<std::string> expected = views_of(onLinux);
   PtySession underWine(options());
-  EXPECT_EQ(views_of(underWine), expected);
+  EXPECT_EQ(views_of(underWine, &expected), expected);
 }
 
 }  // namespace
