@@ -53,6 +53,12 @@ class Display {
   // for a program of the user's; a display without colours of the user's ignores it.
   virtual void set_folder_work_colours(std::optional<std::uint8_t> /*attribute*/) {}
 
+  // The flush before a hand-over, which release or restore follows at once: a display may keep
+  // what it would send, for the hand-over to send with its own.
+  virtual void flush_before_hand_over(const ScreenMemory& memory, const DisplayCursor& cursor) {
+    flush(memory, cursor);
+  }
+
   // Lends the display to a command, after a flush: the user's settings are back until reclaim.
   virtual void release(Borrower borrower) = 0;
 

@@ -69,7 +69,7 @@ void TextScreen::release_screen(Borrower borrower) {
 
 void TextScreen::flush_for_hand_over() {
   display_.set_rows_handed_over_blank(blankSinceClear_);
-  flush();
+  flush_display(true);
   display_.set_rows_handed_over_blank({});
 }
 
@@ -132,9 +132,18 @@ void TextScreen::restore_screen(CursorAtEnd where) {
 }
 
 void TextScreen::flush() {
+  flush_display(false);
+}
+
+void TextScreen::flush_display(bool beforeHandOver) {
   // Nothing has placed the cursor since the start: the display must show it where it was.
   if (pendingSinceOpen_) settle_output_position();
-  display_.flush(reportKept_ ? memoryAtReport_ : screenMemory_, displayCursor_);
+  const ScreenMemory& shown = reportKept_ ? memoryAtReport_ : screenMemory_;
+  if (beforeHandOver) {
+    display_.flush_before_hand_over(shown, displayCursor_);
+  } else {
+    display_.flush(shown, displayCursor_);
+  }
 }
 
 void TextScreen::set_output_position(int row, int column) {

@@ -92,6 +92,8 @@ class TextScreen {
   // A flush that hands the display over: the rows still blank from a clear in grey on black go
   // with it as the display's own blank rows.
   void flush_for_hand_over();
+  // The flush itself; before a hand-over the display may send it with the hand-over.
+  void flush_display(bool beforeHandOver);
   void note_drawn(int row) { blankSinceClear_.reset(static_cast<std::size_t>(row - 1)); }
   // After a command whose end position was not asked for: asks now, and gives the line end that
   // a command ending on row 25 gets, as reclaim_screen would have. At the start of the run the

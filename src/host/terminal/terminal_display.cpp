@@ -116,7 +116,7 @@ void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cur
   const bool whereLeft = cursor.row == 0;
   if (!whereLeft) lastCursor_ = {cursor.row, cursor.column};
   if (tooSmall_) {
-    terminal_.write_all({});  // the notice
+    if (!frameHeld_) terminal_.write_all({});  // the notice
     return;
   }
   frame_.clear();
@@ -169,7 +169,18 @@ void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cur
       renderer_.render(memory, cursor, frame_);
     }
   }
-  terminal_.write_all(frame_);
+  if (frameHeld_) {
+    terminal_.queue(frame_);
+  } else {
+    terminal_.write_all(frame_);
+  }
+}
+
+void TerminalDisplay::flush_before_hand_over(const ScreenMemory& memory,
+                                             const DisplayCursor& cursor) {
+  frameHeld_ = true;
+  flush(memory, cursor);
+  frameHeld_ = false;
 }
 
 void TerminalDisplay::show_picture(const MapPicture& picture, int firstRow, int lastRow) {

@@ -22,6 +22,7 @@ class TerminalDisplay : public Display {
 
   DisplayCursor open() override;
   void flush(const ScreenMemory& memory, const DisplayCursor& cursor) override;
+  void flush_before_hand_over(const ScreenMemory& memory, const DisplayCursor& cursor) override;
   void release(Borrower borrower) override;
   CursorPosition reclaim() override;
   std::optional<CursorPosition> reclaim_without_asking() override;
@@ -55,6 +56,8 @@ class TerminalDisplay : public Display {
   ScreenRenderer renderer_;
   std::optional<std::uint8_t> folderWorkColours_;
   std::string frame_;
+  // Set while the flush before a hand-over runs: its frame goes out with the hand-over's bytes.
+  bool frameHeld_ = false;
   bool open_ = false;
   bool sizeKnown_ = false;
   bool tooSmall_ = false;
