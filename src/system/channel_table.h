@@ -18,7 +18,9 @@ struct Channel {
   // The text store counts the 512 bytes of a channel's buffer; the reads themselves take more
   // at a time, which gives the same bytes in fewer calls.
   static constexpr std::size_t read_size = 32768;
-  std::array<char, read_size> buffer{};
+  // Filled by each read before any of it is taken: left unset when the channel is made
+  // (make_unique_for_overwrite), which would otherwise write and fault in 32 KB at every open.
+  std::array<char, read_size> buffer;
   std::size_t fill = 0;
   std::size_t position = 0;
   // No more reads from the file: it ended, or the last buffer held the Ctrl-Z.

@@ -215,7 +215,7 @@ void open_input(Run& run, std::string_view name, int channel) {
   OpenOutcome opened = folder.open_for_reading(normalised.path);
   if (!opened.file) report_error(run, opened.error != 0 ? opened.error : error::file_not_found);
   // The record is made before the store's room is taken: out of memory for it takes none.
-  auto record = std::make_unique<Channel>();
+  auto record = std::make_unique_for_overwrite<Channel>();
   if (!run.text_store().take_file()) {
     opened.file->close();
     report_error(run, error::out_of_memory);
