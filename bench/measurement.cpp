@@ -10,13 +10,42 @@
 namespace mapbrowser::bench {
 namespace {
 
+using testing::PtyCell;
+
 double milliseconds_between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+std::vector<PtyCell> screen_cells(const PtySession& session) {
+  std::vector<PtyCell> cells;
+  cells.reserve(static_cast<std::size_t>(session.rows() * session.columns()));
+  for (int row = 1; row <= session.rows(); ++row) {
+    for (int column = 1; column <= session.columns(); ++column) {
+      cells.push_back(session.cell(row, column));
+    }
+  }
+  return cells;
+}
+
+bool same_cell(const PtyCell& a, const PtyCell& b) {
+  return a.text == b.text && a.foreground == b.foreground && a.background == b.background &&
+         a.foregroundRgb == b.foregroundRgb && a.backgroundRgb == b.backgroundRgb &&
+         a.defaultBackground == b.defaultBackground && a.bold == b.bold && a.reverse == b.reverse &&
+         a.blink == b.blink;
+}
+
+std::size_t byte_floor(const std::vector<PtyCell>& before, const std::vector<PtyCell>& after) {
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
+    if (!same_cell(before[i], after[i]) && after[i].text != " ") bytes += after[i].text.size();
+  }
+  return bytes;
 }
 
 // Presses the key and waits for the whole answer: its first byte, then `settle` of quiet.
 KeySample press_and_wait(PtySession& session, VTermKey key, const RunPlan& plan) {
   const std::string before = session.screen_snapshot();
+  const std::vector<PtyCell> cellsBefore = screen_cells(session);
   const std::size_t bytesBefore = session.bytes_received();
   const auto sent = Clock::now();
   session.press(key);
@@ -29,6 +58,7 @@ KeySample press_and_wait(PtySession& session, VTermKey key, const RunPlan& plan)
   }
   sample.bytes = session.bytes_received() - bytesBefore;
   sample.screenChanged = session.screen_snapshot() != before;
+  sample.floorBytes = byte_floor(cellsBefore, screen_cells(session));
   return sample;
 }
 

@@ -15,6 +15,10 @@ namespace mapbrowser::bench {
 struct KeySample {
   double milliseconds = 0;
   std::size_t bytes = 0;
+  // The byte floor of the change: the glyphs' bytes of every cell that is no blank and that
+  // changed, in its character or its colours. No terminal shows the change in fewer: such a
+  // cell's glyph must be written, and a cursor move or a colour costs more on top.
+  std::size_t floorBytes = 0;
   bool screenChanged = false;
 };
 

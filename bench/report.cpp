@@ -17,6 +17,12 @@ namespace {
 
 using Figure = std::optional<double>;
 
+// The goal for a key's bytes: within this multiple of the byte floor of the screen's change
+// (measurement.h), which no terminal's bytes can go below: the glyphs themselves, and at most
+// as much again for the cursor moves and the colours around them.
+constexpr double byte_floor_share = 2;
+constexpr const char* byte_floor_goal = "<= 2";
+
 Figure median(std::vector<double> values) {
   if (values.empty()) return std::nullopt;
   std::sort(values.begin(), values.end());
@@ -42,15 +48,32 @@ Figure median_of(const std::vector<RunFigures>& runs,
   return median(values);
 }
 
+enum class KeyFigure { milliseconds, bytes, floorBytes, ofFloor };
+
 // Over every press of the key in every run: the samples whose screen changed.
-Figure key_median(const std::vector<RunFigures>& runs, const std::string& key, bool bytes) {
+Figure key_median(const std::vector<RunFigures>& runs, const std::string& key, KeyFigure figure) {
   std::vector<double> values;
   for (const RunFigures* run : good_runs(runs)) {
     for (const KeyRun& keyRun : run->keys) {
       if (keyRun.key != key) continue;
       for (const KeySample& sample : keyRun.samples) {
         if (!sample.screenChanged) continue;
-        values.push_back(bytes ? static_cast<double>(sample.bytes) : sample.milliseconds);
+        const auto bytes = static_cast<double>(sample.bytes);
+        const auto floor = static_cast<double>(sample.floorBytes);
+        switch (figure) {
+          case KeyFigure::milliseconds:
+            values.push_back(sample.milliseconds);
+            break;
+          case KeyFigure::bytes:
+            values.push_back(bytes);
+            break;
+          case KeyFigure::floorBytes:
+            values.push_back(floor);
+            break;
+          case KeyFigure::ofFloor:
+            if (floor > 0) values.push_back(bytes / floor);
+            break;
+        }
       }
     }
   }
@@ -152,8 +175,8 @@ std::vector<Row> rows(const std::vector<ProgramResults>& results, int manyMaps) 
   auto frameBytes = [](const RunFigures& run) -> Figure {
     return static_cast<double>(run.firstFrameBytes);
   };
-  auto key = [](std::string name, bool bytes) {
-    return [name, bytes](const ProgramResults& r) { return key_median(r.manyMaps, name, bytes); };
+  auto key = [](std::string name, KeyFigure figure) {
+    return [name, figure](const ProgramResults& r) { return key_median(r.manyMaps, name, figure); };
   };
   auto fixed = [](double limit) {
     return [limit](const ProgramResults&, const ProgramResults*) -> Figure { return limit; };
@@ -198,20 +221,22 @@ std::vector<Row> rows(const std::vector<ProgramResults>& results, int manyMaps) 
         return instant ? Figure(*instant + lateBy) : std::nullopt;
       };
     }
-    Row frameRow{"start to first complete frame, " + shape.label + " (ms)",
-                 frame,
-                 1,
-                 shape.goal,
-                 limit,
-                 seriesRounds(frameMs)};
-    frameRow.ofNnn = shape.ofNnn;
-    table.push_back(frameRow);
+    // The shares of nnn's time and of the floor's are of the time from exec, which leaves out
+    // the harness's fork and the terminal's set-up: under load those vary by milliseconds.
+    table.push_back({"start to first complete frame, " + shape.label + " (ms)", frame, 1,
+                     shape.lateBy > 0 ? shape.goal : "", limit, seriesRounds(frameMs)});
+    std::string execGoal = shape.lateBy > 0 ? "" : shape.goal;
+    if (shape.ofFloor > 0) {
+      execGoal += (execGoal.empty() ? "" : ", ") + std::string("<= ") + format(shape.ofFloor, 1) +
+                  " x floor";
+    }
     Row execRow{"exec to the first frame's last byte, " + shape.label + " (ms)",
                 seriesValue(execMs),
                 1,
-                shape.ofFloor > 0 ? "<= " + format(shape.ofFloor, 1) + " x floor" : "",
+                execGoal,
                 {},
                 seriesRounds(execMs)};
+    execRow.ofNnn = shape.ofNnn;
     execRow.ofFloor = shape.ofFloor;
     table.push_back(execRow);
     Row bytesRow{"bytes of the first frame, " + shape.label,
@@ -230,12 +255,18 @@ std::vector<Row> rows(const std::vector<ProgramResults>& results, int manyMaps) 
                      "<= nnn", share_of_nnn(peak, 1.0), seriesRounds(peakMb)});
   }
   const std::vector<Row> keysAndIdle = {
-      {"bytes for one Down", key("Down", true), 0, "<= 80 (within a page)", fixed(80)},
-      {"time for one Down (ms)", key("Down", false), 2, "", {}},
-      {"bytes for one Right", key("Right", true), 0, "", {}},
-      {"time for one Right (ms)", key("Right", false), 2, "", {}},
-      {"bytes for one Page Down", key("Page Down", true), 0, "<= 1,000 (full page)", fixed(1000)},
-      {"time for one Page Down (ms)", key("Page Down", false), 2, "", {}},
+      {"bytes for one Down", key("Down", KeyFigure::bytes), 0, "", {}},
+      {"byte floor of one Down's change", key("Down", KeyFigure::floorBytes), 0, "", {}},
+      {"bytes for one Down over its byte floor", key("Down", KeyFigure::ofFloor), 2,
+       byte_floor_goal, fixed(byte_floor_share)},
+      {"time for one Down (ms)", key("Down", KeyFigure::milliseconds), 2, "", {}},
+      {"bytes for one Right", key("Right", KeyFigure::bytes), 0, "", {}},
+      {"time for one Right (ms)", key("Right", KeyFigure::milliseconds), 2, "", {}},
+      {"bytes for one Page Down", key("Page Down", KeyFigure::bytes), 0, "", {}},
+      {"byte floor of one Page Down's change", key("Page Down", KeyFigure::floorBytes), 0, "", {}},
+      {"bytes for one Page Down over its byte floor", key("Page Down", KeyFigure::ofFloor), 2,
+       byte_floor_goal, fixed(byte_floor_share)},
+      {"time for one Page Down (ms)", key("Page Down", KeyFigure::milliseconds), 2, "", {}},
       {"wake-ups a second while idle", manyRuns([](const RunFigures& run) -> Figure {
          if (!run.idleMeasured) return std::nullopt;
          return static_cast<double>(run.idleWakeups) / run.idleSeconds;
