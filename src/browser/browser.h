@@ -14,9 +14,9 @@
 #include "browser/details_row.h"
 #include "browser/find_line.h"
 #include "browser/key_table.h"
+#include "browser/map_view.h"
 #include "browser/page_face.h"
 #include "console/keyboard.h"
-#include "console/map_picture.h"
 #include "console/numbers.h"
 #include "console/text_screen.h"
 #include "console/text_value.h"
@@ -73,9 +73,10 @@ class Browser : private PageFace {
   std::optional<Next> apply_key(const KeyEffect& key);
   // On the page, the highlight follows every key.
   std::optional<Next> page_after_key(const KeyEffect* key);
-  // The map view over the page: the highlighted map drawn from above, and its keys.
-  std::optional<Next> view_after_key(const KeyEffect* key);
+  // The map view over the page: drawn when the loop starts under it, and the page drawn again
+  // under it after a move of the highlight.
   void draw_map_view();
+  std::optional<Next> view_after_key(const KeyEffect* key);
   void wait_for_key();
   // For a prompt that any key answers, one without a keyString too.
   void wait_for_any_key();
@@ -128,10 +129,7 @@ class Browser : private PageFace {
   TextValue slotName;
   TextValue selectedName;
   DetailsRow detailsRow;
-  // The map view: open or not, and the drawing of the selected map while it is, read through
-  // the same open as its counts.
-  bool mapViewOpen = false;
-  MapPicture mapPicture;
+  MapView mapView;
 
   TextValue keyString;
 

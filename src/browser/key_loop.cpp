@@ -69,11 +69,6 @@ void Browser::wait_for_any_key() {
 const Browser::KeyMode Browser::page_mode{page_keys, true, nullptr, nullptr,
                                           &Browser::page_after_key};
 
-const Browser::KeyMode& Browser::top_mode() const {
-  if (findLine.is_open()) return find_mode;
-  return mapViewOpen ? view_mode : page_mode;
-}
-
 Next Browser::key_loop() {
   if (const auto enter = top_mode().enter) (this->*enter)();
   for (;;) {
@@ -92,18 +87,6 @@ Next Browser::key_loop() {
       if (const std::optional<Next> next = (this->*after)(key)) return *next;
     }
   }
-}
-
-const Browser::KeyMode Browser::find_mode{FindLine::keys(), false, nullptr,
-                                          &Browser::type_find_character, &Browser::find_after_key};
-
-void Browser::type_find_character() {
-  findLine.type(*this, keyString.view());
-}
-
-std::optional<Next> Browser::find_after_key(const KeyEffect* /*key*/) {
-  findLine.draw(screen_, *this);
-  return std::nullopt;
 }
 
 std::optional<Next> Browser::page_after_key(const KeyEffect* /*key*/) {
@@ -147,7 +130,7 @@ std::optional<Next> Browser::apply_key(const KeyEffect& key) {
     case KeyAction::open_view:
     case KeyAction::close_view:
       // The page is drawn again either way: the view over it, or the page alone.
-      mapViewOpen = key.effect == KeyAction::open_view;
+      mapView.set_open(key.effect == KeyAction::open_view);
       return key.next;
     case KeyAction::next:
       return key.next;

@@ -1,9 +1,7 @@
-// The map view: the highlighted map drawn from above over the page's rows, with row 24's
-// details and the view's keys. The arrows and the page keys move the highlight on the page
-// underneath exactly as there, and the page is drawn again under the view of the new map; P, M
-// and E launch the map shown, after which the view comes back; F3, V, Esc and Enter close it.
-#include "browser/browser.h"
+#include "browser/map_view.h"
+
 #include "browser/browser_texts.h"
+#include "browser/map_picture_reader.h"
 #include "browser/map_view_cells.h"
 #include "console/key_codes.h"
 #include "console/pc_colors.h"
@@ -12,8 +10,6 @@
 namespace mapbrowser {
 namespace {
 
-// What each key does over the map view besides the keys that move (key_loop.cpp), in the order
-// the keys are tried.
 constexpr KeyEffect view_keys[] = {
     {KeyKind::extended_key, scan::f3, KeyAction::close_view},
     {KeyKind::letter, 'v', KeyAction::close_view},
@@ -27,28 +23,25 @@ constexpr KeyEffect view_keys[] = {
 
 }  // namespace
 
-const Browser::KeyMode Browser::view_mode{view_keys, true, &Browser::draw_map_view, nullptr,
-                                          &Browser::view_after_key};
-
-std::optional<Next> Browser::view_after_key(const KeyEffect* key) {
-  // A move of the cursor: the page comes back under the view for update_cursor, which reads
-  // the names from the screen, and the view is drawn of the map it highlights.
-  if (key != nullptr &&
-      (key->effect == KeyAction::cursor_row || key->effect == KeyAction::cursor_column)) {
-    return Next::show_page;
-  }
-  return std::nullopt;
+std::span<const KeyEffect> MapView::keys() {
+  return view_keys;
 }
 
-void Browser::draw_map_view() {
+void MapView::read(std::uint64_t length, const std::optional<MapCounts>& counts,
+                   const ReadBytesAt& readAt) {
+  picture_ = {};
+  if (open_ && counts) picture_ = read_map_picture(length, *counts, readAt);
+}
+
+void MapView::draw(TextScreen& screen, bool onAName) const {
   PixelCanvas canvas(view_pixel_width, view_pixel_height);
-  if (on_a_name()) rasterise(mapPicture, canvas);
-  draw_view_cells(canvas, screen_);
-  if (on_a_name()) screen_.show_picture(mapPicture, view_first_row, view_last_row);
-  screen_.move_cursor(24, 1);
-  screen_.set_colors(pc_color::light_red, pc_color::blue);
-  screen_.print_text(texts::view_keys_hint);
-  screen_.set_colors(pc_color::light_grey, pc_color::black);
+  if (onAName) rasterise(picture_, canvas);
+  draw_view_cells(canvas, screen);
+  if (onAName) screen.show_picture(picture_, view_first_row, view_last_row);
+  screen.move_cursor(24, 1);
+  screen.set_colors(pc_color::light_red, pc_color::blue);
+  screen.print_text(texts::view_keys_hint);
+  screen.set_colors(pc_color::light_grey, pc_color::black);
 }
 
 }  // namespace mapbrowser

@@ -5,7 +5,6 @@
 
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
-#include "browser/map_picture_reader.h"
 #include "browser/page_grid.h"
 #include "browser/page_layout.h"
 #include "console/numbers.h"
@@ -99,11 +98,7 @@ void Browser::read_map_details(int channel, std::uint32_t length) {
     return read_bytes_at(run_, channel, static_cast<std::int64_t>(offset), bytes);
   };
   detailsRow.read(slotName.view(), real_file_name(run_, channel), length, read_at);
-  // The drawing only while the view shows it: the page's cursor reads the counts alone.
-  mapPicture = {};
-  if (mapViewOpen && detailsRow.counts()) {
-    mapPicture = read_map_picture(length, *detailsRow.counts(), read_at);
-  }
+  mapView.read(length, detailsRow.counts(), read_at);
 }
 
 void Browser::show_size() {

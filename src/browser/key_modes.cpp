@@ -1,0 +1,41 @@
+// The modes over the page that the key loop hands keys to: which is on top, and the browser's
+// side of each, the work on the page that its part leaves to the browser.
+#include "browser/browser.h"
+
+namespace mapbrowser {
+
+const Browser::KeyMode& Browser::top_mode() const {
+  if (findLine.is_open()) return find_mode;
+  return mapView.is_open() ? view_mode : page_mode;
+}
+
+const Browser::KeyMode Browser::view_mode{MapView::keys(), true, &Browser::draw_map_view, nullptr,
+                                          &Browser::view_after_key};
+
+void Browser::draw_map_view() {
+  mapView.draw(screen_, on_a_name());
+}
+
+std::optional<Next> Browser::view_after_key(const KeyEffect* key) {
+  // A move of the cursor: the page comes back under the view for update_cursor, which reads
+  // the names from the screen, and the view is drawn of the map it highlights.
+  if (key != nullptr &&
+      (key->effect == KeyAction::cursor_row || key->effect == KeyAction::cursor_column)) {
+    return Next::show_page;
+  }
+  return std::nullopt;
+}
+
+const Browser::KeyMode Browser::find_mode{FindLine::keys(), false, nullptr,
+                                          &Browser::type_find_character, &Browser::find_after_key};
+
+void Browser::type_find_character() {
+  findLine.type(*this, keyString.view());
+}
+
+std::optional<Next> Browser::find_after_key(const KeyEffect* /*key*/) {
+  findLine.draw(screen_, *this);
+  return std::nullopt;
+}
+
+}  // namespace mapbrowser
