@@ -51,6 +51,28 @@ TEST(PtySession, PressedArrowsFollowTheCursorKeyMode) {
   }
 }
 
+// With the exec clocked, the program is stopped at its exec only for the clock's reading: it
+// runs on untraced, and its clock lies between the start and its first output; a program that
+// cannot be run still ends with 127 instead of leaving the start waiting for a stop.
+TEST(PtySession, AClockedExecLetsTheProgramRunUntraced) {
+  PtyOptions options = shell("grep TracerPid /proc/$$/status; sleep 5");
+  options.clockExec = true;
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_until([](const PtySession& s) {
+    return s.output().find('\n', s.output().find("TracerPid:")) != std::string::npos;
+  })) << session.output();
+  EXPECT_NE(session.output().find("TracerPid:\t0\r\n"), std::string::npos) << session.output();
+  EXPECT_GE(session.exec_called(), session.started());
+  EXPECT_LE(session.exec_called(), session.last_output());
+
+  PtyOptions missing;
+  missing.program = "/nonexistent/program";
+  missing.clockExec = true;
+  PtySession failed(missing);
+  ASSERT_NE(failed.wait_exit(), -1);
+  EXPECT_EQ(failed.exit_code(), 127);
+}
+
 TEST(PtySession, KeysResizeAndExitStatus) {
   PtyOptions options =
       shell("read line; echo \"got $line $MB_TEST\"; read line; stty size; exit 3");
