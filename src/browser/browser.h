@@ -128,11 +128,12 @@ class Browser : private PageFace {
   Single fileSize = 0;
   TextValue slotName;
   TextValue selectedName;
-  DetailsRow detailsRow;
-  MapView mapView;
 
   TextValue keyString;
 
+  // The parts that the page has gained, each of which sees the page through PageFace.
+  DetailsRow detailsRow;
+  MapView mapView;
   FindLine findLine;
 };
 
