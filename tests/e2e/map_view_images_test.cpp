@@ -118,7 +118,7 @@ TEST_F(MapViewImages, KittyImageOfTheDrawingTakenAwayOnClose) {
   session.send(esc);
   ASSERT_TRUE(session.wait_until(
       [](const PtySession& s) { return s.row_text(2).starts_with("ROOM.MAP"); }));
-  session.wait_idle();
+  ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
   EXPECT_NE(session.output().find(kitty_delete(2401), mark), std::string::npos);
 
   // Asked once a run: the view opened again shows the image with no second question.
@@ -182,7 +182,7 @@ TEST_F(MapViewImages, NoQueryWhereImagesCannotGo) {
     start(session, kitty_answers);
     session.send(f3);
     ASSERT_TRUE(session.wait_until(view_shown)) << session.screen_text();
-    session.wait_idle();
+    ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
     EXPECT_EQ(session.output().find("\x1b_G"), std::string::npos);
     EXPECT_EQ(session.output().find("\x1bP"), std::string::npos);
     session.send(esc);
@@ -212,7 +212,7 @@ TEST_F(MapViewImages, AChangeOfCellSizeMakesTheNextImageAtTheNewSize) {
     };
     for (const Font font : {Font{6, 12}, Font{10, 20}}) {
       SCOPED_TRACE(font.cellWidth);
-      session.wait_idle();
+      ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
       session.set_answer("\x1b[16t", "\x1b[6;" + std::to_string(font.cellHeight) + ";" +
                                          std::to_string(font.cellWidth) + "t");
       mark = session.output().size();
@@ -229,7 +229,7 @@ TEST_F(MapViewImages, AChangeOfCellSizeMakesTheNextImageAtTheNewSize) {
       if (kitty) {
         EXPECT_NE(image.keys.find("c=80,r=21"), std::string::npos) << image.keys;
       }
-      session.wait_idle();
+      ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
       EXPECT_TRUE(view_shown(session)) << session.screen_text();
     }
     session.send(esc);
@@ -283,13 +283,13 @@ TEST_F(MapViewImages, TheImageSizeComesFromTheTextAreaWithinBounds) {
       EXPECT_EQ(image.width, c.imageWidth);
       EXPECT_EQ(image.height, c.imageHeight);
       EXPECT_EQ(testing::inks_of(image), expected_inks(c.imageWidth, c.imageHeight));
-      session.wait_idle();
+      ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
       // The image's last string terminator ends the output's last string.
       const std::size_t imageEnd = session.output().rfind("\x1b\\");
       EXPECT_EQ(session.output().find("[F3] back", imageEnd) != std::string::npos,
                 c.rowsBelowAgain);
     } else {
-      session.wait_idle();
+      ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
       EXPECT_EQ(session.output().find("\x1b_Ga=T", mark), std::string::npos);
       EXPECT_EQ(session.output().find("\x1bP", mark), std::string::npos);
     }
@@ -312,7 +312,7 @@ TEST_F(MapViewImages, AStopTakesTheKittyImageAwayAndTheContinueBringsItBack) {
   start(session, kitty_answers);
   session.send(f3);
   ASSERT_TRUE(session.wait_until([](const PtySession& s) { return image_after(s, 0).width > 0; }));
-  session.wait_idle();
+  ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
   const std::size_t mark = session.output().size();
   ::kill(session.pid(), SIGTSTP);
   // The browser leads its own session here, so the stop itself is discarded by the kernel and
