@@ -14,7 +14,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "pty_driver/pty_session.h"
 #include "support/browser_in_terminal.h"
@@ -262,8 +261,9 @@ TEST_F(SignalsTest, AReportIntoAPipeWithoutReaderStillPutsTheFolderBack) {
 }
 
 // A terminal that takes no more output, as over a frozen link (here its output stopped as XOFF
-// stops it): SIGTERM's clean-up puts the folder back at once, the end's writes given up after
-// a second, and once the terminal takes output again the run ends as SIGTERM's.
+// stops it): SIGTERM's clean-up puts the folder back and the run ends as SIGTERM's while the
+// terminal still takes nothing. A run that waited for the terminal to drain would never end
+// here; the long wait only catches that hang, how soon the end comes is the benchmark's matter.
 TEST_F(SignalsTest, ATerminalThatTakesNoOutputDoesNotHoldUpTheEnd) {
   fresh_folder();
   PtySession session(program(browser));
@@ -273,20 +273,13 @@ TEST_F(SignalsTest, ATerminalThatTakesNoOutputDoesNotHoldUpTheEnd) {
   ASSERT_GE(terminal, 0);
   ASSERT_EQ(::tcflow(terminal, TCOOFF), 0);
 
-  const auto sent = std::chrono::steady_clock::now();
   ::kill(session.pid(), SIGTERM);
-  const auto put_back = [&] {
-    return fs::exists(folder / "newboard.map") && !fs::exists(folder / "dirlist.qzv");
-  };
-  while (!put_back() && std::chrono::steady_clock::now() - sent < 5s) {
-    std::this_thread::sleep_for(5ms);
-  }
-  const auto took = std::chrono::steady_clock::now() - sent;
+  const int ended = session.wait_exit(20s);
+  const bool putBack = fs::exists(folder / "newboard.map") && !fs::exists(folder / "dirlist.qzv");
   ::tcflow(terminal, TCOON);
   ::close(terminal);
-  EXPECT_TRUE(put_back());
-  EXPECT_LT(took, 1500ms);
-  ASSERT_NE(session.wait_exit(), -1);
+  ASSERT_NE(ended, -1) << "the run did not end while the terminal took no output";
+  EXPECT_TRUE(putBack);
   EXPECT_EQ(session.exit_code(), 128 + SIGTERM);
   expect_folder_as_it_began();
 }
