@@ -82,8 +82,8 @@ TEST_F(MessagesTest, ReportLeavesTheInterpretersWordsAboveIt) {
   for (int number = 0; number < 3600; ++number) write("m" + std::to_string(number) + ".map");
   PtySession session(options());
   ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
-  // Keys typed in the first moments of the prompt are dropped: wait past them.
-  session.wait_idle(std::chrono::milliseconds(400));
+  // Keys typed in the first moments of the prompt are dropped: wait for its key wait.
+  ASSERT_TRUE(session.wait_for_input_wait());
   const int searching = row_of(session, "Searching for map files...");
   const int rename = row_of(session, "Duplicate file name or file not found");
   const int report = row_of(session, "Out of string space in module MAPBROWS at address ");
@@ -110,8 +110,8 @@ TEST_F(MessagesTest, ReportInAReadOnlyFolderKeepsTheRefusals) {
   }
   PtySession session(o);
   ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
-  // Keys typed in the first moments of the prompt are dropped: wait past them.
-  session.wait_idle(std::chrono::milliseconds(400));
+  // Keys typed in the first moments of the prompt are dropped: wait for its key wait.
+  ASSERT_TRUE(session.wait_for_input_wait());
   const int searching = row_of(session, "Searching for map files...");
   ASSERT_GT(searching, 0) << session.screen_text();
   EXPECT_EQ(row_of(session, "Access denied"), searching + 1) << session.screen_text();
@@ -140,7 +140,7 @@ TEST_F(MessagesTest, AFolderMadeReadOnlyMeanwhileEndsWithTheErrorOfTheRefusal) {
   ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
   session.send("\x1b");
   ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
-  session.wait_idle(std::chrono::milliseconds(400));
+  ASSERT_TRUE(session.wait_for_input_wait());
   const int credits = row_of(session, "mapbrowser  -  https://");
   ASSERT_GT(credits, 0) << session.screen_text();
   EXPECT_EQ(row_of(session, "Access denied"), credits + 3) << session.screen_text();
@@ -169,7 +169,7 @@ TEST_F(MessagesTest, ReportOverThePageStaysAfterTheKey) {
   session.wait_idle();
   session.send("\x1b[C");  // the map that has gone
   ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
-  session.wait_idle(std::chrono::milliseconds(400));
+  ASSERT_TRUE(session.wait_for_input_wait());
   EXPECT_EQ(row_of(session, "Hit any key to return to system"), 25) << session.screen_text();
   const int report = row_of(session, "File not found in module MAPBROWS at address ");
   EXPECT_EQ(report, 23) << session.screen_text();
@@ -199,7 +199,7 @@ TEST_F(MessagesTest, ReportOnTheLastRowsStaysAfterTheKey) {
   session.wait_idle();
   session.send("\x1b[C");
   ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
-  session.wait_idle(std::chrono::milliseconds(400));
+  ASSERT_TRUE(session.wait_for_input_wait());
   const int report = row_of(session, "Overflow in module MAPBROWS at address ");
   ASSERT_GT(report, 20) << session.screen_text();
   const int prompt = row_of(session, "Hit any key to return to system");
@@ -227,7 +227,7 @@ TEST_F(MessagesTest, GameOrEditorNotStartedKeepsTheMessageUntilAKey) {
     session.send(key);
     ASSERT_TRUE(session.wait_for_text("Press any key to continue...")) << session.screen_text();
     // Nothing draws over it while the user reads it.
-    session.wait_idle(std::chrono::milliseconds(400));
+    ASSERT_TRUE(session.wait_for_input_wait());
     EXPECT_EQ(row_of(session, "Bad command or file name"), 1) << session.screen_text();
     EXPECT_EQ(row_of(session, "Press any key to continue..."), 3) << session.screen_text();
     EXPECT_EQ(row_of(session, "Maps found"), 0) << session.screen_text();
@@ -283,7 +283,7 @@ TEST_F(MessagesTest, FolderWorkAtTheStartWritesOnTheScansColours) {
   ASSERT_EQ(::mkfifo((folder / "dirlist.qzv").c_str(), 0600), 0);
   PtySession session(options());
   ASSERT_TRUE(session.wait_for_text("Hit any key")) << session.screen_text();
-  session.wait_idle(std::chrono::milliseconds(400));
+  ASSERT_TRUE(session.wait_for_input_wait());
   const int row = row_of(session, "Duplicate file name or file not found");
   ASSERT_GT(row, 0) << session.screen_text();
   for (const int column : {1, 20, 37}) {
