@@ -1,6 +1,8 @@
 #include "host/terminal/screen_renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <string_view>
 
 #include "console/cp437.h"
@@ -31,6 +33,41 @@ std::string number(int value) {
 }
 
 constexpr std::uint8_t blank = ' ';
+
+// A cursor move's bytes, made without allocating: a control sequence and at most two numbers of
+// the screen's size.
+struct CursorMove {
+  CursorMove() = default;
+  explicit CursorMove(std::string_view text) { add(text); }
+  CursorMove(std::string_view before, int value, std::string_view after) {
+    add(before);
+    add_number(value);
+    add(after);
+  }
+  void add(std::string_view text) {
+    std::copy(text.begin(), text.end(), bytes.begin() + size);
+    size += text.size();
+  }
+  void add_number(int value) {
+    const auto end = std::to_chars(bytes.data() + size, bytes.data() + bytes.size(), value).ptr;
+    size = static_cast<std::size_t>(end - bytes.data());
+  }
+  std::array<char, 16> bytes{};
+  std::size_t size = 0;
+};
+
+void append_number(int value, std::string& out) {
+  std::array<char, 12> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  out.append(digits.data(), end);
+}
+
+// How many digits a count of cells takes in a control sequence.
+int digit_count(int value) {
+  int digits = 1;
+  for (; value >= 10; value /= 10) ++digits;
+  return digits;
+}
 
 // An erase of characters (ECH) leaves the cursor where it is: it pays where the blanks it saves
 // are more than its own bytes and the move past them that the next cell needs.
@@ -71,27 +108,33 @@ void ScreenRenderer::set_terminal_cursor(int row, int column, bool visible) {
 
 void ScreenRenderer::move_to(int row, int column, std::string& out) {
   if (row == row_ && column == column_) return;
-  // The absolute move always works; shorter relative ones are taken when they exist.
-  std::string best = "\x1b[" +
-                     (row == 1 && column == 1 ? std::string()
-                      : column == 1           ? number(row)
-                                              : number(row) + ";" + number(column)) +
-                     "H";
-  auto consider = [&best](std::string candidate) {
-    if (candidate.size() < best.size()) best = std::move(candidate);
+  // The absolute move always works; shorter relative ones are taken when they exist. Worked
+  // out in place, as the page's frames make a move for nearly every name.
+  CursorMove best;
+  best.add("\x1b[");
+  if (row != 1 || column != 1) best.add_number(row);
+  if (column != 1) {
+    best.add(";");
+    best.add_number(column);
+  }
+  best.add("H");
+  const auto consider = [&best](const CursorMove& candidate) {
+    if (candidate.size < best.size) best = candidate;
   };
   if (row_ != 0) {
     const bool waitingToWrap = column_ > screen_columns;
-    if (column == 1 && row == row_) consider("\r");
-    if (column == 1 && row == row_ + 1) consider("\r\n");
+    if (column == 1 && row == row_) consider(CursorMove("\r"));
+    if (column == 1 && row == row_ + 1) consider(CursorMove("\r\n"));
     if (!waitingToWrap && row == row_ && column > column_) {
-      consider(column == column_ + 1 ? "\x1b[C" : "\x1b[" + number(column - column_) + "C");
+      consider(column == column_ + 1 ? CursorMove("\x1b[C")
+                                     : CursorMove("\x1b[", column - column_, "C"));
     }
     if (!waitingToWrap && row == row_ && column < column_) {
-      consider(column == column_ - 1 ? "\b" : "\x1b[" + number(column_ - column) + "D");
+      consider(column == column_ - 1 ? CursorMove("\b")
+                                     : CursorMove("\x1b[", column_ - column, "D"));
     }
   }
-  out += best;
+  out.append(best.bytes.data(), best.size);
   row_ = row;
   column_ = column;
 }
@@ -124,11 +167,15 @@ void ScreenRenderer::set_attribute(std::uint8_t attribute, std::string& out) {
 void ScreenRenderer::put_cell(const ScreenMemory& memory, int row, int column, std::string& out) {
   const int offset = cell_offset(row, column);
   move_to(row, column, out);
-  set_attribute(memory[offset + 1], out);
-  if (glyphs_ == GlyphSet::utf8) {
-    out += cp437::to_utf8(memory[offset]);
+  if (attribute_ != memory[offset + 1]) set_attribute(memory[offset + 1], out);
+  const std::uint8_t code = memory[offset];
+  if (code >= ' ' && code < 0x7F) {
+    // Code page 437 is ASCII here, in either glyph set: most of a page's cells.
+    out += static_cast<char>(code);
+  } else if (glyphs_ == GlyphSet::utf8) {
+    out += cp437::to_utf8(code);
   } else {
-    out += cp437::ascii_stand_in(memory[offset]);
+    out += cp437::ascii_stand_in(code);
   }
   shown_[offset] = memory[offset];
   shown_[offset + 1] = memory[offset + 1];
@@ -203,14 +250,20 @@ void ScreenRenderer::render(const ScreenMemory& memory, const DisplayCursor& cur
         // in that colour; the erase stops at column 80, whatever the terminal's width.
         const int run = blank_run(memory, row, column);
         const bool toRowEnd = column + run > screen_columns;
-        const std::string erase = run < 2                      ? std::string()
-                                  : toRowEnd && fillsTerminal_ ? "\x1b[K"
-                                                               : "\x1b[" + number(run) + "X";
-        const int saving = run - static_cast<int>(erase.size()) - (toRowEnd ? 0 : max_forward_move);
+        // ESC [ K, or ESC [ n X.
+        const bool toTerminalEdge = toRowEnd && fillsTerminal_;
+        const int eraseSize = run < 2 ? 0 : toTerminalEdge ? 3 : 3 + digit_count(run);
+        const int saving = run - eraseSize - (toRowEnd ? 0 : max_forward_move);
         if (run > 1 && saving > 0) {
           move_to(row, column, cells);
           set_attribute(memory[cell_offset(row, column) + 1], cells);
-          cells += erase;
+          if (toTerminalEdge) {
+            cells += "\x1b[K";
+          } else {
+            cells += "\x1b[";
+            append_number(run, cells);
+            cells += 'X';
+          }
           for (int c = column; c < column + run; ++c) {
             const int offset = cell_offset(row, c);
             shown_[offset] = memory[offset];
