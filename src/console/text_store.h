@@ -4,6 +4,7 @@
 // operations return before they are stored (intermediate results) are counted too, 20 at most.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 
 namespace mapbrowser {
@@ -26,13 +27,36 @@ class TextStore {
   int open_files() const { return openFiles_; }
 
   // Takes room for a value; error 14 when it does not fit.
-  void take_value(std::size_t length);
-  void give_back_value(std::size_t length);
+  void take_value(std::size_t length) {
+    const std::size_t room = room_for(length);
+    if (inUse_ + room > size_) refuse_value();
+    inUse_ += room;
+  }
+  void give_back_value(std::size_t length) {
+    const std::size_t room = room_for(length);
+    assert(room <= inUse_);
+    inUse_ -= room;
+  }
 
-  void count_intermediate();  // error 16 for the 21st
-  void uncount_intermediate();
+  // Error 16 for the 21st.
+  void count_intermediate() {
+    if (intermediates_ >= intermediate_limit) refuse_intermediate();
+    ++intermediates_;
+  }
+  void uncount_intermediate() {
+    assert(intermediates_ > 0);
+    --intermediates_;
+  }
   // Counts an intermediate result and takes its room; neither when either fails.
-  void take_intermediate(std::size_t length);
+  void take_intermediate(std::size_t length) {
+    count_intermediate();
+    try {
+      take_value(length);
+    } catch (...) {
+      uncount_intermediate();
+      throw;
+    }
+  }
 
   // Takes room for an open file's buffer and record; returns false when there is none.
   bool take_file();
@@ -42,6 +66,10 @@ class TextStore {
   void set_size(std::size_t size = standard_size) { size_ = size; }
 
  private:
+  // The errors, out of line: the accounts are kept inline for every text value of the run.
+  [[noreturn]] static void refuse_value();
+  [[noreturn]] static void refuse_intermediate();
+
   std::size_t size_ = standard_size;
   std::size_t inUse_ = 0;
   int intermediates_ = 0;
