@@ -57,8 +57,9 @@ class SessionSurroundings {
   static std::string name_of(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
   void restore_environment() const {
+    // Most sessions change nothing: that is seen without a second copy.
+    if (environment_is(environment_)) return;
     const std::vector<std::string> now = environment_entries();
-    if (now == environment_) return;
     for (const std::string& entry : now) set_environment_entry(name_of(entry), "");
     for (const std::string& entry : environment_) {
       set_environment_entry(name_of(entry), entry.substr(entry.find('=') + 1));

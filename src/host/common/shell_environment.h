@@ -14,6 +14,9 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 
 // "NAME=value", one an entry, in the environment's order.
 std::vector<std::string> environment_entries();
+// Whether the environment holds just these entries, in this order (environment_entries() ==
+// entries), asked without copying it where the system lets it be read in place.
+bool environment_is(const std::vector<std::string>& entries);
 
 // The value of an entry, in UTF-8 on Windows, where the runtime's getenv gives the system's
 // code page and names match without regard to case; nothing when there is no such entry.

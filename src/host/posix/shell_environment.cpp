@@ -30,6 +30,14 @@ std::vector<std::string> environment_entries() {
   return entries;
 }
 
+bool environment_is(const std::vector<std::string>& entries) {
+  std::size_t count = 0;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry, ++count) {
+    if (count == entries.size() || entries[count] != *entry) return false;
+  }
+  return count == entries.size();
+}
+
 namespace {
 
 // The entries that were set here, each in storage of this program's own that the environment

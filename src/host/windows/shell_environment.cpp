@@ -50,6 +50,11 @@ std::vector<std::string> environment_entries() {
   return entries;
 }
 
+bool environment_is(const std::vector<std::string>& entries) {
+  // The block is wide: read only as a copy.
+  return environment_entries() == entries;
+}
+
 bool set_environment_entry(const std::string& name, const std::string& value) {
   // An empty value removes the entry, as SET NAME= asks.
   return ::_wputenv_s(widen(name).c_str(), widen(value).c_str()) == 0;
