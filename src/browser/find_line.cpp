@@ -8,7 +8,6 @@
 #include "browser/browser_texts.h"
 #include "browser/map_details.h"
 #include "console/cp437.h"
-#include "console/key_codes.h"
 #include "console/pc_colors.h"
 #include "console/screen_memory.h"
 #include "system/files.h"
@@ -40,18 +39,6 @@ constexpr int found_name_end = screen_columns - 1;
 // A name cut to fewer cells would say nothing.
 constexpr int found_name_least = 4;
 
-// What each key does in the find line, in the order the keys are tried; any other character is
-// typed, one the PC set lacks too, and any other extended key (F1, the page keys, Left and Right
-// among them) does nothing.
-constexpr KeyEffect find_keys[] = {
-    {KeyKind::control_key, 13, KeyAction::keep_found},     // Enter
-    {KeyKind::control_key, 27, KeyAction::restore_start},  // Esc
-    {KeyKind::control_key, 8, KeyAction::take_back},       // Backspace
-    {KeyKind::extended_key, scan::down, KeyAction::next_match, +1},
-    {KeyKind::extended_key, scan::up, KeyAction::next_match, -1},
-    {KeyKind::control_key, 12, KeyAction::redraw},  // Ctrl-L, as on the page
-};
-
 // What the screen shows of a typed character, as row 24 shows names: a control character,
 // which the terminal would take as a command, as "?", and so one the PC set has no glyph for;
 // every other as its glyph.
@@ -73,10 +60,6 @@ void draw_status_hint(TextScreen& screen) {
 }
 
 }  // namespace
-
-std::span<const KeyEffect> FindLine::keys() {
-  return find_keys;
-}
 
 void FindLine::take_names(Run& run, const PageFace& page) {
   if (namesTaken_) return;

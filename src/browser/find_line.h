@@ -6,13 +6,13 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "browser/findable_names.h"
 #include "browser/key_table.h"
 #include "browser/page_face.h"
+#include "console/key_codes.h"
 #include "console/text_screen.h"
 #include "system/run.h"
 
@@ -20,8 +20,17 @@ namespace mapbrowser {
 
 class FindLine {
  public:
-  // What each key does while the line is open, in the order the keys are tried.
-  static std::span<const KeyEffect> keys();
+  // What each key does while the line is open, in the order the keys are tried; any other
+  // character is typed, one the PC set lacks too, and any other extended key (F1, the page keys,
+  // Left and Right among them) does nothing.
+  static constexpr KeyEffect keys[] = {
+      {KeyKind::control_key, 13, KeyAction::keep_found},     // Enter
+      {KeyKind::control_key, 27, KeyAction::restore_start},  // Esc
+      {KeyKind::control_key, 8, KeyAction::take_back},       // Backspace
+      {KeyKind::extended_key, scan::down, KeyAction::next_match, +1},
+      {KeyKind::extended_key, scan::up, KeyAction::next_match, -1},
+      {KeyKind::control_key, 12, KeyAction::redraw},  // Ctrl-L, as on the page
+  };
 
   bool is_open() const { return open_; }
   // The names are taken at the first opening.

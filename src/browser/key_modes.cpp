@@ -9,7 +9,7 @@ const Browser::KeyMode& Browser::top_mode() const {
   return mapView.is_open() ? view_mode : page_mode;
 }
 
-const Browser::KeyMode Browser::view_mode{MapView::keys(), true, &Browser::draw_map_view, nullptr,
+const Browser::KeyMode Browser::view_mode{MapView::keys, true, &Browser::draw_map_view, nullptr,
                                           &Browser::view_after_key};
 
 void Browser::draw_map_view() {
@@ -26,7 +26,7 @@ std::optional<Next> Browser::view_after_key(const KeyEffect* key) {
   return std::nullopt;
 }
 
-const Browser::KeyMode Browser::find_mode{FindLine::keys(), false, nullptr,
+const Browser::KeyMode Browser::find_mode{FindLine::keys, false, nullptr,
                                           &Browser::type_find_character, &Browser::find_after_key};
 
 void Browser::type_find_character() {

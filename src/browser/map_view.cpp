@@ -3,29 +3,10 @@
 #include "browser/browser_texts.h"
 #include "browser/map_picture_reader.h"
 #include "browser/map_view_cells.h"
-#include "console/key_codes.h"
 #include "console/pc_colors.h"
 #include "console/picture_raster.h"
 
 namespace mapbrowser {
-namespace {
-
-constexpr KeyEffect view_keys[] = {
-    {KeyKind::extended_key, scan::f3, KeyAction::close_view},
-    {KeyKind::letter, 'v', KeyAction::close_view},
-    {KeyKind::control_key, 27, KeyAction::close_view},  // Esc
-    {KeyKind::control_key, 13, KeyAction::close_view},  // Enter
-    {KeyKind::control_key, 12, KeyAction::redraw},      // Ctrl-L
-    {KeyKind::letter_on_a_name, 'p', KeyAction::next, 0, Next::play_map},
-    {KeyKind::letter_on_a_name, 'm', KeyAction::next, 0, Next::play_without_monsters},
-    {KeyKind::letter_on_a_name, 'e', KeyAction::next, 0, Next::edit_map},
-};
-
-}  // namespace
-
-std::span<const KeyEffect> MapView::keys() {
-  return view_keys;
-}
 
 void MapView::read(std::uint64_t length, const std::optional<MapCounts>& counts,
                    const ReadBytesAt& readAt) {

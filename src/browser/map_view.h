@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 
 #include "browser/key_table.h"
 #include "browser/map_header.h"
+#include "console/key_codes.h"
 #include "console/map_picture.h"
 #include "console/text_screen.h"
 
@@ -18,7 +18,16 @@ namespace mapbrowser {
 class MapView {
  public:
   // What each key does over the view besides the keys that move, in the order they are tried.
-  static std::span<const KeyEffect> keys();
+  static constexpr KeyEffect keys[] = {
+      {KeyKind::extended_key, scan::f3, KeyAction::close_view},
+      {KeyKind::letter, 'v', KeyAction::close_view},
+      {KeyKind::control_key, 27, KeyAction::close_view},  // Esc
+      {KeyKind::control_key, 13, KeyAction::close_view},  // Enter
+      {KeyKind::control_key, 12, KeyAction::redraw},      // Ctrl-L
+      {KeyKind::letter_on_a_name, 'p', KeyAction::next, 0, Next::play_map},
+      {KeyKind::letter_on_a_name, 'm', KeyAction::next, 0, Next::play_without_monsters},
+      {KeyKind::letter_on_a_name, 'e', KeyAction::next, 0, Next::edit_map},
+  };
 
   bool is_open() const { return open_; }
   void set_open(bool open) { open_ = open; }
