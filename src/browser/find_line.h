@@ -24,12 +24,12 @@ class FindLine {
   // character is typed, one the PC set lacks too, and any other extended key (F1, the page keys,
   // Left and Right among them) does nothing.
   static constexpr KeyEffect keys[] = {
-      {KeyKind::control_key, 13, KeyAction::keep_found},     // Enter
-      {KeyKind::control_key, 27, KeyAction::restore_start},  // Esc
-      {KeyKind::control_key, 8, KeyAction::take_back},       // Backspace
+      {KeyKind::byte_key, 13, KeyAction::keep_found},     // Enter
+      {KeyKind::byte_key, 27, KeyAction::restore_start},  // Esc
+      {KeyKind::byte_key, 8, KeyAction::take_back},       // Backspace
       {KeyKind::extended_key, scan::down, KeyAction::next_match, +1},
       {KeyKind::extended_key, scan::up, KeyAction::next_match, -1},
-      {KeyKind::control_key, 12, KeyAction::redraw},  // Ctrl-L, as on the page
+      {KeyKind::byte_key, 12, KeyAction::redraw},  // Ctrl-L, as on the page
   };
 
   bool is_open() const { return open_; }

@@ -32,15 +32,15 @@ constexpr KeyEffect moving_keys[] = {
 
 // What each other key does on the page, in the order the keys are tried.
 constexpr KeyEffect page_keys[] = {
-    {KeyKind::control_key, 27, KeyAction::next, 0, Next::quit},  // Esc
+    {KeyKind::byte_key, 27, KeyAction::next, 0, Next::quit},  // Esc
     // Ctrl-L: the screen as it stands, drawn again over whatever spoilt the terminal.
-    {KeyKind::control_key, 12, KeyAction::redraw},
+    {KeyKind::byte_key, 12, KeyAction::redraw},
     {KeyKind::letter_on_a_name, 'p', KeyAction::next, 0, Next::play_map},
     {KeyKind::letter_on_a_name, 'm', KeyAction::next, 0, Next::play_without_monsters},
     {KeyKind::letter_on_a_name, 'e', KeyAction::next, 0, Next::edit_map},
     {KeyKind::extended_key, scan::f3, KeyAction::open_view},
     {KeyKind::letter, 'v', KeyAction::open_view},
-    {KeyKind::typed_key, '/', KeyAction::open_find},
+    {KeyKind::byte_key, '/', KeyAction::open_find},
 };
 
 // The interpreter looks the name up again in the folder as it is now. Opened once more just

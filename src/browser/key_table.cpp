@@ -16,8 +16,7 @@ bool key_matches(const KeyEffect& candidate, const KeyPress& press, bool onAName
   if (press.extended != (candidate.kind == KeyKind::extended_key)) return false;
   switch (candidate.kind) {
     case KeyKind::extended_key:
-    case KeyKind::control_key:
-    case KeyKind::typed_key:
+    case KeyKind::byte_key:
       return press.code == candidate.code;
     case KeyKind::letter:
     case KeyKind::letter_on_a_name:

@@ -11,8 +11,8 @@ namespace mapbrowser {
 // What the browser's main loop does next.
 enum class Next { show_page, show_help, quit, play_map, play_without_monsters, edit_map };
 
-// A typed_key is one byte as it is, a letter either case of it.
-enum class KeyKind { extended_key, control_key, typed_key, letter, letter_on_a_name };
+// A byte_key is one byte as it is (Enter, Esc, '/'), a letter either case of it.
+enum class KeyKind { extended_key, byte_key, letter, letter_on_a_name };
 enum class KeyAction {
   turn_page,
   first_page,

@@ -21,9 +21,9 @@ class MapView {
   static constexpr KeyEffect keys[] = {
       {KeyKind::extended_key, scan::f3, KeyAction::close_view},
       {KeyKind::letter, 'v', KeyAction::close_view},
-      {KeyKind::control_key, 27, KeyAction::close_view},  // Esc
-      {KeyKind::control_key, 13, KeyAction::close_view},  // Enter
-      {KeyKind::control_key, 12, KeyAction::redraw},      // Ctrl-L
+      {KeyKind::byte_key, 27, KeyAction::close_view},  // Esc
+      {KeyKind::byte_key, 13, KeyAction::close_view},  // Enter
+      {KeyKind::byte_key, 12, KeyAction::redraw},      // Ctrl-L
       {KeyKind::letter_on_a_name, 'p', KeyAction::next, 0, Next::play_map},
       {KeyKind::letter_on_a_name, 'm', KeyAction::next, 0, Next::play_without_monsters},
       {KeyKind::letter_on_a_name, 'e', KeyAction::next, 0, Next::edit_map},

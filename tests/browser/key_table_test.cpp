@@ -18,13 +18,13 @@ std::string extended(int scanCode) {
 
 constexpr KeyEffect first_keys[] = {
     {KeyKind::extended_key, scan::down, KeyAction::cursor_row, +1},
-    {KeyKind::control_key, 27, KeyAction::next, 0, Next::quit},
+    {KeyKind::byte_key, 27, KeyAction::next, 0, Next::quit},
 };
 constexpr KeyEffect second_keys[] = {
-    {KeyKind::control_key, 27, KeyAction::close_view},
+    {KeyKind::byte_key, 27, KeyAction::close_view},
     {KeyKind::letter_on_a_name, 'p', KeyAction::next, 0, Next::play_map},
     {KeyKind::letter, 'v', KeyAction::open_view},
-    {KeyKind::typed_key, '/', KeyAction::open_find},
+    {KeyKind::byte_key, '/', KeyAction::open_find},
 };
 
 TEST(KeyTable, TheRowAKeyMatches) {
