@@ -65,7 +65,7 @@ FindFigures measure_find_line(const ProgramProfile& browser, const MapFolder& fo
       for (int i = 0; i < 2; ++i) typed("\x7f");
     }
     // Esc closes the line; not counted, since the terminal's lone Esc is only known as the key
-    // after the key decoder's wait for more of a sequence.
+    // after the input decoder's wait for more of a sequence.
     answer_of(session, [&] { session.press(VTERM_KEY_ESCAPE); });
     session.wait_idle(Milliseconds(300), Milliseconds(5000));
     if (const auto process = read_process_figures(session.pid())) {

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "host/terminal/key_decoder.h"
 #include "host/terminal/terminal.h"
+#include "host/terminal/terminal_input_decoder.h"
 
 namespace mapbrowser {
 

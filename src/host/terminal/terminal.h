@@ -1,5 +1,5 @@
 // The user's terminal as a device: its file descriptors, the user's settings saved and given
-// back, raw mode, whole writes, input read into the key decoder, the cursor question, the size,
+// back, raw mode, whole writes, input read into its decoder, the cursor question, the size,
 // and what the signal policy (host/posix/signals.h) noted: a resize, a stop and a continue.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "console/screen_memory.h"
-#include "host/terminal/key_decoder.h"
+#include "host/terminal/terminal_input_decoder.h"
 
 namespace mapbrowser {
 
@@ -102,7 +102,7 @@ class Terminal {
   // True once after every change of the terminal's size.
   bool take_resize();
 
-  KeyDecoder& decoder() { return decoder_; }
+  TerminalInputDecoder& decoder() { return decoder_; }
   int input_fd() const { return input_; }
 
  private:
@@ -134,7 +134,7 @@ class Terminal {
   // own that does not block (the output's flags are shared with the user's shell).
   std::optional<KeyClock::time_point> endingDeadline_;
   int endingOutput_ = -1;
-  KeyDecoder decoder_;
+  TerminalInputDecoder decoder_;
   std::function<void()> beforeStop_;
 };
 

@@ -47,7 +47,7 @@ TEST(TerminalKeyboardBounds, KeysTypedAheadWaitInTheKernelAndComeInOrder) {
     if (key == "a" && rest.empty()) {
       // A key slower than the escape delay (one that draws a map view), once the ESC is read.
       if (gotLetters == letters - 100)
-        std::this_thread::sleep_for(2 * KeyDecoder::default_escape_delay);
+        std::this_thread::sleep_for(2 * TerminalInputDecoder::default_escape_delay);
       ++gotLetters;
     } else {
       rest.push_back(key);

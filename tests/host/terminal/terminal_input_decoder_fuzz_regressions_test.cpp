@@ -1,4 +1,4 @@
-// Inputs on which the key decoder fuzzer found faults, kept as plain cases so that they are
+// Inputs on which the input decoder fuzzer found faults, kept as plain cases so that they are
 // checked on every test run (under the sanitizers) and not only while fuzzing.
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/key_codes.h"
-#include "host/terminal/key_decoder.h"
+#include "host/terminal/terminal_input_decoder.h"
 
 namespace mapbrowser {
 namespace {
@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 std::vector<std::string> decode(std::string_view bytes) {
   const KeyClock::time_point t0{};
-  KeyDecoder decoder;
+  TerminalInputDecoder decoder;
   decoder.feed(bytes, t0);
   std::vector<std::string> keys;
   while (auto key = decoder.next_key(t0 + 1s)) keys.push_back(*key);
@@ -24,7 +24,7 @@ std::vector<std::string> decode(std::string_view bytes) {
 
 // An SS3 sequence with a run of modifier digits too long for an int overflowed while the
 // number was gathered. Any such modifier is none the PC knows; leading zeros change nothing.
-TEST(KeyDecoderFuzzRegressions, LongSs3ModifierDigits) {
+TEST(TerminalInputDecoderFuzzRegressions, LongSs3ModifierDigits) {
   struct Case {
     const char* name;
     std::string bytes;

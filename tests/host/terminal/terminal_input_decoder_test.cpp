@@ -1,6 +1,6 @@
-// The terminal key decoder: the sequences of xterm, VTE, rxvt, tmux and the Linux virtual terminal
-// in, keyStrings out.
-#include "host/terminal/key_decoder.h"
+// The terminal input decoder: the sequences of xterm, VTE, rxvt, tmux and the Linux virtual
+// terminal in, keyStrings out.
+#include "host/terminal/terminal_input_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ std::string ext(int code) {
 
 // Everything the bytes give once no more arrive.
 std::vector<std::string> decode(std::string_view bytes) {
-  KeyDecoder decoder;
+  TerminalInputDecoder decoder;
   decoder.feed(bytes, t0);
   std::vector<std::string> keys;
   while (auto key = decoder.next_key(t0 + 1s)) keys.push_back(*key);
@@ -36,7 +36,7 @@ void expect_cases(const std::vector<Case>& cases) {
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.name;
 }
 
-TEST(KeyDecoder, OrdinaryKeys) {
+TEST(TerminalInputDecoder, OrdinaryKeys) {
   expect_cases({
       {"letters", "pM", {"p", "M"}},
       {"Enter as CR", "\r", {"\r"}},
@@ -55,7 +55,7 @@ TEST(KeyDecoder, OrdinaryKeys) {
   });
 }
 
-TEST(KeyDecoder, CursorKeysInEveryForm) {
+TEST(TerminalInputDecoder, CursorKeysInEveryForm) {
   expect_cases({
       {"CSI arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {ext(72), ext(80), ext(77), ext(75)}},
       {"SS3 arrows", "\x1bOA\x1bOB\x1bOC\x1bOD", {ext(72), ext(80), ext(77), ext(75)}},
@@ -67,7 +67,7 @@ TEST(KeyDecoder, CursorKeysInEveryForm) {
   });
 }
 
-TEST(KeyDecoder, FunctionKeysInEveryForm) {
+TEST(TerminalInputDecoder, FunctionKeysInEveryForm) {
   expect_cases({
       {"xterm F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {ext(59), ext(60), ext(61), ext(62)}},
       {"VT220 F5-F12",
@@ -81,7 +81,7 @@ TEST(KeyDecoder, FunctionKeysInEveryForm) {
   });
 }
 
-TEST(KeyDecoder, Modifiers) {
+TEST(TerminalInputDecoder, Modifiers) {
   expect_cases({
       {"Shift-F1", "\x1b[1;2P", {ext(84)}},
       {"Ctrl-F1", "\x1b[1;5P", {ext(94)}},
@@ -106,7 +106,7 @@ TEST(KeyDecoder, Modifiers) {
   });
 }
 
-TEST(KeyDecoder, AltKeys) {
+TEST(TerminalInputDecoder, AltKeys) {
   expect_cases({
       {"Alt letters by row",
        "\x1bq\x1bp\x1b"
@@ -130,7 +130,7 @@ const std::string uncoded;
 // What the PC keyboard would drop is a key without a keyString, one for each key pressed, and
 // none of its bytes turns into a key; what is no key pressed (a stray answer, a broken or
 // unknown sequence) gives nothing at all.
-TEST(KeyDecoder, KeysWithoutACodeLeakNothing) {
+TEST(TerminalInputDecoder, KeysWithoutACodeLeakNothing) {
   expect_cases({
       {"Ctrl-Up Ctrl-Down", "\x1b[1;5A\x1b[1;5B", {uncoded, uncoded}},
       {"Alt with cursor keys", "\x1b[1;3A\x1b[1;3H\x1b[5;3~", {uncoded, uncoded, uncoded}},
@@ -151,7 +151,7 @@ TEST(KeyDecoder, KeysWithoutACodeLeakNothing) {
   });
 }
 
-TEST(KeyDecoder, TypedUtf8) {
+TEST(TerminalInputDecoder, TypedUtf8) {
   expect_cases({
       {"e acute", "\xc3\xa9", {"\x82"}},
       {"pound", "\xc2\xa3", {"\x9c"}},
@@ -178,14 +178,14 @@ TEST(KeyDecoder, TypedUtf8) {
 }
 
 // A sequence split across reads is still one key, and no poll in between sees a key.
-TEST(KeyDecoder, SequencesInPieces) {
+TEST(TerminalInputDecoder, SequencesInPieces) {
   const std::vector<std::vector<std::string>> splits = {
       {"\x1b", "[", "1", ";", "5", "D"},
       {"\x1b[1", ";5D"},
       {"\x1b[1;5", "D"},
   };
   for (const auto& pieces : splits) {
-    KeyDecoder decoder;
+    TerminalInputDecoder decoder;
     for (const std::string& piece : pieces) {
       EXPECT_FALSE(decoder.next_key(t0)) << piece;
       decoder.feed(piece, t0);
@@ -193,15 +193,15 @@ TEST(KeyDecoder, SequencesInPieces) {
     EXPECT_EQ(decoder.next_key(t0), ext(115));
     EXPECT_FALSE(decoder.next_key(t0 + 1s));
   }
-  KeyDecoder utf8;
+  TerminalInputDecoder utf8;
   utf8.feed("\xe2\x96", t0);
   EXPECT_FALSE(utf8.next_key(t0));
   utf8.feed("\x84", t0);
   EXPECT_EQ(utf8.next_key(t0), "\xdc");
 }
 
-TEST(KeyDecoder, LoneEscapeWaitsForTheDelay) {
-  KeyDecoder decoder(30ms);
+TEST(TerminalInputDecoder, LoneEscapeWaitsForTheDelay) {
+  TerminalInputDecoder decoder(30ms);
   decoder.feed("\x1b", t0);
   EXPECT_FALSE(decoder.next_key(t0 + 29ms));
   ASSERT_TRUE(decoder.deadline());
@@ -223,7 +223,7 @@ TEST(KeyDecoder, LoneEscapeWaitsForTheDelay) {
   EXPECT_EQ(decoder.next_key(t0 + 1s), "\x1b");
 }
 
-TEST(KeyDecoder, CursorAnswerOnlyWhileAsked) {
+TEST(TerminalInputDecoder, CursorAnswerOnlyWhileAsked) {
   struct AnswerCase {
     const char* bytes;
     CursorPosition position;
@@ -233,7 +233,7 @@ TEST(KeyDecoder, CursorAnswerOnlyWhileAsked) {
                                 {"\x1b[?7;3R", {7, 3}},
                                 {"\x1b[?7;3;1R", {7, 3}}};
   for (const AnswerCase& c : answers) {
-    KeyDecoder decoder;
+    TerminalInputDecoder decoder;
     decoder.expect_cursor_answer(t0);
     decoder.feed(std::string("x") + c.bytes + "y", t0);
     EXPECT_FALSE(decoder.cursor_question_outstanding());
@@ -248,15 +248,15 @@ TEST(KeyDecoder, CursorAnswerOnlyWhileAsked) {
     EXPECT_EQ(decoder.next_key(t0), ext(96));
   }
   // A question never answered is forgotten in time, and the sequence is a key again.
-  KeyDecoder decoder;
+  TerminalInputDecoder decoder;
   decoder.expect_cursor_answer(t0);
-  EXPECT_FALSE(decoder.next_key(t0 + KeyDecoder::question_lifetime));
-  decoder.feed("\x1b[1;2R", t0 + KeyDecoder::question_lifetime);
-  EXPECT_EQ(decoder.next_key(t0 + KeyDecoder::question_lifetime), ext(86));
+  EXPECT_FALSE(decoder.next_key(t0 + TerminalInputDecoder::question_lifetime));
+  decoder.feed("\x1b[1;2R", t0 + TerminalInputDecoder::question_lifetime);
+  EXPECT_EQ(decoder.next_key(t0 + TerminalInputDecoder::question_lifetime), ext(86));
 }
 
-TEST(KeyDecoder, DiscardPending) {
-  KeyDecoder decoder;
+TEST(TerminalInputDecoder, DiscardPending) {
+  TerminalInputDecoder decoder;
   decoder.feed("ab\x1b[1", t0);
   decoder.discard_pending();
   EXPECT_FALSE(decoder.next_key(t0 + 1s));
@@ -267,7 +267,7 @@ TEST(KeyDecoder, DiscardPending) {
 // The answers to the map view's image query are never keys: kitty's reply, the device
 // attributes that end them and the sizes of the cell and the text area; the keys around them
 // stay as typed.
-TEST(KeyDecoder, ImageQueryAnswers) {
+TEST(TerminalInputDecoder, ImageQueryAnswers) {
   struct AnswerCase {
     const char* name;
     std::string bytes;
@@ -313,7 +313,7 @@ TEST(KeyDecoder, ImageQueryAnswers) {
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
-    KeyDecoder decoder;
+    TerminalInputDecoder decoder;
     decoder.feed(c.bytes, t0);
     std::vector<std::string> keys;
     while (auto key = decoder.next_key(t0 + 1s)) keys.push_back(*key);
@@ -337,9 +337,9 @@ TEST(KeyDecoder, ImageQueryAnswers) {
 // A sequence that does not end within the limit is cut there and dropped as its bytes go on
 // coming, up to its end: nothing of it becomes keys, whether it comes in one read or in many,
 // and the key after it is the next key.
-TEST(KeyDecoder, SequencesBeyondTheLimitAreDroppedToTheirEnd) {
-  const std::string body(10 * KeyDecoder::sequence_limit, '1');
-  const std::string semicolons(10 * KeyDecoder::sequence_limit, ';');
+TEST(TerminalInputDecoder, SequencesBeyondTheLimitAreDroppedToTheirEnd) {
+  const std::string body(10 * TerminalInputDecoder::sequence_limit, '1');
+  const std::string semicolons(10 * TerminalInputDecoder::sequence_limit, ';');
   const std::vector<Case> cases = {
       {"an application string ended by ST", "\x1b_G" + body + "\x1b\\p", {"p"}},
       {"an application string ended by BEL", "\x1b_G" + body + "\ap", {"p"}},
@@ -354,7 +354,7 @@ TEST(KeyDecoder, SequencesBeyondTheLimitAreDroppedToTheirEnd) {
   for (const Case& c : cases) {
     EXPECT_EQ(decode(c.bytes), c.keys) << c.name << ", in one read";
     for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
-      KeyDecoder decoder;
+      TerminalInputDecoder decoder;
       std::vector<std::string> keys;
       for (std::size_t at = 0; at < c.bytes.size(); at += piece) {
         decoder.feed(std::string_view(c.bytes).substr(at, piece), t0);
@@ -365,23 +365,23 @@ TEST(KeyDecoder, SequencesBeyondTheLimitAreDroppedToTheirEnd) {
     }
   }
   // A pause of the escape delay ends what was cut: the bytes after it are keys again.
-  KeyDecoder decoder;
+  TerminalInputDecoder decoder;
   decoder.feed("\x1b_G" + body, t0);
   EXPECT_FALSE(decoder.deadline());
-  decoder.feed("ab", t0 + KeyDecoder::default_escape_delay);
+  decoder.feed("ab", t0 + TerminalInputDecoder::default_escape_delay);
   EXPECT_EQ(decoder.next_key(t0 + 1s), "a");
   EXPECT_EQ(decoder.next_key(t0 + 1s), "b");
 }
 
 // The decoder says when it holds enough keys; a held-back ESC is decided only once the keys
 // before it are taken, since the rest of its sequence may still wait unread behind them.
-TEST(KeyDecoder, RoomForKeysAndEscapesBehindThem) {
-  KeyDecoder decoder;
-  decoder.feed(std::string(KeyDecoder::waiting_key_limit - 1, 'a'), t0);
+TEST(TerminalInputDecoder, RoomForKeysAndEscapesBehindThem) {
+  TerminalInputDecoder decoder;
+  decoder.feed(std::string(TerminalInputDecoder::waiting_key_limit - 1, 'a'), t0);
   EXPECT_TRUE(decoder.has_room());
   decoder.feed("a\x1b", t0);
   EXPECT_FALSE(decoder.has_room());
-  for (std::size_t i = 0; i < KeyDecoder::waiting_key_limit; ++i) {
+  for (std::size_t i = 0; i < TerminalInputDecoder::waiting_key_limit; ++i) {
     EXPECT_EQ(decoder.next_key(t0 + 1s), "a");
   }
   EXPECT_TRUE(decoder.has_room());
@@ -392,9 +392,9 @@ TEST(KeyDecoder, RoomForKeysAndEscapesBehindThem) {
   // So is a cursor question: its answer may wait unread behind keys typed ahead, however long
   // they take.
   decoder.expect_cursor_answer(t0);
-  decoder.feed(std::string(KeyDecoder::waiting_key_limit, 'a'), t0);
-  const auto late = t0 + 2 * KeyDecoder::question_lifetime;
-  for (std::size_t i = 0; i < KeyDecoder::waiting_key_limit; ++i) {
+  decoder.feed(std::string(TerminalInputDecoder::waiting_key_limit, 'a'), t0);
+  const auto late = t0 + 2 * TerminalInputDecoder::question_lifetime;
+  for (std::size_t i = 0; i < TerminalInputDecoder::waiting_key_limit; ++i) {
     EXPECT_EQ(decoder.next_key(late), "a");
   }
   decoder.feed("\x1b[1;1R", late);

@@ -1,4 +1,4 @@
-// Fuzzes the terminal key decoder. Whatever a terminal (or a program writing to it) sends, the
+// Fuzzes the terminal input decoder. Whatever a terminal (or a program writing to it) sends, the
 // decoder must only ever hand the key loop keyStrings it can act on, no more keys than bytes,
 // the same keys however the bytes are cut into reads, and nothing from a sequence it drops.
 //
@@ -19,7 +19,7 @@
 
 #include "console/cp437.h"
 #include "console/key_codes.h"
-#include "host/terminal/key_decoder.h"
+#include "host/terminal/terminal_input_decoder.h"
 #include "printable.h"
 
 namespace mapbrowser {
@@ -28,11 +28,11 @@ namespace {
 using namespace std::chrono_literals;
 using Keys = std::vector<std::string>;
 
-constexpr auto escape_delay = KeyDecoder::default_escape_delay;
+constexpr auto escape_delay = TerminalInputDecoder::default_escape_delay;
 const KeyClock::time_point t0{};
 
 [[noreturn]] void fail(const char* what, std::string_view detail = {}) {
-  std::fprintf(stderr, "key decoder property broken: %s %s\n", what, printable(detail).c_str());
+  std::fprintf(stderr, "input decoder property broken: %s %s\n", what, printable(detail).c_str());
   std::abort();
 }
 
@@ -57,7 +57,7 @@ void check_key(const std::string& key) {
   if (!scan::is_delivered(static_cast<unsigned char>(key[1]))) fail("undelivered scan code", key);
 }
 
-void take_keys(KeyDecoder& decoder, KeyClock::time_point now, Keys& keys) {
+void take_keys(TerminalInputDecoder& decoder, KeyClock::time_point now, Keys& keys) {
   while (std::optional<std::string> key = decoder.next_key(now)) {
     check_key(*key);
     keys.push_back(std::move(*key));
@@ -65,7 +65,7 @@ void take_keys(KeyDecoder& decoder, KeyClock::time_point now, Keys& keys) {
 }
 
 // Once the escape delay has passed since the last byte, nothing may be held back any more.
-void settle(KeyDecoder& decoder, KeyClock::time_point lastByte, Keys& keys) {
+void settle(TerminalInputDecoder& decoder, KeyClock::time_point lastByte, Keys& keys) {
   take_keys(decoder, lastByte + escape_delay, keys);
   if (decoder.deadline()) fail("bytes still held back after the escape delay");
   if (decoder.has_key()) fail("a key left after draining");
@@ -84,7 +84,7 @@ void whole_against_pieces(FuzzedDataProvider& data) {
   std::string whole;
   // Within the question's lifetime in total, so that both runs see it outstanding alike.
   std::chrono::milliseconds elapsed{0};
-  const auto budget = KeyDecoder::question_lifetime - 2 * escape_delay;
+  const auto budget = TerminalInputDecoder::question_lifetime - 2 * escape_delay;
   while (data.remaining_bytes() > 0) {
     Piece piece;
     const auto length = data.ConsumeIntegralInRange<std::size_t>(1, 16);
@@ -98,14 +98,14 @@ void whole_against_pieces(FuzzedDataProvider& data) {
     pieces.push_back(std::move(piece));
   }
 
-  KeyDecoder one;
+  TerminalInputDecoder one;
   if (question) one.expect_cursor_answer(t0);
   Keys oneKeys;
   one.feed(whole, t0);
   take_keys(one, t0, oneKeys);
   settle(one, t0, oneKeys);
 
-  KeyDecoder cut;
+  TerminalInputDecoder cut;
   if (question) cut.expect_cursor_answer(t0);
   Keys cutKeys;
   KeyClock::time_point now = t0;
@@ -126,7 +126,7 @@ void whole_against_pieces(FuzzedDataProvider& data) {
 
 // Run 1: anything the key loop and the screen code may do, in any order.
 void free_play(FuzzedDataProvider& data) {
-  KeyDecoder decoder;
+  TerminalInputDecoder decoder;
   KeyClock::time_point now = t0;
   std::optional<KeyClock::time_point> lastByte;
   std::size_t bytes = 0;
@@ -300,7 +300,7 @@ void known_sequences(FuzzedDataProvider& data) {
   std::string all;
   for (const std::string& stretch : stretches) all += stretch;
 
-  KeyDecoder decoder;
+  TerminalInputDecoder decoder;
   Keys keys;
   KeyClock::time_point now = t0;
   // The cuts come from the bytes themselves so that the run needs no more input.

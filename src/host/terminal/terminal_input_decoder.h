@@ -1,7 +1,7 @@
-// Turns the bytes a terminal sends for keys into keyStrings: one byte for an ordinary key, 0 and
-// the PC scan code for an extended key, the UTF-8 bytes of a character the PC set lacks. Pure: it
-// reads no device and keeps no clock of its own, so the times that decide a lone Esc come from the
-// caller.
+// Reads what a terminal sends: its answers to the cursor question and to the image query, and
+// its keys, turned into keyStrings: one byte for an ordinary key, 0 and the PC scan code for an
+// extended key, the UTF-8 bytes of a character the PC set lacks. Pure: it reads no device and
+// keeps no clock of its own, so the times that decide a lone Esc come from the caller.
 #pragma once
 
 #include <chrono>
@@ -34,7 +34,7 @@ struct ImageAnswers {
   void take_in(const ImageAnswers& later);
 };
 
-class KeyDecoder {
+class TerminalInputDecoder {
  public:
   // How long a lone ESC waits for the rest of a sequence before it counts as the Esc key.
   static constexpr std::chrono::milliseconds default_escape_delay{50};
@@ -48,7 +48,7 @@ class KeyDecoder {
   // longer is dropped, and one that never ends is cut here and dropped as it goes on.
   static constexpr std::size_t sequence_limit = 256;
 
-  explicit KeyDecoder(std::chrono::milliseconds escapeDelay = default_escape_delay)
+  explicit TerminalInputDecoder(std::chrono::milliseconds escapeDelay = default_escape_delay)
       : escapeDelay_(escapeDelay) {}
 
   // Takes bytes as they arrived at `now`; whole keys in them become available at once.

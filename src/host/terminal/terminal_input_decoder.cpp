@@ -1,4 +1,4 @@
-#include "host/terminal/key_decoder.h"
+#include "host/terminal/terminal_input_decoder.h"
 
 #include <algorithm>
 #include <array>
@@ -286,7 +286,7 @@ void ImageAnswers::take_in(const ImageAnswers& later) {
   }
 }
 
-void KeyDecoder::feed(std::string_view bytes, KeyClock::time_point now) {
+void TerminalInputDecoder::feed(std::string_view bytes, KeyClock::time_point now) {
   if (bytes.empty()) return;
   // A pause of the escape delay ends a cut sequence as it ends one held back.
   if (cut_ != Cut::none && now - lastByte_ >= escapeDelay_) cut_ = Cut::none;
@@ -297,7 +297,7 @@ void KeyDecoder::feed(std::string_view bytes, KeyClock::time_point now) {
   parse(false);
 }
 
-std::optional<std::string> KeyDecoder::next_key(KeyClock::time_point now) {
+std::optional<std::string> TerminalInputDecoder::next_key(KeyClock::time_point now) {
   // An answer may wait unread behind keys typed ahead: a question lives on while keys wait.
   if (questions_ > 0 && keys_.empty() && now - lastQuestion_ >= question_lifetime) questions_ = 0;
   if (keys_.empty() && !pending_.empty() && now - lastByte_ >= escapeDelay_) parse(true);
@@ -307,33 +307,33 @@ std::optional<std::string> KeyDecoder::next_key(KeyClock::time_point now) {
   return key;
 }
 
-std::optional<KeyClock::time_point> KeyDecoder::deadline() const {
+std::optional<KeyClock::time_point> TerminalInputDecoder::deadline() const {
   if (pending_.empty()) return std::nullopt;
   return lastByte_ + escapeDelay_;
 }
 
-void KeyDecoder::expect_cursor_answer(KeyClock::time_point now) {
+void TerminalInputDecoder::expect_cursor_answer(KeyClock::time_point now) {
   ++questions_;
   lastQuestion_ = now;
 }
 
-std::optional<CursorPosition> KeyDecoder::take_cursor_answer() {
+std::optional<CursorPosition> TerminalInputDecoder::take_cursor_answer() {
   std::optional<CursorPosition> answer = answer_;
   answer_.reset();
   return answer;
 }
 
-ImageAnswers KeyDecoder::take_image_answers() {
+ImageAnswers TerminalInputDecoder::take_image_answers() {
   return std::exchange(imageAnswers_, ImageAnswers{});
 }
 
-void KeyDecoder::discard_pending() {
+void TerminalInputDecoder::discard_pending() {
   pending_.clear();
   keys_.clear();
   cut_ = Cut::none;
 }
 
-KeyDecoder::Cut KeyDecoder::cut_at(std::string_view unfinished) {
+TerminalInputDecoder::Cut TerminalInputDecoder::cut_at(std::string_view unfinished) {
   // Alt with a sequence is ESC and the sequence.
   if (unfinished.starts_with("\x1b\x1b")) unfinished.remove_prefix(1);
   if (unfinished.starts_with("\x1b_")) {
@@ -345,7 +345,7 @@ KeyDecoder::Cut KeyDecoder::cut_at(std::string_view unfinished) {
   return parameters == std::string_view::npos ? Cut::parameters : Cut::intermediates;
 }
 
-std::size_t KeyDecoder::drop_cut_bytes(std::string_view bytes) {
+std::size_t TerminalInputDecoder::drop_cut_bytes(std::string_view bytes) {
   // Each part ends where parse_csi, parse_ss3 and parse_application_string end it.
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
@@ -381,7 +381,7 @@ std::size_t KeyDecoder::drop_cut_bytes(std::string_view bytes) {
   return bytes.size();
 }
 
-void KeyDecoder::parse(bool timedOut) {
+void TerminalInputDecoder::parse(bool timedOut) {
   std::size_t at = 0;
   while (at < pending_.size()) {
     Parsed item = parse_item(std::string_view(pending_).substr(at), timedOut);
@@ -404,7 +404,8 @@ void KeyDecoder::parse(bool timedOut) {
   }
 }
 
-KeyDecoder::Parsed KeyDecoder::parse_item(std::string_view bytes, bool timedOut) const {
+TerminalInputDecoder::Parsed TerminalInputDecoder::parse_item(std::string_view bytes,
+                                                              bool timedOut) const {
   const auto first = static_cast<unsigned char>(bytes[0]);
   if (first == esc) return parse_escape(bytes, timedOut);
   if (first >= 0x80) {
@@ -414,7 +415,8 @@ KeyDecoder::Parsed KeyDecoder::parse_item(std::string_view bytes, bool timedOut)
   return {1, ordinary_key(first), std::nullopt};
 }
 
-KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view bytes, bool timedOut) const {
+TerminalInputDecoder::Parsed TerminalInputDecoder::parse_escape(std::string_view bytes,
+                                                                bool timedOut) const {
   if (bytes.size() == 1) return {timedOut ? 1u : 0u, timedOut ? "\x1b" : "", std::nullopt};
   const auto second = static_cast<unsigned char>(bytes[1]);
   if (second == '[') return parse_csi(bytes, timedOut);
@@ -451,7 +453,8 @@ KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view bytes, bool timedOu
   return key_without_code_if_empty(2, code != 0 ? scan::delivered_key(code) : std::string());
 }
 
-KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) const {
+TerminalInputDecoder::Parsed TerminalInputDecoder::parse_csi(std::string_view bytes,
+                                                             bool timedOut) const {
   const std::size_t unfinished = timedOut ? bytes.size() : 0;
   std::size_t at = 2;
   if (at < bytes.size() && bytes[at] == '[') {
@@ -528,8 +531,8 @@ KeyDecoder::Parsed KeyDecoder::parse_csi(std::string_view bytes, bool timedOut) 
   return result;
 }
 
-KeyDecoder::Parsed KeyDecoder::parse_application_string(std::string_view bytes,
-                                                        bool timedOut) const {
+TerminalInputDecoder::Parsed TerminalInputDecoder::parse_application_string(std::string_view bytes,
+                                                                            bool timedOut) const {
   // Up to the string terminator (ESC \\, or BEL as some terminals end it); one cut short is
   // dropped whole once the escape delay has passed.
   std::size_t end = 2;
@@ -551,7 +554,8 @@ KeyDecoder::Parsed KeyDecoder::parse_application_string(std::string_view bytes,
   return result;
 }
 
-KeyDecoder::Parsed KeyDecoder::parse_ss3(std::string_view bytes, bool timedOut) const {
+TerminalInputDecoder::Parsed TerminalInputDecoder::parse_ss3(std::string_view bytes,
+                                                             bool timedOut) const {
   if (bytes.size() == 2) {
     // Nothing came after ESC O: that was Alt-O.
     return {timedOut ? 2u : 0u, timedOut ? scan::delivered_key(alt_scan_code('o')) : "",
