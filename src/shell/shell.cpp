@@ -251,10 +251,10 @@ bool Shell::run_program(const CommandWords& words, bool called) {
   const std::size_t slash = found->hostPath.rfind('/');
   arguments.insert(arguments.begin(), found->hostPath.substr(slash + 1));
   flush_output();
-  const ProgramRun run = spawn_and_wait(
+  const ProgramRun run = run_program_file(
       found->hostPath, arguments, folder_.absolute_path(currentHostDirectory_), input_, output_);
   folder_.forget_listings();  // the program may have changed the folder
-  if (run.spawnError != 0) {
+  if (run.startError != 0) {
     programNotStarted_ = true;
     complain(message::bad_command);
     return false;

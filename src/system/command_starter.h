@@ -45,9 +45,9 @@ class CommandStarter {
 
   // Starts `program` (a path) with these arguments after its own name, the current environment
   // and the current directory, as the request says, and waits until it ends.
-  virtual CommandRun run_and_wait(const std::string& program,
-                                  const std::vector<std::string>& arguments,
-                                  const StartRequest& request) = 0;
+  virtual CommandRun run_program(const std::string& program,
+                                 const std::vector<std::string>& arguments,
+                                 const StartRequest& request) = 0;
 
   // The program file that an interpreter's entry names: a path (a name with a directory in it)
   // as it is, a bare name from the folders that the host's search path lists, as exec finds it,

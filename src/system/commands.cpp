@@ -33,12 +33,12 @@ bool runs_in_process(const Run& run, CommandKind kind) {
          choose_interpreter(run).byDefault;
 }
 
-CommandRun start_interpreter(const Run& run, std::string_view commandText, CommandKind kind) {
+CommandRun run_interpreter_process(const Run& run, std::string_view commandText, CommandKind kind) {
   const InterpreterChoice interpreter = choose_interpreter(run);
   if (run.starter == nullptr || interpreter.program.empty()) return {StartOutcome::cannot_start};
   std::vector<std::string> arguments;
   if (!commandText.empty()) arguments = {"/C", std::string(commandText)};
-  return run.starter->run_and_wait(interpreter.program, arguments, {kind, interpreter.own});
+  return run.starter->run_program(interpreter.program, arguments, {kind, interpreter.own});
 }
 
 CommandRun run_interpreter(Run& run, std::string_view commandText, CommandKind kind) {
@@ -55,7 +55,7 @@ CommandRun run_interpreter(Run& run, std::string_view commandText, CommandKind k
   try {
     inProcess = runs_in_process(run, kind);
     started = inProcess ? run.inProcessInterpreter->run_folder_work(commandText)
-                        : start_interpreter(run, commandText, kind);
+                        : run_interpreter_process(run, commandText, kind);
   } catch (const std::bad_alloc&) {
     started = {StartOutcome::out_of_memory};
   }

@@ -8,7 +8,7 @@
 namespace mapbrowser {
 
 struct ProgramRun {
-  int spawnError = 0;  // 0 when the program started, else why not (the host's own number)
+  int startError = 0;  // 0 when the program started, else why not (the host's own number)
   int exitStatus = 0;  // the program's exit status; on Linux 128 + the signal that ended it
 };
 
@@ -17,7 +17,7 @@ struct ProgramRun {
 // waits for it. On Linux the child gets the default handling of SIGINT and SIGQUIT; while it
 // runs the caller ignores them where it has no handler of its own, as system(3) does, so that
 // Ctrl-C reaches the program alone.
-ProgramRun spawn_and_wait(const std::string& path, const std::vector<std::string>& arguments,
-                          const std::string& directory = {}, int inputFd = 0, int outputFd = 1);
+ProgramRun run_program_file(const std::string& path, const std::vector<std::string>& arguments,
+                            const std::string& directory = {}, int inputFd = 0, int outputFd = 1);
 
 }  // namespace mapbrowser

@@ -21,8 +21,8 @@ namespace mapbrowser {
 namespace {
 
 CommandRun command_run(const ProgramRun& run) {
-  if (run.spawnError == 0) return {StartOutcome::started, run.exitStatus};
-  return {run.spawnError == ENOMEM || run.spawnError == EAGAIN ? StartOutcome::out_of_memory
+  if (run.startError == 0) return {StartOutcome::started, run.exitStatus};
+  return {run.startError == ENOMEM || run.startError == EAGAIN ? StartOutcome::out_of_memory
                                                                : StartOutcome::cannot_start};
 }
 
@@ -32,14 +32,14 @@ class ProcessStarter final : public CommandStarter {
     ::unsetenv(folder_note_entry);
   }
 
-  CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
-                          const StartRequest& request) override {
+  CommandRun run_program(const std::string& program, const std::vector<std::string>& arguments,
+                         const StartRequest& request) override {
     std::vector<std::string> argv;
     argv.reserve(arguments.size() + 1);
     argv.push_back(program);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     if (request.kind == CommandKind::folder_work) {
-      return command_run(spawn_detached_and_wait(program, argv));
+      return command_run(run_detached(program, argv));
     }
     // The note is our own interpreter's, for this launch alone: another would hand it on to the
     // game, and the browser's environment holds none once the launch has started.
@@ -47,7 +47,7 @@ class ProcessStarter final : public CommandStarter {
     if (request.ownInterpreter && note) {
       ::setenv(folder_note_entry, write_folder_note(*note).c_str(), 1);
     }
-    const ProgramRun run = spawn_and_wait(program, argv);
+    const ProgramRun run = run_program_file(program, argv);
     ::unsetenv(folder_note_entry);
     return command_run(run);
   }

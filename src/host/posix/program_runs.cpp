@@ -182,14 +182,14 @@ ProgramRun run_started(const std::string& path, const std::vector<std::string>& 
   WaitingSignals signals(attached == nullptr);
   pid_t child = 0;
   if (attached == nullptr) {
-    child = start_detached(path.c_str(), argv.data(), run.spawnError);
+    child = start_detached(path.c_str(), argv.data(), run.startError);
   } else {
     note_launch_running(true);
     SpawnAttributes attributes(signals.saved_mask());
-    run.spawnError =
+    run.startError =
         posix_spawn(&child, path.c_str(), attached->get(), attributes.get(), argv.data(), environ);
   }
-  if (run.spawnError == 0) {
+  if (run.startError == 0) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -201,8 +201,8 @@ ProgramRun run_started(const std::string& path, const std::vector<std::string>& 
 
 }  // namespace
 
-ProgramRun spawn_and_wait(const std::string& path, const std::vector<std::string>& arguments,
-                          const std::string& directory, int inputFd, int outputFd) {
+ProgramRun run_program_file(const std::string& path, const std::vector<std::string>& arguments,
+                            const std::string& directory, int inputFd, int outputFd) {
   FileActions actions;
   if (inputFd != 0) posix_spawn_file_actions_adddup2(actions.get(), inputFd, 0);
   if (outputFd != 1) posix_spawn_file_actions_adddup2(actions.get(), outputFd, 1);
@@ -210,8 +210,7 @@ ProgramRun spawn_and_wait(const std::string& path, const std::vector<std::string
   return run_started(path, arguments, &actions);
 }
 
-ProgramRun spawn_detached_and_wait(const std::string& path,
-                                   const std::vector<std::string>& arguments) {
+ProgramRun run_detached(const std::string& path, const std::vector<std::string>& arguments) {
   return run_started(path, arguments, nullptr);
 }
 

@@ -136,8 +136,8 @@ class WindowsProcessStarter final : public CommandStarter {
     ::SetEnvironmentVariableW(folder_work_marker, nullptr);
   }
 
-  CommandRun run_and_wait(const std::string& program, const std::vector<std::string>& arguments,
-                          const StartRequest& request) override {
+  CommandRun run_program(const std::string& program, const std::vector<std::string>& arguments,
+                         const StartRequest& request) override {
     const bool folderWork = request.kind == CommandKind::folder_work;
     WindowsStartOptions options;
     FileHandle nullInput;
@@ -153,7 +153,7 @@ class WindowsProcessStarter final : public CommandStarter {
     const std::wstring noteEntry = widen(folder_note_entry);
     const EnvironmentMark noted(noteGiven ? noteEntry.c_str() : nullptr,
                                 noteGiven ? widen(write_folder_note(*note)) : std::wstring());
-    const WindowsProgramRun run = start_and_wait(program, arguments, options);
+    const WindowsProgramRun run = run_windows_program(program, arguments, options);
     if (run.startError == 0) return {StartOutcome::started, static_cast<int>(run.exitCode)};
     return {is_out_of_memory(run.startError) ? StartOutcome::out_of_memory
                                              : StartOutcome::cannot_start};
@@ -170,8 +170,9 @@ class WindowsProcessStarter final : public CommandStarter {
 
 }  // namespace
 
-WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std::string>& arguments,
-                                 const WindowsStartOptions& options) {
+WindowsProgramRun run_windows_program(const std::string& path,
+                                      const std::vector<std::string>& arguments,
+                                      const WindowsStartOptions& options) {
   const std::wstring program = widen(path);
   std::vector<std::wstring> wideArguments;
   wideArguments.reserve(arguments.size());

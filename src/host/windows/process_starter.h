@@ -27,8 +27,9 @@ struct WindowsStartOptions {
 // Starts the program file `path` (UTF-8, with its extension) with these arguments after its own
 // name, and waits until it has ended. The child inherits its three standard handles and
 // nothing else of the caller's.
-WindowsProgramRun start_and_wait(const std::string& path, const std::vector<std::string>& arguments,
-                                 const WindowsStartOptions& options = {});
+WindowsProgramRun run_windows_program(const std::string& path,
+                                      const std::vector<std::string>& arguments,
+                                      const WindowsStartOptions& options = {});
 
 // The environment entry that marks the browser's own folder work for mapshell.exe. Ctrl-Break
 // and the console's close reach every program in a console whatever its process group, and

@@ -8,8 +8,8 @@
 
 namespace mapbrowser {
 
-ProgramRun spawn_and_wait(const std::string& path, const std::vector<std::string>& arguments,
-                          const std::string& directory, int inputFd, int outputFd) {
+ProgramRun run_program_file(const std::string& path, const std::vector<std::string>& arguments,
+                            const std::string& directory, int inputFd, int outputFd) {
   // The command line starts with the program's own path; argv[0] as given is not needed.
   const std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1,
                                       arguments.end());
@@ -18,7 +18,7 @@ ProgramRun spawn_and_wait(const std::string& path, const std::vector<std::string
   options.input = reinterpret_cast<HANDLE>(::_get_osfhandle(inputFd));
   options.output = reinterpret_cast<HANDLE>(::_get_osfhandle(outputFd));
   options.error = reinterpret_cast<HANDLE>(::_get_osfhandle(2));
-  const WindowsProgramRun run = start_and_wait(path, rest, options);
+  const WindowsProgramRun run = run_windows_program(path, rest, options);
   return {static_cast<int>(run.startError), static_cast<int>(run.exitCode)};
 }
 

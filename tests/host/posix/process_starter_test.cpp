@@ -46,14 +46,14 @@ TEST_F(ProcessStarterTest, Outcomes) {
       {folder.path(), StartOutcome::cannot_start, 0},
   };
   for (const Case& c : cases) {
-    const CommandRun run = starter->run_and_wait(c.program, {}, {CommandKind::launch});
+    const CommandRun run = starter->run_program(c.program, {}, {CommandKind::launch});
     EXPECT_EQ(run.outcome, c.outcome) << c.program;
     EXPECT_EQ(run.exitStatus, c.exitStatus) << c.program;
   }
   // The browser's own folder work is started another way; its failed starts read the same.
   for (const Case& c : cases) {
     if (c.outcome == StartOutcome::started && c.exitStatus > 128) continue;  // signals blocked
-    const CommandRun run = starter->run_and_wait(c.program, {}, {CommandKind::folder_work});
+    const CommandRun run = starter->run_program(c.program, {}, {CommandKind::folder_work});
     EXPECT_EQ(run.outcome, c.outcome) << c.program;
     EXPECT_EQ(run.exitStatus, c.exitStatus) << c.program;
   }
@@ -62,7 +62,7 @@ TEST_F(ProcessStarterTest, Outcomes) {
 TEST_F(ProcessStarterTest, WaitsForTheChild) {
   const fs::path done = folder / "done";
   const fs::path program = script("slow", "sleep 0.2; : > \"$1\"");
-  EXPECT_EQ(starter->run_and_wait(program, {done.string()}, {CommandKind::launch}).outcome,
+  EXPECT_EQ(starter->run_program(program, {done.string()}, {CommandKind::launch}).outcome,
             StartOutcome::started);
   EXPECT_TRUE(fs::exists(done));
 }
@@ -92,7 +92,7 @@ TEST_F(ProcessStarterTest, InterruptsWhileTheChildRuns) {
   const fs::path survived = folder / "survived";
   const fs::path program =
       script("interrupt", "kill -INT $PPID; kill -QUIT $PPID; kill -INT $$; : > \"$1\"");
-  EXPECT_EQ(starter->run_and_wait(program, {survived.string()}, {CommandKind::launch}).outcome,
+  EXPECT_EQ(starter->run_program(program, {survived.string()}, {CommandKind::launch}).outcome,
             StartOutcome::started);
   EXPECT_FALSE(fs::exists(survived));
   EXPECT_EQ(interrupts, 1);
@@ -115,7 +115,7 @@ TEST_F(ProcessStarterTest, FolderWorkCannotBeEndedBySignalsOrTheTerminal) {
                                   "read line; echo \"input $?\" > \"$1\"\n"
                                   "echo \"session $(($(cut -d' ' -f6 /proc/$$/stat) == $$))\" >> "
                                   "\"$1\"");
-  EXPECT_EQ(starter->run_and_wait(program, {record.string()}, {CommandKind::folder_work}).outcome,
+  EXPECT_EQ(starter->run_program(program, {record.string()}, {CommandKind::folder_work}).outcome,
             StartOutcome::started);
   EXPECT_EQ(folder.read("record"), "input 1\nsession 1\n");
 }
@@ -127,12 +127,12 @@ TEST_F(ProcessStarterTest, TheFolderNoteGoesToALaunchOfOurOwnInterpreterAlone) {
   const fs::path program = script("show", "echo \"${MAPSHELL_FOLDER_NOTE-none}\" >> \"$1\"");
   const std::string log = (folder / "log").string();
   const StartRequest ownLaunch{CommandKind::launch, true};
-  starter->run_and_wait(program, {log}, ownLaunch);  // nothing opened yet: nothing to note
+  starter->run_program(program, {log}, ownLaunch);  // nothing opened yet: nothing to note
   folder.write("e1l1.map");
   ASSERT_TRUE(view->open_for_reading("C:\\E1L1.MAP").file);
   for (const StartRequest& request : {ownLaunch, StartRequest{CommandKind::launch, false},
                                       StartRequest{CommandKind::folder_work, true}, ownLaunch}) {
-    EXPECT_EQ(starter->run_and_wait(program, {log}, request).outcome, StartOutcome::started);
+    EXPECT_EQ(starter->run_program(program, {log}, request).outcome, StartOutcome::started);
   }
   const std::vector<std::string> shown = testing::lines_of(folder.read("log"));
   ASSERT_EQ(shown.size(), 5u);

@@ -28,7 +28,8 @@ TEST(ConsoleClear, ClsEmptiesTheConsoleAndPutsTheCursorHome) {
       std::filesystem::path(widen(running_program_path())).parent_path() / L"mapshell.exe";
   WindowsStartOptions options;
   options.output = console;
-  const WindowsProgramRun run = start_and_wait(narrow(mapshell.wstring()), {"/C", "cls"}, options);
+  const WindowsProgramRun run =
+      run_windows_program(narrow(mapshell.wstring()), {"/C", "cls"}, options);
   EXPECT_EQ(run.startError, 0u);
   EXPECT_EQ(run.exitCode, 0u);
   EXPECT_EQ(row_text(console, 5, 20), std::wstring(20, L' '));

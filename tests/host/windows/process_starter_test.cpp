@@ -51,7 +51,7 @@ class ProcessesTest : public ::testing::Test {
     const HANDLE output = ::CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &security,
                                         CREATE_ALWAYS, 0, nullptr);
     options.output = output;
-    lastRun = start_and_wait(logger(), arguments, options);
+    lastRun = run_windows_program(logger(), arguments, options);
     ::CloseHandle(output);
     return testing_support::file_text(log);
   }
@@ -138,7 +138,7 @@ TEST_F(ProcessesTest, TheStarterTellsWhatCouldNotStart) {
   const std::unique_ptr<CommandStarter> starter = open_process_starter(*view);
   for (const Case& c : cases) {
     for (CommandKind kind : {CommandKind::launch, CommandKind::folder_work}) {
-      EXPECT_EQ(starter->run_and_wait(c.program, {}, {kind}).outcome, c.outcome) << c.program;
+      EXPECT_EQ(starter->run_program(c.program, {}, {kind}).outcome, c.outcome) << c.program;
     }
   }
 }
@@ -148,15 +148,15 @@ TEST_F(ProcessesTest, FolderWorkReadsNothing) {
   ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_READ", L"1");
   ::SetEnvironmentVariableW(L"ARGUMENT_LOGGER_EXIT", L"7");
   const std::unique_ptr<CommandStarter> starter = open_process_starter(*view);
-  const CommandRun run = starter->run_and_wait(logger(), {"/C", "dir"}, {CommandKind::folder_work});
+  const CommandRun run = starter->run_program(logger(), {"/C", "dir"}, {CommandKind::folder_work});
   EXPECT_EQ(run.outcome, StartOutcome::started);
   EXPECT_EQ(run.exitStatus, 7);
 }
 
 TEST_F(ProcessesTest, FolderWorkAloneIsMarkedAsSuch) {
   const std::string text = entries_shown(folder_work_marker, [](CommandStarter& starter) {
-    starter.run_and_wait(logger(), {}, {CommandKind::folder_work});
-    starter.run_and_wait(logger(), {}, {CommandKind::launch});
+    starter.run_program(logger(), {}, {CommandKind::folder_work});
+    starter.run_program(logger(), {}, {CommandKind::launch});
   });
   const std::string marker = narrow(folder_work_marker);
   EXPECT_NE(text.find(marker + "=1\n"), std::string::npos) << text;
@@ -171,12 +171,12 @@ TEST_F(ProcessesTest, TheFolderNoteGoesToALaunchOfOurOwnInterpreterAlone) {
   const std::wstring entry = widen(folder_note_entry);
   const std::string text = entries_shown(entry.c_str(), [this](CommandStarter& starter) {
     const StartRequest ownLaunch{CommandKind::launch, true};
-    starter.run_and_wait(logger(), {}, ownLaunch);  // nothing opened yet: nothing to note
+    starter.run_program(logger(), {}, ownLaunch);  // nothing opened yet: nothing to note
     std::ofstream(folder / L"e1l1.map") << "map";
     ASSERT_TRUE(view->open_for_reading("C:\\E1L1.MAP").file);
     for (const StartRequest& request : {ownLaunch, StartRequest{CommandKind::launch, false},
                                         StartRequest{CommandKind::folder_work, true}, ownLaunch}) {
-      starter.run_and_wait(logger(), {}, request);
+      starter.run_program(logger(), {}, request);
     }
   });
   const std::string name = narrow(entry);
@@ -202,7 +202,7 @@ TEST_F(ProcessesTest, EntriesOfTheBrowsersOwnInheritedFromTheStartReachNoChild) 
   for (const std::wstring& entry : {widen(folder_note_entry), std::wstring(folder_work_marker)}) {
     ::SetEnvironmentVariableW(entry.c_str(), L"inherited");
     const std::string text = entries_shown(entry.c_str(), [](CommandStarter& starter) {
-      starter.run_and_wait(logger(), {}, {CommandKind::launch});
+      starter.run_program(logger(), {}, {CommandKind::launch});
     });
     EXPECT_NE(text.find(narrow(entry) + " unset\n"), std::string::npos) << text;
     EXPECT_EQ(::GetEnvironmentVariableW(entry.c_str(), nullptr, 0), 0u);

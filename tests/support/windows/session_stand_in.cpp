@@ -33,7 +33,7 @@ int run_interpreter(const std::vector<std::string>& arguments) {
   const DWORD length = ::GetEnvironmentVariableW(L"SESSION_STAND_IN_INTERPRETER", path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return 1;
   const mapbrowser::WindowsProgramRun run =
-      mapbrowser::start_and_wait(mapbrowser::narrow(path), arguments);
+      mapbrowser::run_windows_program(mapbrowser::narrow(path), arguments);
   return run.startError != 0 ? 1 : static_cast<int>(run.exitCode);
 }
 

@@ -95,8 +95,8 @@ TEST_F(CommandNotStartedTest, OnlyALaunchOfAProgramNotStartedWaitsForAKey) {
 TEST_F(CommandNotStartedTest, AWindowsInterpreterSaysSoWithItsWholeStatus) {
   // On Windows the exit code is not cut to 8 bits: cmd.exe and mapshell.exe end with 9009.
   struct FixedStatus : CommandStarter {
-    CommandRun run_and_wait(const std::string&, const std::vector<std::string>&,
-                            const StartRequest&) override {
+    CommandRun run_program(const std::string&, const std::vector<std::string>&,
+                           const StartRequest&) override {
       return {StartOutcome::started, interpreter_status::program_not_started};
     }
   } fixed;

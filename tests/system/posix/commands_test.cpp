@@ -188,8 +188,8 @@ TEST_F(CommandsTest, ABareInterpreterNameComesFromThePathAndNeverFromTheMapFolde
 TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
   struct FixedStarter : CommandStarter {
     StartOutcome outcome;
-    CommandRun run_and_wait(const std::string&, const std::vector<std::string>&,
-                            const StartRequest&) override {
+    CommandRun run_program(const std::string&, const std::vector<std::string>&,
+                           const StartRequest&) override {
       return {outcome};
     }
   } fixed;
@@ -211,8 +211,8 @@ TEST_F(CommandsTest, StarterOutcomesBecomeErrors) {
 TEST_F(CommandsTest, TheStarterIsToldWhetherTheInterpreterIsOurOwn) {
   struct Recording : CommandStarter {
     std::vector<StartRequest> requests;
-    CommandRun run_and_wait(const std::string&, const std::vector<std::string>&,
-                            const StartRequest& request) override {
+    CommandRun run_program(const std::string&, const std::vector<std::string>&,
+                           const StartRequest& request) override {
       requests.push_back(request);
       return {};
     }
