@@ -208,13 +208,13 @@ std::optional<CursorPosition> Terminal::ask_cursor() {
   write_all(cursor_question);
   const auto deadline = KeyClock::now() + answer_timeout;
   // Earlier questions that went unanswered may be answered first; the last answer is this one's.
-  std::optional<CursorPosition> answer = await_cursor_answers(deadline);
+  std::optional<CursorPosition> answer = wait_for_cursor_answers(deadline);
   if (auto got = decoder_.take_cursor_answer()) answer = got;
   if (answer) answered_ = true;
   return answer;
 }
 
-std::optional<CursorPosition> Terminal::await_cursor_answers(KeyClock::time_point deadline) {
+std::optional<CursorPosition> Terminal::wait_for_cursor_answers(KeyClock::time_point deadline) {
   std::optional<CursorPosition> answer;
   // Keys typed ahead that fill the decoder stand before the answer: it comes later, as an
   // answer still (the question stays outstanding for its lifetime), never as a key.
@@ -272,7 +272,7 @@ void Terminal::drain_input() {
   // Over a slow link the answers to this and earlier questions may still be on their way; once
   // the terminal is cooked they would be echoed and typed at the user's shell. A terminal that
   // has answered before answers these too, so they are waited for as long as a question lives.
-  if (answered_) await_cursor_answers(decoder_.question_expiry());
+  if (answered_) wait_for_cursor_answers(decoder_.question_expiry());
   discard_input();
 }
 

@@ -108,7 +108,7 @@ class Terminal {
  private:
   // Reads input until every cursor question is answered or the deadline passes; the last
   // answer that came.
-  std::optional<CursorPosition> await_cursor_answers(KeyClock::time_point deadline);
+  std::optional<CursorPosition> wait_for_cursor_answers(KeyClock::time_point deadline);
   // What undoes the modes that raw mode turned on, in the order they are turned off.
   std::string_view modes_off() const;
   // Sends an image query that ends in the device attributes question; what was answered.
