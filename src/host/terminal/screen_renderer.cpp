@@ -243,6 +243,13 @@ void ScreenRenderer::render(const ScreenMemory& memory, const DisplayCursor& cur
       shownInDefaultColours_.set(rowBit);
       continue;
     }
+    // A frame changes a few rows at most: a row whose cells are all as shown is passed whole.
+    const int rowStart = cell_offset(row, 1);
+    if (!full && !shownInDefaultColours_[rowBit] && !rowsForgotten_[rowBit] &&
+        std::equal(memory.begin() + rowStart, memory.begin() + rowStart + bytes_per_row,
+                   shown_.begin() + rowStart)) {
+      continue;
+    }
     for (int column = 1; column <= screen_columns; ++column) {
       if (!changed(row, column)) continue;
       if (erase_) {
