@@ -96,7 +96,9 @@ void FindLine::type(PageFace& page, std::string_view key) {
   const char32_t character = typed_character(key);
   if (character == 0) return;  // an extended key
   typed_ += character;
-  search(page, page.highlighted_map(), +1);
+  // A text that no map's name holds is held by none once it is longer, so the search is left
+  // out: a long paste does not search every map again for an ever longer text.
+  if (found_) search(page, page.highlighted_map(), +1);
 }
 
 void FindLine::take_back(PageFace& page) {
