@@ -18,10 +18,7 @@ int write_whole(int stream, std::string_view bytes) {
   // A terminal that adds its own carriage returns gets each CR LF as the line feed alone, so
   // that CR LF reaches the screen, not CR CR LF.
   std::string terminalBytes;
-  if (bytes.find('\r') != std::string_view::npos && terminal_adds_carriage_returns(stream)) {
-    terminalBytes = line_feeds_alone(bytes);
-    bytes = terminalBytes;
-  }
+  bytes = bytes_for_stream(stream, bytes, terminalBytes);
   while (!bytes.empty()) {
     const ssize_t written = ::write(stream, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;

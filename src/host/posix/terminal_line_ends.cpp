@@ -21,4 +21,12 @@ std::string line_feeds_alone(std::string_view text) {
   return out;
 }
 
+std::string_view bytes_for_stream(int fd, std::string_view bytes, std::string& storage) {
+  if (bytes.find('\r') == std::string_view::npos || !terminal_adds_carriage_returns(fd)) {
+    return bytes;
+  }
+  storage = line_feeds_alone(bytes);
+  return storage;
+}
+
 }  // namespace mapbrowser

@@ -14,4 +14,8 @@ bool terminal_adds_carriage_returns(int fd);
 // The text with the CR of every CR LF taken out; other carriage returns stay.
 std::string line_feeds_alone(std::string_view text);
 
+// The bytes as `fd` is to get them: each CR LF as the line feed alone where it adds its own
+// carriage returns (that text kept in `storage`), else the bytes as they are.
+std::string_view bytes_for_stream(int fd, std::string_view bytes, std::string& storage);
+
 }  // namespace mapbrowser

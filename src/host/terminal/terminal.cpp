@@ -141,10 +141,7 @@ void Terminal::write_while_ending(std::string_view bytes) {
     return;
   }
   std::string terminalBytes;
-  if (bytes.find('\r') != std::string_view::npos && terminal_adds_carriage_returns(output_)) {
-    terminalBytes = line_feeds_alone(bytes);
-    bytes = terminalBytes;
-  }
+  bytes = bytes_for_stream(output_, bytes, terminalBytes);
   while (!bytes.empty()) {
     const ssize_t written = ::write(endingOutput_, bytes.data(), bytes.size());
     if (written > 0) {
