@@ -188,8 +188,11 @@ TEST_F(BrowserTest, SizeOverflowStopsTheRun) {
   }
 }
 
+// 8 GB is a length whose low 32 bits are all 0. The files are sparse, but under wine a length
+// beyond the disk's free room is refused ("File too large", seen with 40 GB on a disk with 40 GB
+// free), so the sizes stay well within what a build machine has.
 TEST_F(BrowserTest, AMapLongerThan32BitsIsAnOverflow) {
-  for (const std::int64_t size : {(std::int64_t{4} << 30) + 2048, std::int64_t{40} << 30}) {
+  for (const std::int64_t size : {(std::int64_t{4} << 30) + 2048, std::int64_t{8} << 30}) {
     SCOPED_TRACE(size);
     BrowserSession one;
     one.write_sized_file("huge.map", size);  // sparse: costs no disk
