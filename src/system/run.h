@@ -18,6 +18,7 @@
 #include "system/channel_table.h"
 #include "system/command_starter.h"
 #include "system/environment.h"
+#include "system/folder_notes.h"
 #include "system/folder_view.h"
 
 namespace mapbrowser {
@@ -45,6 +46,8 @@ struct HostParts {
   FolderView* folder = nullptr;
   // What run_command starts the interpreter with.
   CommandStarter* starter = nullptr;
+  // Where the player's notes of this folder are kept; none kept when unset.
+  FolderNotes* notes = nullptr;
   const Environment* environment = nullptr;
   RunSettings settings;
 };
