@@ -1,8 +1,8 @@
 // The map browser: the scan of the map list into pages, the browser screen, the selection
 // cursor, the key loop with its launches, and the help and exit screens. It owns the parts that
-// the page has gained (row 24's details, the find line, the map view), which see the page only
-// through PageFace; all of the state lives here for the whole run, and its flow is one main loop
-// in run().
+// the page has gained (row 24's details, the map's text, the find line, the map view), which see
+// the page only through PageFace; all of the state lives here for the whole run, and its flow is
+// one main loop in run().
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 #include "browser/details_row.h"
 #include "browser/find_line.h"
 #include "browser/key_table.h"
+#include "browser/map_text.h"
 #include "browser/map_view.h"
 #include "browser/page_face.h"
 #include "console/keyboard.h"
@@ -133,6 +134,8 @@ class Browser : private PageFace {
 
   // The parts that the page has gained, each of which sees the page through PageFace.
   DetailsRow detailsRow;
+  // The text beside the highlighted map, read with its details.
+  MapText mapText;
   MapView mapView;
   FindLine findLine;
 };

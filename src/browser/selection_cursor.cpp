@@ -88,6 +88,8 @@ void Browser::read_selected_name() {
     fileSize = static_cast<Single>(length);
     read_map_details(map_channel, length);
     close_channel(run_, map_channel);
+  } else {
+    mapText.clear();
   }
   assign_text(selectedName, slotName.view());
   assign_text(slotName, "");
@@ -97,7 +99,9 @@ void Browser::read_map_details(int channel, std::uint32_t length) {
   const ReadBytesAt read_at = [this, channel](std::uint64_t offset, std::span<char> bytes) {
     return read_bytes_at(run_, channel, static_cast<std::int64_t>(offset), bytes);
   };
-  detailsRow.read(slotName.view(), real_file_name(run_, channel), length, read_at);
+  const std::string realName = real_file_name(run_, channel);
+  detailsRow.read(slotName.view(), realName, length, read_at);
+  mapText.read(*run_.folder, realName);
   mapView.read(length, detailsRow.counts(), read_at);
 }
 

@@ -56,6 +56,15 @@ class FolderView {
     static_cast<void>(extension);
     static_cast<void>(take);
   }
+
+  // The text file beside a map of the current directory that the folder holds as `mapHostName`:
+  // the same name with ".txt" for ".map", in any case, found in what the view keeps of the
+  // listing, opened for reading. Null when there is none that is a plain file of the folder and
+  // can be opened: never an error.
+  virtual OpenOutcome open_text_beside(std::string_view mapHostName) {
+    static_cast<void>(mapHostName);
+    return {};
+  }
 };
 
 }  // namespace mapbrowser

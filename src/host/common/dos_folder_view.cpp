@@ -8,6 +8,7 @@
 
 #include "console/error_codes.h"
 #include "host/common/dos_names.h"
+#include "host/common/text_beside.h"
 
 namespace mapbrowser {
 namespace {
@@ -335,6 +336,23 @@ void DosFolderView::for_each_listed_name(std::string_view extension, const Liste
   for (const DosEntry& entry : *entries) {
     take(entry.shortName, entry.hostName);
   }
+}
+
+OpenOutcome DosFolderView::open_text_beside(std::string_view mapHostName) {
+  std::string hostDirectory;
+  if (host_directory_of(std::string(1, drive) + ":" + currentDirectory_, hostDirectory) != 0) {
+    return {};
+  }
+  const KeptListing* const kept = listings_.kept(hostDirectory);
+  if (kept == nullptr) return {};
+  const std::vector<HostEntry>& entries = kept->host_entries();
+  const std::optional<std::size_t> text = find_text_beside(mapHostName, entries);
+  if (!text) return {};
+  const std::string& hostName = entries[*text].name;
+  // The host opens only a plain file of the folder: a FIFO, a device or a link out is refused.
+  OpenOutcome outcome = tree_->open_for_reading(hostDirectory + hostName);
+  if (outcome.file) outcome.hostName = hostName;
+  return outcome;
 }
 
 int DosFolderView::create_file(const std::string& hostDirectory, const std::string& hostName) {

@@ -98,6 +98,9 @@ class DosFolderView : public FolderView {
   void take_note(const FolderNote& note) { note_ = note; }
 
   void for_each_listed_name(std::string_view extension, const ListedName& take) override;
+  // From the listing kept of the current directory, which the map's open has just checked:
+  // never a read of the directory.
+  OpenOutcome open_text_beside(std::string_view mapHostName) override;
 
   // The changes that mapshell makes to the folder (host_tree.h), at host paths from the root or
   // within a host directory ("" or "sub/dir/"); each forgets the kept listings, but for a new

@@ -136,6 +136,46 @@ TEST_F(WindowsFolderViewTest, RefusalsAsTheFileServicesReportThem) {
   EXPECT_FALSE(missing->current_directory('C', directory));
 }
 
+TEST_F(WindowsFolderViewTest, TheTextBesideAMapIsFoundInTheListingTheMapsOpenKept) {
+  make_file("Caf\xC3\xA9 Royale.Map", "map");
+  make_file("CAF\xC3\x89 ROYALE.TXT", "wide");
+  make_file("held.map");
+  make_file("held.txt", "held");
+  make_file("dir.map");
+  fs::create_directory(root_ / L"dir.txt");
+  const auto folder = open_folder_view(root());
+  const HANDLE held = ::CreateFileW((root_ / L"held.txt").c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(folder->open_for_reading("C:\\HELD.MAP").file);
+  OpenOutcome text = folder->open_text_beside("Caf\xC3\xA9 Royale.Map");
+  ASSERT_TRUE(text.file);
+  EXPECT_EQ(text.hostName, "CAF\xC3\x89 ROYALE.TXT");
+  char buffer[16];
+  int error = 0;
+  EXPECT_EQ(text.file->read(buffer, sizeof buffer, error), 4);
+  EXPECT_EQ(text.file->close(), 0);
+  for (const char* map : {"held.map", "dir.map", "none.map"}) {
+    EXPECT_FALSE(folder->open_text_beside(map).file) << map;
+  }
+  ::CloseHandle(held);
+}
+
+TEST_F(WindowsFolderViewTest, OfCaseTwinsTheTextSpelledLikeTheMapIsTaken) {
+  const testing::TempFolder temporary("twins");
+  testing::write_file(temporary / "castle.map");
+  for (const char* name : {"CASTLE.TXT", "castle.txt"}) {
+    if (!testing::write_file_as_named(temporary / widen(name), name)) {
+      GTEST_SKIP() << "this folder cannot hold case twins";
+    }
+  }
+  const auto folder = open_folder_view(narrow(temporary.path().wstring()));
+  ASSERT_TRUE(folder->open_for_reading("C:\\CASTLE.MAP").file);
+  const OpenOutcome text = folder->open_text_beside("castle.map");
+  ASSERT_TRUE(text.file);
+  EXPECT_EQ(text.hostName, "castle.txt");
+}
+
 TEST_F(WindowsFolderViewTest, LinksAreNoPartOfTheView) {
   make_file("e1l1.map", "inside");
   const fs::path outside = root_.parent_path() / (root_.filename().wstring() + L"-outside");
