@@ -27,13 +27,16 @@ enum class KeyAction {
   restore_start,
   take_back,
   next_match,
+  open_text,
+  scroll_text,
+  close_text,
   next
 };
 struct KeyEffect {
   KeyKind kind;
   int code;
   KeyAction effect;
-  // Pages, slots or maps, for turn_page, the cursor's moves and next_match.
+  // Pages, slots, maps or rows, for turn_page, the cursor's moves, next_match and scroll_text.
   int step = 0;
   Next next = Next::show_page;  // where the loop goes on, for next and the page keys
 };
