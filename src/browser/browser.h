@@ -1,8 +1,8 @@
 // The map browser: the scan of the map list into pages, the browser screen, the selection
 // cursor, the key loop with its launches, and the help and exit screens. It owns the parts that
-// the page has gained (row 24's details, the map's text, the find line, the map view), which see
-// the page only through PageFace; all of the state lives here for the whole run, and its flow is
-// one main loop in run().
+// the page has gained (row 24's details, the map's text, the find line, the map view, the text
+// panel), which see the page only through PageFace; all of the state lives here for the whole
+// run, and its flow is one main loop in run().
 #pragma once
 
 #include <array>
@@ -17,6 +17,7 @@
 #include "browser/map_text.h"
 #include "browser/map_view.h"
 #include "browser/page_face.h"
+#include "browser/text_panel.h"
 #include "console/keyboard.h"
 #include "console/numbers.h"
 #include "console/text_screen.h"
@@ -66,6 +67,7 @@ class Browser : private PageFace {
   static const KeyMode page_mode;
   static const KeyMode view_mode;
   static const KeyMode find_mode;
+  static const KeyMode text_mode;
   const KeyMode& top_mode() const;
 
   // The one key loop: every key goes to the mode on top, until one ends the loop.
@@ -88,6 +90,13 @@ class Browser : private PageFace {
   // The find line over row 24: what it makes of a key that no row matches, and its drawing.
   void type_find_character();
   std::optional<Next> find_after_key(const KeyEffect* key);
+  // The text panel over the page or the map view: opened on the highlighted map's text, its
+  // picture taken away first; drawn after each key. T on a map without a text file leaves a
+  // note on row 24 instead, after the mode's own drawing of the key.
+  void open_text_panel();
+  void note_no_text(const KeyEffect* key);
+  void draw_text_panel();
+  std::optional<Next> text_after_key(const KeyEffect* key);
 
   // The page as the parts see it.
   std::size_t highlighted_map() const override;
@@ -138,6 +147,7 @@ class Browser : private PageFace {
   MapText mapText;
   MapView mapView;
   FindLine findLine;
+  TextPanel textPanel;
 };
 
 }  // namespace mapbrowser

@@ -40,7 +40,7 @@ inline constexpr std::string_view kilobytes = "KB   ";
 inline constexpr std::string_view find_label = "  Find: ";
 inline constexpr std::string_view no_map_matches = "no map matches";
 
-inline constexpr std::array<std::string_view, 13> help_lines = {
+inline constexpr std::array<std::string_view, 14> help_lines = {
     "  [PAGE DN/UP] = go to next/prev page",
     "    [HOME/END] = go to first/last page",
     "        [CRSR] = move around screen",
@@ -54,6 +54,7 @@ inline constexpr std::array<std::string_view, 13> help_lines = {
     "        [F3/V] = view the map from above; [F3/V], [ESC] or [ENTER] close it",
     "  [CRSR, PAGE] = in the view: go to another map; [P/M/E] play or edit it",
     "           [/] = find a map by name",
+    "           [T] = the map's text file; [T], [ESC] or [ENTER] close it",
 };
 inline constexpr std::string_view any_key = "any key to continue...";
 

@@ -1,7 +1,7 @@
 // The key loop and the launches: every key goes to the mode on top, the page's own keys among
 // them. On the page the paging keys turn pages, arrows move the cursor, F1 opens the help, F3
-// and V the map view, / the find line, Esc quits, Ctrl-L draws the screen again, and P, M and E
-// start the game or the editor on the selected map.
+// and V the map view, / the find line, T the text panel, Esc quits, Ctrl-L draws the screen again,
+// and P, M and E start the game or the editor on the selected map.
 #include <optional>
 #include <span>
 
@@ -41,6 +41,7 @@ constexpr KeyEffect page_keys[] = {
     {KeyKind::extended_key, scan::f3, KeyAction::open_view},
     {KeyKind::letter, 'v', KeyAction::open_view},
     {KeyKind::byte_key, '/', KeyAction::open_find},
+    {KeyKind::letter_on_a_name, 't', KeyAction::open_text},
 };
 
 // The interpreter looks the name up again in the folder as it is now. Opened once more just
@@ -89,8 +90,9 @@ Next Browser::key_loop() {
   }
 }
 
-std::optional<Next> Browser::page_after_key(const KeyEffect* /*key*/) {
+std::optional<Next> Browser::page_after_key(const KeyEffect* key) {
   if (update_cursor() == CursorMove::left_page) return Next::show_page;
+  note_no_text(key);
   return std::nullopt;
 }
 
@@ -131,6 +133,16 @@ std::optional<Next> Browser::apply_key(const KeyEffect& key) {
     case KeyAction::close_view:
       // The page is drawn again either way: the view over it, or the page alone.
       mapView.set_open(key.effect == KeyAction::open_view);
+      return key.next;
+    case KeyAction::open_text:
+      open_text_panel();
+      return std::nullopt;
+    case KeyAction::scroll_text:
+      textPanel.scroll(key.step);
+      return std::nullopt;
+    case KeyAction::close_text:
+      // The page is drawn again, and the map view over it when the panel was over the view.
+      textPanel.close();
       return key.next;
     case KeyAction::next:
       return key.next;

@@ -5,6 +5,7 @@
 namespace mapbrowser {
 
 const Browser::KeyMode& Browser::top_mode() const {
+  if (textPanel.is_open()) return text_mode;
   if (findLine.is_open()) return find_mode;
   return mapView.is_open() ? view_mode : page_mode;
 }
@@ -23,6 +24,9 @@ std::optional<Next> Browser::view_after_key(const KeyEffect* key) {
       (key->effect == KeyAction::cursor_row || key->effect == KeyAction::cursor_column)) {
     return Next::show_page;
   }
+  // Row 24's details come back after the note of a key before.
+  detailsRow.draw(screen_, on_a_name());
+  note_no_text(key);
   return std::nullopt;
 }
 
@@ -35,6 +39,31 @@ void Browser::type_find_character() {
 
 std::optional<Next> Browser::find_after_key(const KeyEffect* /*key*/) {
   findLine.draw(screen_, *this);
+  return std::nullopt;
+}
+
+const Browser::KeyMode Browser::text_mode{TextPanel::keys, false, &Browser::draw_text_panel,
+                                          nullptr, &Browser::text_after_key};
+
+void Browser::open_text_panel() {
+  if (!mapText.present()) return;
+  // The cells take the view's image's place, as the help panel's do.
+  screen_.hide_picture();
+  textPanel.open(mapText.cells(), mapText.file_name());
+}
+
+void Browser::note_no_text(const KeyEffect* key) {
+  if (key != nullptr && key->effect == KeyAction::open_text && !textPanel.is_open()) {
+    TextPanel::draw_no_text_note(screen_);
+  }
+}
+
+void Browser::draw_text_panel() {
+  textPanel.draw(screen_);
+}
+
+std::optional<Next> Browser::text_after_key(const KeyEffect* /*key*/) {
+  textPanel.draw(screen_);
   return std::nullopt;
 }
 

@@ -27,6 +27,7 @@ class MapView {
       {KeyKind::letter_on_a_name, 'p', KeyAction::next, 0, Next::play_map},
       {KeyKind::letter_on_a_name, 'm', KeyAction::next, 0, Next::play_without_monsters},
       {KeyKind::letter_on_a_name, 'e', KeyAction::next, 0, Next::edit_map},
+      {KeyKind::letter_on_a_name, 't', KeyAction::open_text},
   };
 
   bool is_open() const { return open_; }

@@ -313,6 +313,7 @@ TEST_F(BrowserTest, HelpPanelOverTheScreenClosedByAnyKey) {
       "        [F3/V] = view the map from above; [F3/V], [ESC] or [ENTER] close it",
       "  [CRSR, PAGE] = in the view: go to another map; [P/M/E] play or edit it",
       "           [/] = find a map by name",
+      "           [T] = the map's text file; [T], [ESC] or [ENTER] close it",
   };
   for (int row = 2; row <= 22; ++row) {
     const std::string expected = row - 2 < static_cast<int>(std::size(lines)) ? lines[row - 2] : "";
