@@ -20,6 +20,7 @@
 #include "measurement.h"
 #include "program_profiles.h"
 #include "report.h"
+#include "text_panel_figures.h"
 
 #ifndef MAPBROWSER_BINARY
 #define MAPBROWSER_BINARY "mapbrowser"
@@ -39,7 +40,7 @@ using namespace mapbrowser::bench;
 constexpr std::string_view usage =
     "usage: mapbrowser_bench [--browser PATH] [--rounds N] [--frames N] [--presses N]\n"
     "                        [--launches N] [--answer-delay MS] [--first-frames-only]\n"
-    "                        [--map-view-only] [--keep]\n"
+    "                        [--map-view-only] [--text-panel-only] [--keep]\n"
     "  --browser PATH     the mapbrowser to measure (default: the one built beside this)\n"
     "  --rounds N         measured rounds after the warm-up (default 3)\n"
     "  --frames N         first frames of each folder a round, each program's in turn\n"
@@ -50,6 +51,7 @@ constexpr std::string_view usage =
     "                     slow link (default 0: none)\n"
     "  --first-frames-only  only the first frames, of every program\n"
     "  --map-view-only    only the map view's key cost, of the browser\n"
+    "  --text-panel-only  only the text panel's key cost, of the browser\n"
     "  --keep             keep the generated folders and print where they are\n";
 
 struct Arguments {
@@ -61,6 +63,7 @@ struct Arguments {
   int answerDelay = 0;
   bool firstFramesOnly = false;
   bool mapViewOnly = false;
+  bool textPanelOnly = false;
   bool keep = false;
 };
 
@@ -84,6 +87,8 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       arguments.answerDelay = std::atoi(argv[++i]);
     } else if (argument == "--map-view-only") {
       arguments.mapViewOnly = true;
+    } else if (argument == "--text-panel-only") {
+      arguments.textPanelOnly = true;
     } else if (argument == "--keep") {
       arguments.keep = true;
     } else {
@@ -247,6 +252,21 @@ int main(int argc, char** argv) {
     if (!arguments.keep) fs::remove_all(root);
     return 0;
   }
+  if (arguments.textPanelOnly) {
+    make_text_panel_folder(root + "/text");
+    fs::create_directories(root + "/home");
+    print_machine(std::cout);
+    TextPanelFigures textPanel;
+    for (int round = 0; round <= arguments.rounds; ++round) {
+      TextPanelFigures measured = textPanel;
+      measure_text_panel(browser_profile(browser), root + "/text", root + "/home",
+                         arguments.presses, measured);
+      if (round > 0) textPanel = std::move(measured);  // the warm-up's presses are not kept
+    }
+    print_text_panel(std::cout, textPanel);
+    if (!arguments.keep) fs::remove_all(root);
+    return 0;
+  }
   const std::string mapshell =
       (fs::absolute(arguments.browser).parent_path() / "mapshell").string();
   std::vector<Contender> contenders;
@@ -284,6 +304,8 @@ int main(int argc, char** argv) {
   }
 
   std::vector<MapViewSeries> mapView = make_map_view_folders(root + "/view");
+  make_text_panel_folder(root + "/text");
+  TextPanelFigures textPanel;
 
   print_machine(std::cout);
   std::cout << "folders: " << many_maps << " maps with the keys, first frames on";
@@ -372,6 +394,8 @@ int main(int argc, char** argv) {
       if (!isBrowser) continue;
       measure_map_view(contender.profile, root + "/view", contender.home, arguments.presses,
                        mapView);
+      measure_text_panel(contender.profile, root + "/text", contender.home, arguments.presses,
+                         textPanel);
       if (arguments.launches > 0) contender.results.launches.push_back(std::move(launches));
       contender.results.findLine.push_back(std::move(find));
       // The interpreter's memory for the start's listing, where the folder is big.
@@ -412,7 +436,10 @@ int main(int argc, char** argv) {
   std::vector<ProgramResults> results;
   for (const Contender& contender : contenders) results.push_back(contender.results);
   print_report(std::cout, results, many_maps, arguments.presses);
-  if (!arguments.firstFramesOnly) print_map_view(std::cout, mapView);
+  if (!arguments.firstFramesOnly) {
+    print_map_view(std::cout, mapView);
+    print_text_panel(std::cout, textPanel);
+  }
 
   if (arguments.keep) {
     std::cout << "\nfolders kept in " << root << "\n";

@@ -1,37 +1,12 @@
 // Timing the find line's keys as the other keys are timed: from sending the key to its answer's
-// last byte, once the output has been quiet for a while.
+// last byte (answer_of).
 #include "find_figures.h"
 
 #include <exception>
-#include <functional>
 
 #include "process_figures.h"
 
 namespace mapbrowser::bench {
-namespace {
-
-constexpr Milliseconds settle{100};
-// A key whose screen does not change (Down on a text that only one map holds) sends nothing.
-constexpr Milliseconds no_answer{500};
-
-KeySample answer_of(PtySession& session, const std::function<void()>& key) {
-  const std::string before = session.screen_snapshot();
-  const std::size_t bytesBefore = session.bytes_received();
-  const auto sent = Clock::now();
-  key();
-  KeySample sample;
-  if (session.wait_until([&](const PtySession& s) { return s.bytes_received() > bytesBefore; },
-                         no_answer)) {
-    session.wait_idle(settle, Milliseconds(5000));
-    sample.milliseconds =
-        std::chrono::duration<double, std::milli>(session.last_output() - sent).count();
-  }
-  sample.bytes = session.bytes_received() - bytesBefore;
-  sample.screenChanged = session.screen_snapshot() != before;
-  return sample;
-}
-
-}  // namespace
 
 FindFigures measure_find_line(const ProgramProfile& browser, const MapFolder& folder,
                               const std::string& home, int targets) {

@@ -122,6 +122,24 @@ void warm_caches(const std::string& folder) {
 
 }  // namespace
 
+KeySample answer_of(PtySession& session, const std::function<void()>& key) {
+  constexpr Milliseconds settle{100};
+  constexpr Milliseconds no_answer{500};
+  const std::string before = session.screen_snapshot();
+  const std::size_t bytesBefore = session.bytes_received();
+  const auto sent = Clock::now();
+  key();
+  KeySample sample;
+  if (session.wait_until([&](const PtySession& s) { return s.bytes_received() > bytesBefore; },
+                         no_answer)) {
+    session.wait_idle(settle, Milliseconds(5000));
+    sample.milliseconds = milliseconds_between(sent, session.last_output());
+  }
+  sample.bytes = session.bytes_received() - bytesBefore;
+  sample.screenChanged = session.screen_snapshot() != before;
+  return sample;
+}
+
 RunFigures measure_run(const ProgramProfile& profile, const MapFolder& folder,
                        const std::string& home, const RunPlan& plan) {
   RunFigures figures;

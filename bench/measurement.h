@@ -2,6 +2,7 @@
 // memory, as the benchmark measures them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,11 @@ struct RunPlan {
   Milliseconds idle{3000};
   Milliseconds answerDelay{0};  // how late the terminal answers the program's questions
 };
+
+// Sends a key (`key` does it) and times its answer: from the sending to the last byte, once the
+// output has been quiet for 100 ms. A key whose screen does not change may send nothing: after
+// 500 ms without a byte its time is 0.
+KeySample answer_of(PtySession& session, const std::function<void()>& key);
 
 RunFigures measure_run(const ProgramProfile& profile, const MapFolder& folder,
                        const std::string& home, const RunPlan& plan);
