@@ -1,7 +1,8 @@
 // The map view's image on terminals that say they take one: the built browser in a
 // pseudo-terminal whose answers to the image query the test gives (libvterm itself takes no
 // images), the kitty and sixel output decoded back into pixels and compared with the drawing,
-// the image taken away when the view closes, and no query where images cannot or must not go.
+// the image taken away when the view closes or a panel covers it, and no query where images cannot
+// or must not go.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -137,6 +138,33 @@ TEST_F(MapViewImages, KittyImageOfTheDrawingTakenAwayOnClose) {
   // text, so its screen is no guide here.)
   mark = session.output().size();
   session.send("x");
+  ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
+    return testing::decode_kitty(std::string_view(s.output()).substr(mark)).width > 0;
+  }));
+  session.send(esc);
+  session.send(esc);
+  EXPECT_NE(session.wait_exit(), -1);
+}
+
+// The text panel over the view takes the image away, and the view it closes back to brings one.
+TEST_F(MapViewImages, TheTextPanelTakesTheImageAwayAndTheViewBringsItBack) {
+  folder.write("room.map", testing::drawn_map_file(room_drawing()));
+  folder.write("room.txt", "About the room\n");
+  PtySession session(options());
+  start(session, kitty_answers);
+  std::size_t mark = session.output().size();
+  session.send(f3);
+  ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
+    return testing::decode_kitty(std::string_view(s.output()).substr(mark)).width > 0;
+  })) << session.screen_text();
+  mark = session.output().size();
+  session.send("t");
+  ASSERT_TRUE(session.wait_until(
+      [](const PtySession& s) { return s.row_text(24).starts_with("  [T/ESC/ENTER] close"); }));
+  ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
+  EXPECT_NE(session.output().find(kitty_delete(2401), mark), std::string::npos);
+  mark = session.output().size();
+  session.send(esc);
   ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
     return testing::decode_kitty(std::string_view(s.output()).substr(mark)).width > 0;
   }));
