@@ -29,7 +29,12 @@ char glyph_cell(std::uint8_t code) {
 
 // Cells of the text up to `limit` bytes of it, decoded as UTF-8 or as the PC set.
 std::string decode(std::string_view bytes, bool utf8, std::size_t limit) {
-  bytes = bytes.substr(0, std::min(bytes.find(end_of_text), limit));
+  bytes = bytes.substr(0, bytes.find(end_of_text));
+  if (limit < bytes.size()) {
+    // A character is never cut in two: the cells up to a limit are the start of the whole's.
+    while (utf8 && limit > 0 && (static_cast<unsigned char>(bytes[limit]) & 0xC0) == 0x80) --limit;
+    bytes = bytes.substr(0, limit);
+  }
   if (utf8 && bytes.starts_with(byte_order_mark)) bytes.remove_prefix(byte_order_mark.size());
   std::string cells;
   cells.reserve(bytes.size());
@@ -114,7 +119,7 @@ std::optional<Field> field_of(std::string_view key) {
 
 // A value as row 24 shows it: a tab is a blank there, and a row holds no more.
 std::string value_of(std::string_view text) {
-  std::string value(trimmed(text).substr(0, author_value_limit));
+  std::string value(trimmed(trimmed(text).substr(0, author_value_limit)));
   for (char& cell : value) {
     if (cell == tab) cell = ' ';
   }

@@ -51,6 +51,14 @@ TEST(AuthorTextTest, LooksOnlyInTheFirstLinesAndBoundsTheValue) {
   EXPECT_EQ(parse_author_text(longLine + "\nTitle: Out").title, "");
   const AuthorText huge = parse_author_text("Title: " + std::string(500, 'T') + "\n");
   EXPECT_EQ(huge.title, std::string(author_value_limit, 'T'));
+  // Cut where a blank stands, the value is trimmed again.
+  const std::string cutAtABlank = std::string(author_value_limit - 1, 'T') + " x";
+  EXPECT_EQ(parse_author_text("Title: " + cutAtABlank).title, cutAtABlank.substr(0, 79));
+  // The first bytes end inside a character: it is left out, not shown as a "?".
+  const std::string before = "Title: caf";
+  const std::string lines(author_lines_limit - 1, '\n');
+  const std::string blanks(author_bytes_limit - 1 - before.size() - lines.size(), ' ');
+  EXPECT_EQ(parse_author_text(blanks + lines + before + "\xC3\xA9\n").title, "caf");
 }
 
 struct CellsCase {
