@@ -28,7 +28,10 @@ void DetailsRow::draw(TextScreen& screen, bool onAName) const {
     clear(screen);
     return;
   }
-  const std::string line = details_line(realName_, counts_);
+  const std::string line =
+      author_.title.empty()
+          ? details_line(realName_, counts_)
+          : titled_details_line(author_.title, author_.author, contents_text(counts_));
   // From the first character to the last, blanks between included, the text has one colour,
   // so that a move redraws only the characters that changed; the blanks around it stay as the
   // page's header left them.

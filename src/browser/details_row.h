@@ -1,6 +1,6 @@
-// Row 24's details of the highlighted map, right of the help hint: the name the folder holds it
-// under when the slot shows another, and its counts when it is a map. Read when the highlight
-// lands on a name, through the open that the size is taken from.
+// Row 24's details of the highlighted map, right of the help hint: the title its text names, or
+// else the name the folder holds it under when the slot shows another, and its counts when it is
+// a map. Read when the highlight lands on a name, through the open that the size is taken from.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "browser/author_text.h"
 #include "browser/map_header.h"
 #include "console/text_screen.h"
 
@@ -19,6 +20,9 @@ class DetailsRow {
   // folderName.
   void read(std::string_view slotText, std::string_view folderName, std::uint32_t length,
             const ReadBytesAt& readAt);
+  // The title and author that the map's text names, shown in place of the name; none: the
+  // name as ever.
+  void show_author(const AuthorText& author) { author_ = author; }
   // Straight into screen memory: the details, or blanks on an empty slot.
   void draw(TextScreen& screen, bool onAName) const;
   void clear(TextScreen& screen) const;
@@ -31,6 +35,7 @@ class DetailsRow {
   // Kept apart from the text store, whose room is the map list's.
   std::string realName_;
   std::optional<MapCounts> counts_;
+  AuthorText author_;
 };
 
 }  // namespace mapbrowser

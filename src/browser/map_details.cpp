@@ -61,13 +61,46 @@ std::string details_line(std::string_view name, const std::optional<MapCounts>& 
   return line;
 }
 
-std::string fitted_name(std::string_view name, std::size_t room) {
-  std::string shown = showable_name(name);
+namespace {
+
+std::string fitted_cells(std::string shown, std::size_t room) {
   if (shown.size() > room) {
     shown.resize(room > cut_mark.size() ? room - cut_mark.size() : 0);
     shown += std::string_view(cut_mark).substr(0, std::min(room, cut_mark.size()));
   }
   return shown;
+}
+
+}  // namespace
+
+std::string fitted_name(std::string_view name, std::size_t room) {
+  return fitted_cells(showable_name(name), room);
+}
+
+std::string titled_details_line(std::string_view title, std::string_view author,
+                                std::string_view contents) {
+  constexpr std::string_view parts_gap = "  ";
+  constexpr std::string_view by = " by ";
+  const std::size_t room = details_width - 2 * margin;
+  std::string named = fitted_cells(std::string(title), room);
+  if (!author.empty() && named.size() + by.size() + author.size() <= room) {
+    named += by;
+    named += author;
+  }
+  std::string shownContents;
+  for (std::string_view rest = contents; !rest.empty();) {
+    const std::size_t cut = rest.find(parts_gap);
+    const std::string_view part = rest.substr(0, cut);
+    const std::size_t joined = shownContents.empty() ? part.size() : parts_gap.size() + part.size();
+    if (named.size() + gap + shownContents.size() + joined > room) break;
+    if (!shownContents.empty()) shownContents += parts_gap;
+    shownContents += part;
+    rest.remove_prefix(cut == std::string_view::npos ? rest.size() : cut + parts_gap.size());
+  }
+  std::string line(details_width, ' ');
+  line.replace(margin, named.size(), named);
+  line.replace(details_width - margin - shownContents.size(), shownContents.size(), shownContents);
+  return line;
 }
 
 }  // namespace mapbrowser

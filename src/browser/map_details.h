@@ -35,4 +35,11 @@ std::string contents_text(const std::optional<MapCounts>& counts);
 // two blanks stay before the contents, which end one cell before the last.
 std::string details_line(std::string_view name, const std::optional<MapCounts>& counts);
 
+// The details_width cells of a map whose text names its title: the title (cells of the screen,
+// cut with "..." where the field ends) in place of the name, " by " and the author after it when
+// the whole of them fits, then of the contents' parts (the pieces of `contents` between two
+// blanks) as many from the first as fit, ending where the contents end on every row.
+std::string titled_details_line(std::string_view title, std::string_view author,
+                                std::string_view contents);
+
 }  // namespace mapbrowser

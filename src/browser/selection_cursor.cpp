@@ -102,6 +102,7 @@ void Browser::read_map_details(int channel, std::uint32_t length) {
   const std::string realName = real_file_name(run_, channel);
   detailsRow.read(slotName.view(), realName, length, read_at);
   mapText.read(*run_.folder, realName);
+  detailsRow.show_author(mapText.author());
   mapView.read(length, detailsRow.counts(), read_at);
 }
 

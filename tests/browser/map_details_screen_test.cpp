@@ -83,6 +83,34 @@ TEST_F(MapDetailsScreen, NamesAndCountsOfTheHighlightedMap) {
   EXPECT_EQ(screen_row_text(session.screens[rows.size() + 2], 24), hint + rows[rows.size() - 2]);
 }
 
+// A map whose text names its title shows the title in place of the name; without a text, or
+// with one that names none, the row is as ever.
+TEST_F(MapDetailsScreen, TheTitleAndAuthorOfTheMapsText) {
+  session.write_file("castle_of_doom_final.map", map_file({7, 214, 1380, 402}));
+  session.write_file("Castle_Of_Doom_Final.TXT", "Title: Doom Keep\r\nBy: Jo\r\n");
+  session.write_file("E1L1.MAP", map_file({7, 3, 12, 1}));
+  session.write_file("e1l1.txt", "A level without a title line.\n");
+  session.write_file("harbour.map", map_file({7, 3, 12, 1}));
+  session.write_file("harbour.txt", "Map name : Harbour at Night, the long way\n");
+  const std::vector<std::string> rows = {
+      "  Doom Keep by Jo    214 sectors  1,380 walls  402 sprites ",
+      "                             3 sectors  12 walls  1 sprite ",
+      "  Harbour at Night, the long way       3 sectors  12 walls ",
+  };
+  session.keys({keys::right, keys::right, keys::esc});
+  EXPECT_EQ(session.run(), 0);
+  ASSERT_EQ(session.screens.size(), rows.size());
+  std::vector<std::string> shown;
+  for (const std::string& screen : session.screens) {
+    shown.push_back(screen_row_text(screen, 24).substr(hint.size()));
+    expect_colours(screen);
+  }
+  std::sort(shown.begin(), shown.end());
+  std::vector<std::string> wanted = rows;
+  std::sort(wanted.begin(), wanted.end());
+  EXPECT_EQ(shown, wanted);
+}
+
 // A real name's characters that the PC set has are drawn as its bytes (é is 130, ♥ is 3), on
 // either system; "?" stands only for the others (the euro sign).
 TEST_F(MapDetailsScreen, RealNamesInThePcCharacterSet) {

@@ -105,5 +105,38 @@ TEST(MapDetails, TheFieldRightOfTheHelpHint) {
   }
 }
 
+// The title takes the name's place and comes first: the author only whole, then the counts
+// that still fit, from the first.
+TEST(MapDetails, TheFieldWithATitle) {
+  const std::string contents = "214 sectors  1,380 walls  402 sprites";
+  struct Case {
+    const char* what;
+    std::string title;
+    std::string author;
+    std::string contents;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"title, author and every count", "Keep", "Jo", contents,
+       " Keep by Jo" + std::string(9, ' ') + contents + " "},
+      {"the author before the last counts", "The Castle of Doom", "Jo Smith", contents,
+       " The Castle of Doom by Jo Smith  214 sectors  1,380 walls "},
+      {"a long author left out whole", "Keep", std::string(60, 'a'), contents,
+       " Keep" + std::string(15, ' ') + contents + " "},
+      {"the title fills the field, no counts", std::string(56, 't'), "Jo", contents,
+       " " + std::string(56, 't') + " "},
+      {"a title of 80 cells cut", std::string(80, 't'), "", contents,
+       " " + std::string(53, 't') + "... "},
+      {"no map: the note only whole", std::string(30, 't'), "", "not a map of version 7 or 8",
+       " " + std::string(30, 't') + std::string(26, ' ') + " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string line = titled_details_line(c.title, c.author, c.contents);
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(line.size(), 58u);
+  }
+}
+
 }  // namespace
 }  // namespace mapbrowser
