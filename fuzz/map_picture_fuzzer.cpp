@@ -2,10 +2,13 @@
 //
 // Reader, for any file and any counts (the header's when it is a map, else whatever its count
 // fields hold): at most three reads, none past the end nor larger than the largest table; walls
-// of wall inks only, between points of the file.
+// of wall inks only, between points of the file; rooms of closed loops of three points or more,
+// each wall in one loop at most (the tracing is bounded by the walls, whatever the sectors
+// claim), and one room at most holding the start.
 //
 // Rasteriser, on the map view's canvas and on one of a size made from the input: every wall
-// leaves some pixel of at least its ink, since the fit puts every wall point inside.
+// leaves some pixel of at least its ink, since the fit puts every wall point inside; floors
+// only of the scale's values.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -54,6 +57,23 @@ MapPicture check_reader(std::string_view file) {
   for (const PictureLine& wall : picture.walls) {
     if (wall.ink != Ink::solid_wall && wall.ink != Ink::two_sided_wall) fail("a wall's ink", file);
   }
+  std::size_t roomPoints = 0;
+  int startRooms = 0;
+  if (picture.rooms.size() > counts.sectors) fail("more rooms than sectors", file);
+  for (const PictureRoom& room : picture.rooms) {
+    if (room.loopEnds.empty() || room.loopEnds.back() != room.points.size()) {
+      fail("a room's loops that do not end with its points", file);
+    }
+    std::uint32_t begin = 0;
+    for (const std::uint32_t end : room.loopEnds) {
+      if (end < begin + 3) fail("a loop of fewer than three points", file);
+      begin = end;
+    }
+    roomPoints += room.points.size();
+    startRooms += room.holdsStart ? 1 : 0;
+  }
+  if (roomPoints > counts.walls) fail("a wall in more than one loop", file);
+  if (startRooms > 1) fail("more than one start room", file);
   return picture;
 }
 
@@ -62,7 +82,12 @@ void check_raster(const MapPicture& picture, int width, int height, std::string_
   rasterise(picture, canvas);
   Ink strongest = Ink::none;
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) strongest = std::max(strongest, canvas.at(x, y));
+    for (int x = 0; x < width; ++x) {
+      strongest = std::max(strongest, canvas.at(x, y));
+      const FloorShade floor = canvas.floor_at(x, y);
+      if (floor == start_room || (floor & 0x7F) > floor_top) fail("a floor off the scale", file);
+      if (floor != no_floor && picture.rooms.empty()) fail("a floor without rooms", file);
+    }
   }
   for (const PictureLine& wall : picture.walls) {
     if (strongest < wall.ink) fail("a wall that left no pixel", file);

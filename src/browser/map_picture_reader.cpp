@@ -1,8 +1,10 @@
-// The map picture reader: the header's start, then the wall and sprite tables as read.
+// The map picture reader: the header's start with the sector table, then the wall and sprite
+// tables as read; the rooms traced through the walls that each sector holds.
 #include "browser/map_picture_reader.h"
 
 #include <algorithm>
-#include <array>
+#include <numeric>
+#include <span>
 #include <vector>
 
 namespace mapbrowser {
@@ -17,6 +19,10 @@ constexpr std::uint64_t count_size = 2;
 std::uint16_t le16(const char* bytes) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) |
                                     static_cast<unsigned char>(bytes[1]) << 8);
+}
+
+std::int16_t signed16(const char* bytes) {
+  return static_cast<std::int16_t>(le16(bytes));
 }
 
 std::int32_t le32(const char* bytes) {
@@ -51,7 +57,7 @@ bool drawable(const std::vector<WallRecord>& walls, int index) {
   return point2 >= 0 && point2 < static_cast<int>(walls.size()) && point2 != index;
 }
 
-void add_walls(const std::vector<char>& table, MapPicture& picture) {
+std::vector<WallRecord> wall_records(const std::vector<char>& table) {
   std::vector<WallRecord> walls(table.size() / wall_record_size);
   for (std::size_t i = 0; i < walls.size(); ++i) {
     const char* record = table.data() + i * wall_record_size;
@@ -59,6 +65,10 @@ void add_walls(const std::vector<char>& table, MapPicture& picture) {
     const std::uint16_t otherSide = le16(record + 10);
     walls[i] = {point_at(record), le16(record + 8), otherSide == 0xFFFF ? -1 : int{otherSide}};
   }
+  return walls;
+}
+
+void add_walls(const std::vector<WallRecord>& walls, MapPicture& picture) {
   picture.walls.reserve(walls.size());
   for (int i = 0; i < static_cast<int>(walls.size()); ++i) {
     if (!drawable(walls, i)) continue;
@@ -74,17 +84,136 @@ void add_walls(const std::vector<char>& table, MapPicture& picture) {
   }
 }
 
+// A sector's walls, as indices of the wall table from `begin` to before `end`.
+struct SectorRecord {
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+  std::int32_t floorHeight = 0;
+};
+
+// Each sector's walls (its first wall and its wall count, both 16-bit and unsigned like the
+// walls' own indices), cut to the table and to the walls that no sector starting before it
+// took: a wall is followed once at most, whatever the sectors claim.
+std::vector<SectorRecord> sector_records(std::span<const char> table, std::size_t wallCount) {
+  const std::size_t count = table.size() / sector_record_size;
+  std::vector<SectorRecord> sectors(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const char* record = table.data() + i * sector_record_size;
+    const std::uint32_t first = le16(record);
+    const auto end = static_cast<std::uint32_t>(
+        std::min<std::size_t>(std::size_t{first} + le16(record + 2), wallCount));
+    sectors[i] = {first, std::max(first, end), le32(record + 8)};
+  }
+  std::vector<std::size_t> order(count);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return sectors[a].begin < sectors[b].begin;
+  });
+  std::uint32_t taken = 0;
+  for (const std::size_t i : order) {
+    SectorRecord& sector = sectors[i];
+    sector.begin = std::min(std::max(sector.begin, taken), sector.end);
+    taken = std::max(taken, sector.end);
+  }
+  return sectors;
+}
+
+// The room of a sector: each loop from a wall not yet followed, from wall to second wall until
+// it comes back to its first, leaves the sector or meets a followed wall; loops of fewer than
+// three walls enclose nothing and are left out.
+PictureRoom room_of(const SectorRecord& sector, const std::vector<WallRecord>& walls,
+                    std::vector<bool>& followed) {
+  PictureRoom room;
+  room.floorHeight = sector.floorHeight;
+  for (std::uint32_t first = sector.begin; first < sector.end; ++first) {
+    if (followed[first]) continue;
+    const std::size_t loopStart = room.points.size();
+    std::uint32_t wall = first;
+    for (;;) {
+      followed[wall] = true;
+      room.points.push_back(walls[wall].at);
+      const auto next = static_cast<std::uint32_t>(walls[wall].point2);
+      if (next == first || next < sector.begin || next >= sector.end || followed[next]) break;
+      wall = next;
+    }
+    if (room.points.size() - loopStart < 3) {
+      room.points.resize(loopStart);
+    } else {
+      room.loopEnds.push_back(static_cast<std::uint32_t>(room.points.size()));
+    }
+  }
+  return room;
+}
+
+// Whether a ray from `point` along +x crosses the room's loops an odd number of times.
+bool holds(const PictureRoom& room, MapPoint point) {
+  bool inside = false;
+  std::uint32_t begin = 0;
+  for (const std::uint32_t end : room.loopEnds) {
+    for (std::uint32_t i = begin; i < end; ++i) {
+      const MapPoint a = room.points[i];
+      const MapPoint b = room.points[i + 1 == end ? begin : i + 1];
+      if ((a.y > point.y) == (b.y > point.y)) continue;
+      const double across = a.x + static_cast<double>(point.y - a.y) *
+                                      (static_cast<double>(b.x) - a.x) /
+                                      (static_cast<double>(b.y) - a.y);
+      if (point.x < across) inside = !inside;
+    }
+    begin = end;
+  }
+  return inside;
+}
+
+void add_rooms(const std::vector<SectorRecord>& sectors, const std::vector<WallRecord>& walls,
+               int startSector, MapPicture& picture) {
+  std::vector<bool> followed(walls.size());
+  std::vector<std::size_t> sectorOfRoom;
+  for (std::size_t i = 0; i < sectors.size(); ++i) {
+    PictureRoom room = room_of(sectors[i], walls, followed);
+    if (room.loopEnds.empty()) continue;
+    picture.rooms.push_back(std::move(room));
+    sectorOfRoom.push_back(i);
+  }
+  if (!picture.start) return;
+  const MapPoint at = picture.start->at;
+  const auto own =
+      std::find(sectorOfRoom.begin(), sectorOfRoom.end(), static_cast<std::size_t>(startSector));
+  if (startSector >= 0 && own != sectorOfRoom.end()) {
+    PictureRoom& room = picture.rooms[static_cast<std::size_t>(own - sectorOfRoom.begin())];
+    if (holds(room, at)) {
+      room.holdsStart = true;
+      return;
+    }
+  }
+  for (PictureRoom& room : picture.rooms) {
+    if (holds(room, at)) {
+      room.holdsStart = true;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 MapPicture read_map_picture(std::uint64_t length, const MapCounts& counts,
                             const ReadBytesAt& read_at) {
   MapPicture picture;
-  std::array<char, header_size> head{};
-  if (length >= head.size() && read_at(0, head) == head.size()) {
+  // The header and the sector table that follows it in one read.
+  std::vector<char> head(std::min<std::uint64_t>(
+      length, header_size + std::uint64_t{counts.sectors} * sector_record_size));
+  head.resize(std::min(head.size(), head.empty() ? 0 : read_at(0, head)));
+  int startSector = -1;
+  std::span<const char> sectorTable;
+  if (head.size() >= header_size) {
     picture.start = PictureStart{point_at(head.data() + 4), le16(head.data() + 16)};
+    startSector = signed16(head.data() + 18);
+    sectorTable = std::span<const char>(head).subspan(header_size);
   }
   const std::uint64_t wallOffset = header_size + counts.sectors * sector_record_size + count_size;
-  add_walls(read_table(length, wallOffset, counts.walls, wall_record_size, read_at), picture);
+  const std::vector<WallRecord> walls =
+      wall_records(read_table(length, wallOffset, counts.walls, wall_record_size, read_at));
+  add_walls(walls, picture);
+  add_rooms(sector_records(sectorTable, walls.size()), walls, startSector, picture);
   const std::uint64_t spriteOffset = wallOffset + counts.walls * wall_record_size + count_size;
   const std::vector<char> sprites =
       read_table(length, spriteOffset, counts.sprites, sprite_record_size, read_at);

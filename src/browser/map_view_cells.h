@@ -21,12 +21,13 @@ struct ViewCell {
   bool operator==(const ViewCell&) const = default;
 };
 
-// The cell for two pixels. One pixel on black is the half block of its own colour. Otherwise
-// the upper half block shows the upper pixel in the foreground over
-// the lower one in the background; an attribute has no bright backgrounds, so a bright lower
-// pixel under a black or dark upper one takes the lower half block instead, and where neither
-// order can show both, the ink that covers the other fills the cell.
-ViewCell view_cell(Ink upper, Ink lower);
+// The cell for two pixels, each in its ink's colour or, where no ink is, its floor's. One pixel
+// on black is the half block of its own colour. Otherwise the upper half block shows the upper
+// pixel in the foreground over the lower one in the background; an attribute has no bright
+// backgrounds, so a bright lower pixel under a black or dark upper one takes the lower half
+// block instead, and where neither order can show both, the pixel that covers the other (an ink
+// covers a floor) fills the cell.
+ViewCell view_cell(CanvasPixel upper, CanvasPixel lower);
 
 // Draws the canvas (view_pixel_width x view_pixel_height) over the view's rows in screen memory.
 void draw_view_cells(const PixelCanvas& canvas, TextScreen& screen);

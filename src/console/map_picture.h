@@ -1,5 +1,6 @@
-// A map seen from above, as line segments and points in the map's own coordinates (y grows
-// down the screen): what the map view draws, in cells and, where a display can, as an image.
+// A map seen from above, as rooms, line segments and points in the map's own coordinates (y
+// grows down the screen): what the map view draws, in cells and, where a display can, as an
+// image.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,19 @@ struct PictureStart {
   bool operator==(const PictureStart&) const = default;
 };
 
+// A room's floor: the area inside its loops of walls, where a point lies inside when a ray from
+// it crosses the loops an odd number of times (a loop inside another is a hole: a pillar). Each
+// loop is its points in order, closed from its last point back to its first.
+struct PictureRoom {
+  std::vector<MapPoint> points;         // the loops one after another
+  std::vector<std::uint32_t> loopEnds;  // where each loop's points end
+  std::int32_t floorHeight = 0;         // the map's floor z: larger is lower
+  bool holdsStart = false;              // the start lies on this floor
+  bool operator==(const PictureRoom&) const = default;
+};
+
 struct MapPicture {
+  std::vector<PictureRoom> rooms;
   std::vector<PictureLine> walls;
   std::vector<MapPoint> sprites;
   std::optional<PictureStart> start;

@@ -1,5 +1,6 @@
-// The rasteriser: one fit from map coordinates to pixel centres, lines clipped to the canvas in
-// those coordinates (Liang-Barsky) and then stepped pixel by pixel between whole pixels.
+// The rasteriser: one fit from map coordinates to pixel centres, the rooms' floors filled in
+// those coordinates, lines clipped to the canvas in them (Liang-Barsky) and then stepped pixel
+// by pixel between whole pixels.
 #include "console/picture_raster.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+
+#include "console/room_fill.h"
 
 namespace mapbrowser {
 namespace {
@@ -142,12 +145,36 @@ void draw_start(PixelCanvas& canvas, const Fit& fit, const PictureStart& start) 
   draw_line(canvas, {x, y}, {x + length * std::cos(turn), y + length * std::sin(turn)}, Ink::start);
 }
 
+// Each room's floor in its place on the scale that the map's own lowest and highest floors span.
+void fill_rooms(PixelCanvas& canvas, const Fit& fit, const std::vector<PictureRoom>& rooms) {
+  if (rooms.empty()) return;
+  const auto [highest, lowest] = std::minmax_element(
+      rooms.begin(), rooms.end(),
+      [](const PictureRoom& a, const PictureRoom& b) { return a.floorHeight < b.floorHeight; });
+  std::vector<FillPoint> points;
+  for (const PictureRoom& room : rooms) {
+    points.clear();
+    for (const MapPoint& point : room.points) {
+      const PixelPoint at = fit(point);
+      points.push_back({at.x, at.y});
+    }
+    fill_loops(
+        canvas, points, room.loopEnds,
+        floor_shade(room.floorHeight, lowest->floorHeight, highest->floorHeight, room.holdsStart));
+  }
+}
+
 }  // namespace
 
 void PixelCanvas::put(int x, int y, Ink ink) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   Ink& pixel = pixels_[static_cast<std::size_t>(y) * width_ + x];
   pixel = std::max(pixel, ink);
+}
+
+void PixelCanvas::put_floor(int y, int fromX, int toX, FloorShade floor) {
+  const auto row = floors_.begin() + static_cast<std::ptrdiff_t>(index(0, y));
+  for (auto pixel = row + fromX; pixel <= row + toX; ++pixel) *pixel = std::max(*pixel, floor);
 }
 
 void rasterise(const MapPicture& picture, PixelCanvas& canvas) {
@@ -163,6 +190,7 @@ void rasterise(const MapPicture& picture, PixelCanvas& canvas) {
   }
   if (bounds.empty()) return;
   const Fit fit(bounds, canvas.width(), canvas.height());
+  fill_rooms(canvas, fit, picture.rooms);
   const int dotRadius = std::min(canvas.width(), canvas.height()) / 160;
   for (const MapPoint& sprite : picture.sprites) {
     draw_dot(canvas, fit(sprite), dotRadius, Ink::sprite);

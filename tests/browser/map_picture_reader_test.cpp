@@ -1,6 +1,6 @@
 // The map picture reader over map files made by the tests: what it takes from the header and
-// the tables, which walls it draws, and that a hostile file is read in three bounded reads and
-// gives only what is valid.
+// the tables, which walls it draws, the rooms it traces, and that a hostile file is read in
+// three bounded reads and gives only what is valid.
 #include "browser/map_picture_reader.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@ namespace {
 
 using testing::add_loop;
 using testing::drawn_map_file;
+using testing::DrawnSector;
 using testing::DrawnWall;
 using testing::MapDrawing;
 
@@ -133,6 +134,100 @@ TEST(MapPictureReader, WallsPastTheSignedRangeAreDrawn) {
       {{5, 6}, {1, 2}, Ink::solid_wall},
   };
   EXPECT_EQ(picture.walls, walls);
+}
+
+// Two rooms: the first with a pillar (its inner loop, a hole), the second lower, holding the
+// start though the header names the first.
+TEST(MapPictureReader, RoomsFromTheSectors) {
+  MapDrawing drawing;
+  drawing.start = {1500, 500};
+  drawing.startSector = 0;
+  add_loop(drawing.walls, {{0, 0}, {1024, 0}, {1024, 1024}, {0, 1024}});
+  add_loop(drawing.walls, {{256, 256}, {256, 512}, {512, 512}, {512, 256}});
+  add_loop(drawing.walls, {{1024, 0}, {2048, 0}, {2048, 1024}, {1024, 1024}});
+  drawing.sectorRecords = {{0, 8, -2048}, {8, 4, 4096}};
+  drawing.sprites = {{700, 700}};
+  const Outcome outcome = read_picture(drawn_map_file(drawing));
+  const std::vector<PictureRoom> rooms = {
+      {{{0, 0}, {1024, 0}, {1024, 1024}, {0, 1024}, {256, 256}, {256, 512}, {512, 512}, {512, 256}},
+       {4, 8},
+       -2048,
+       false},
+      {{{1024, 0}, {2048, 0}, {2048, 1024}, {1024, 1024}}, {4}, 4096, true},
+  };
+  EXPECT_EQ(outcome.picture.rooms, rooms);
+  EXPECT_EQ(outcome.picture.walls.size(), 12u);
+  // The header with the sectors, the walls, the sprites: still three reads.
+  ASSERT_EQ(outcome.reads.size(), 3u);
+  EXPECT_EQ(outcome.reads[0].size, 22u + 2 * 40);
+  // The header's own sector, when it holds the start, is the start's room.
+  drawing.start = {100, 100};
+  EXPECT_TRUE(read_picture(drawn_map_file(drawing)).picture.rooms[0].holdsStart);
+  drawing.start = {300, 300};  // on the pillar: in no room
+  for (const PictureRoom& room : read_picture(drawn_map_file(drawing)).picture.rooms) {
+    EXPECT_FALSE(room.holdsStart);
+  }
+}
+
+// Sector tables that do not hold: each room is what its walls give, as far as they hold, every
+// wall followed once at most. Wall i is at (10 i, i); each case gives each wall's second wall.
+TEST(MapPictureReader, HostileSectorsDrawnAsFarAsTheyHold) {
+  struct Case {
+    const char* name;
+    std::vector<int> point2;
+    std::vector<DrawnSector> sectors;
+    std::vector<std::vector<std::vector<int>>> rooms;  // each room's loops, as walls
+  };
+  const Case cases[] = {
+      {"walls past the table", {1, 2, 3, 0}, {{0, 9}}, {{{0, 1, 2, 3}}}},
+      {"a first wall past the table", {1, 2, 0}, {{3, 2}}, {}},
+      {"no walls", {1, 2, 0}, {{0, 0}}, {}},
+      {"a loop leading out of its sector", {1, 2, 3, 0}, {{0, 3}}, {{{0, 1, 2}}}},
+      {"a second wall past the table", {1, 2, 60000}, {{0, 3}}, {{{0, 1, 2}}}},
+      {"a loop that comes back to its second wall", {1, 2, 3, 1}, {{0, 4}}, {{{0, 1, 2, 3}}}},
+      {"loops of two walls or one enclose nothing", {1, 0, 2, 4, 5, 3}, {{0, 6}}, {{{3, 4, 5}}}},
+      {"two sectors claiming the same walls: the first takes them",
+       {1, 2, 0, 4, 5, 3},
+       {{0, 6}, {0, 6}, {3, 3}},
+       {{{0, 1, 2}, {3, 4, 5}}}},
+      {"overlapping sectors: the one starting first keeps what both claim",
+       {1, 2, 0, 4, 5, 3},
+       {{3, 3}, {0, 4}},
+       {{{0, 1, 2}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapDrawing drawing;
+    drawing.start = {-1, -1};
+    for (std::size_t i = 0; i < c.point2.size(); ++i) {
+      drawing.walls.push_back({static_cast<std::int32_t>(10 * i), static_cast<std::int32_t>(i),
+                               static_cast<std::int16_t>(c.point2[i])});
+    }
+    drawing.sectorRecords = c.sectors;
+    std::vector<PictureRoom> rooms;
+    for (const auto& loops : c.rooms) {
+      PictureRoom& room = rooms.emplace_back();
+      for (const std::vector<int>& loop : loops) {
+        for (const int wall : loop) room.points.push_back({10 * wall, wall});
+        room.loopEnds.push_back(static_cast<std::uint32_t>(room.points.size()));
+      }
+    }
+    EXPECT_EQ(read_picture(drawn_map_file(drawing)).picture.rooms, rooms);
+  }
+}
+
+// The largest tables, every sector claiming every wall in one loop: the loop is followed once.
+TEST(MapPictureReader, SectorsClaimingEveryWallAreBounded) {
+  MapDrawing drawing;
+  drawing.walls.resize(65'535);
+  for (std::size_t i = 0; i < drawing.walls.size(); ++i) {
+    drawing.walls[i] = {static_cast<std::int32_t>(i % 256), static_cast<std::int32_t>(i / 256),
+                        static_cast<std::int16_t>(static_cast<std::uint16_t>((i + 1) % 65'535))};
+  }
+  drawing.sectorRecords.assign(1'024, {0, 65'535, 0});
+  const MapPicture picture = read_picture(drawn_map_file(drawing)).picture;
+  ASSERT_EQ(picture.rooms.size(), 1u);
+  EXPECT_EQ(picture.rooms[0].points.size(), 65'535u);
 }
 
 // Counts that claim more records than the file holds: the reads stop at its end and only whole

@@ -14,10 +14,13 @@ using namespace pc_color;
 
 TEST(MapViewCells, TwoPixelsACell) {
   struct Case {
-    Ink upper;
-    Ink lower;
+    CanvasPixel upper;
+    CanvasPixel lower;
     ViewCell cell;
   };
+  constexpr FloorShade lowest = 1;
+  constexpr FloorShade middle = (1 + floor_top) / 2;
+  constexpr FloorShade highest = floor_top;
   const Case cases[] = {
       {Ink::none, Ink::none, {' ', attribute(light_grey, black)}},
       {Ink::solid_wall, Ink::solid_wall, {0xDB, attribute(white, black)}},
@@ -30,9 +33,21 @@ TEST(MapViewCells, TwoPixelsACell) {
       // Two bright colours: the one that covers the other fills the cell.
       {Ink::sprite, Ink::solid_wall, {0xDB, attribute(white, black)}},
       {Ink::start, Ink::sprite, {0xDB, attribute(yellow, black)}},
+      // Floors from dark to bright in colours a background can hold: a wall over one shows both.
+      {{Ink::none, lowest}, {Ink::none, lowest}, {0xDB, attribute(blue, black)}},
+      {{Ink::none, lowest}, Ink::none, {0xDF, attribute(blue, black)}},
+      {Ink::two_sided_wall, {Ink::none, middle}, {0xDF, attribute(red, cyan)}},
+      {{Ink::none, highest}, Ink::solid_wall, {0xDC, attribute(white, light_grey)}},
+      {{Ink::none, lowest}, {Ink::none, highest}, {0xDF, attribute(blue, light_grey)}},
+      {Ink::sprite, {Ink::none, middle}, {0xDF, attribute(dark_grey, cyan)}},
+      // The start's room is green at any height; the start drawn over it.
+      {{Ink::none, start_room + highest}, Ink::start, {0xDC, attribute(yellow, green)}},
+      {{Ink::none, start_room + lowest}, {Ink::none, lowest}, {0xDF, attribute(green, blue)}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.upper) * 10 + static_cast<int>(c.lower));
+    SCOPED_TRACE(::testing::Message()
+                 << static_cast<int>(c.upper.ink) << "/" << int{c.upper.floor} << " over "
+                 << static_cast<int>(c.lower.ink) << "/" << int{c.lower.floor});
     EXPECT_EQ(view_cell(c.upper, c.lower), c.cell);
   }
 }

@@ -38,9 +38,20 @@ std::string drawn_map_file(const MapDrawing& drawing) {
   put32(bytes, static_cast<std::uint32_t>(drawing.start.y));
   put32(bytes, 0x2000);  // z
   put16(bytes, drawing.angle);
-  put16(bytes, 0);  // the start sector
-  put16(bytes, drawing.sectors);
-  put_records(bytes, drawing.sectors, 40);
+  put16(bytes, static_cast<std::uint16_t>(drawing.startSector));
+  if (drawing.sectorRecords.empty()) {
+    put16(bytes, drawing.sectors);
+    put_records(bytes, drawing.sectors, 40);
+  } else {
+    put16(bytes, static_cast<std::uint16_t>(drawing.sectorRecords.size()));
+    for (const DrawnSector& sector : drawing.sectorRecords) {
+      put16(bytes, sector.firstWall);
+      put16(bytes, sector.wallCount);
+      put32(bytes, 0);  // the ceiling
+      put32(bytes, static_cast<std::uint32_t>(sector.floorHeight));
+      put_records(bytes, 1, 40 - 12);
+    }
+  }
   put16(bytes, static_cast<std::uint16_t>(drawing.walls.size()));
   for (const DrawnWall& wall : drawing.walls) {
     put32(bytes, static_cast<std::uint32_t>(wall.x));

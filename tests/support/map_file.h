@@ -31,11 +31,21 @@ struct DrawnPoint {
   std::int32_t x = 0;
   std::int32_t y = 0;
 };
+// A sector's record: its walls from the first, as many as it counts, and its floor's height
+// (larger is lower); the ceiling at 0.
+struct DrawnSector {
+  std::uint16_t firstWall = 0;
+  std::uint16_t wallCount = 0;
+  std::int32_t floorHeight = 0;
+};
 struct MapDrawing {
   std::uint32_t version = 7;
   DrawnPoint start;
   std::uint16_t angle = 0;
+  std::int16_t startSector = 0;
+  // As many sector records as `sectors` that hold no room, or these records when there are any.
   std::uint16_t sectors = 1;
+  std::vector<DrawnSector> sectorRecords;
   std::vector<DrawnWall> walls;
   std::vector<DrawnPoint> sprites;
 };

@@ -4,10 +4,12 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
 
+#include "console/floor_colours.h"
 #include "console/pc_colors.h"
 
 namespace mapbrowser {
@@ -15,6 +17,32 @@ namespace {
 
 constexpr std::size_t chunk_size = 4096;  // base64 bytes, a multiple of 4
 constexpr int ink_count = 5;
+// The sixel registers after the inks': the rooms' floors in eight steps, the start's room's in
+// three, sixteen in all.
+constexpr int room_steps = 8;
+constexpr int start_room_steps = 3;
+constexpr int register_count = ink_count + room_steps + start_room_steps;
+
+// The floor's step on its ramp: the step's register, and the level in its middle.
+int floor_register(FloorShade floor) {
+  const int level = (floor & 0x7F) - 1;
+  if (floor >= start_room) return ink_count + room_steps + level * start_room_steps / floor_top;
+  return ink_count + level * room_steps / floor_top;
+}
+
+std::uint32_t register_shade(int index) {
+  if (index < ink_count) return ink_shade(static_cast<Ink>(index));
+  const bool start = index >= ink_count + room_steps;
+  const int steps = start ? start_room_steps : room_steps;
+  const int step = index - ink_count - (start ? room_steps : 0);
+  const int level = 1 + ((2 * step + 1) * floor_top) / (2 * steps);
+  return floor_true_colour(static_cast<FloorShade>(level + (start ? start_room : 0)));
+}
+
+int sixel_register(CanvasPixel pixel) {
+  if (pixel.ink != Ink::none || pixel.floor == no_floor) return static_cast<int>(pixel.ink);
+  return floor_register(pixel.floor);
+}
 
 std::string base64(const unsigned char* data, std::size_t size) {
   static constexpr std::string_view digits =
@@ -51,11 +79,17 @@ std::uint32_t ink_shade(Ink ink) {
 }
 
 std::string kitty_image(const PixelCanvas& canvas, int id, int columns, int rows) {
+  std::array<std::uint32_t, 256> floorShades{};
+  for (std::size_t floor = 0; floor < floorShades.size(); ++floor) {
+    floorShades[floor] = floor_true_colour(static_cast<FloorShade>(floor));
+  }
   std::vector<unsigned char> pixels;
   pixels.reserve(static_cast<std::size_t>(canvas.width()) * canvas.height() * 3);
   for (int y = 0; y < canvas.height(); ++y) {
     for (int x = 0; x < canvas.width(); ++x) {
-      const std::uint32_t shade = ink_shade(canvas.at(x, y));
+      const Ink ink = canvas.at(x, y);
+      const std::uint32_t shade =
+          ink != Ink::none ? ink_shade(ink) : floorShades[canvas.floor_at(x, y)];
       pixels.push_back(static_cast<unsigned char>(shade >> 16));
       pixels.push_back(static_cast<unsigned char>(shade >> 8));
       pixels.push_back(static_cast<unsigned char>(shade));
@@ -93,33 +127,41 @@ std::string sixel_image(const PixelCanvas& canvas) {
   // canvas; every pixel of the canvas is painted in its own colour, black included.
   std::string out =
       "\x1bP0;1;0q\"1;1;" + std::to_string(canvas.width()) + ";" + std::to_string(canvas.height());
-  for (int ink = 0; ink < ink_count; ++ink) {
-    const std::uint32_t shade = ink_shade(static_cast<Ink>(ink));
+  // The inks' registers always, the floors' where the canvas has them.
+  std::array<bool, register_count> defined{};
+  std::fill_n(defined.begin(), ink_count, true);
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) defined[sixel_register(canvas.pixel(x, y))] = true;
+  }
+  for (int index = 0; index < register_count; ++index) {
+    if (!defined[index]) continue;
+    const std::uint32_t shade = register_shade(index);
     const auto percent = [](std::uint32_t channel) { return std::to_string(channel * 100 / 255); };
-    out += "#" + std::to_string(ink) + ";2;" + percent(shade >> 16 & 0xFF) + ";" +
+    out += "#" + std::to_string(index) + ";2;" + percent(shade >> 16 & 0xFF) + ";" +
            percent(shade >> 8 & 0xFF) + ";" + percent(shade & 0xFF);
   }
-  std::vector<std::array<unsigned char, ink_count>> band(static_cast<std::size_t>(canvas.width()));
+  std::vector<std::array<unsigned char, register_count>> band(
+      static_cast<std::size_t>(canvas.width()));
   for (int top = 0; top < canvas.height(); top += 6) {
     for (auto& bits : band) bits.fill(0);
-    std::array<bool, ink_count> used{};
+    std::array<bool, register_count> used{};
     for (int y = top; y < top + 6 && y < canvas.height(); ++y) {
       for (int x = 0; x < canvas.width(); ++x) {
-        const auto ink = static_cast<int>(canvas.at(x, y));
-        band[static_cast<std::size_t>(x)][ink] |= static_cast<unsigned char>(1 << (y - top));
-        used[ink] = true;
+        const int index = sixel_register(canvas.pixel(x, y));
+        band[static_cast<std::size_t>(x)][index] |= static_cast<unsigned char>(1 << (y - top));
+        used[index] = true;
       }
     }
     bool first = true;
-    for (int ink = 0; ink < ink_count; ++ink) {
-      if (!used[ink]) continue;
+    for (int index = 0; index < register_count; ++index) {
+      if (!used[index]) continue;
       if (!first) out += '$';
       first = false;
-      out += "#" + std::to_string(ink);
+      out += "#" + std::to_string(index);
       char run = 0;
       int count = 0;
       for (const auto& bits : band) {
-        const char sixel = static_cast<char>('?' + bits[ink]);
+        const char sixel = static_cast<char>('?' + bits[index]);
         if (sixel != run && count > 0) {
           put_run(out, run, count);
           count = 0;

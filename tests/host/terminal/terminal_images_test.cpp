@@ -1,10 +1,11 @@
 // The map view's images as a terminal would take them: the kitty and sixel sequences decoded
 // back into pixels and compared with the rasteriser's drawing, at sizes that do and do not fill
-// whole sixel bands.
+// whole sixel bands, the rooms' floors in their colours.
 #include "host/terminal/terminal_images.h"
 
 #include <gtest/gtest.h>
 
+#include "console/floor_colours.h"
 #include "support/terminal_image_decoding.h"
 
 namespace mapbrowser {
@@ -59,6 +60,55 @@ TEST(TerminalImages, SixelDecodesToTheDrawing) {
     ASSERT_EQ(image.height, height);
     EXPECT_EQ(inks_of(image), inks_of(canvas));
   }
+}
+
+// Three rooms under the walls, the start in the middle one: kitty carries each floor's true
+// colour, sixel the colour of the floor's step, near it, in sixteen registers at most.
+TEST(TerminalImages, FloorsInTheirColours) {
+  MapPicture picture;
+  for (int i = 0; i < 3; ++i) {
+    const std::int32_t left = i * 1024;
+    PictureRoom room;
+    room.points = {{left, 0}, {left + 1024, 0}, {left + 1024, 1024}, {left, 1024}};
+    room.loopEnds = {4};
+    room.floorHeight = (i - 1) * 4096;
+    room.holdsStart = i == 1;
+    for (int k = 0; k < 4; ++k) picture.walls.push_back({room.points[k], room.points[(k + 1) % 4]});
+    picture.rooms.push_back(room);
+  }
+  picture.start = PictureStart{{1536, 512}, 0};
+  PixelCanvas canvas(93, 41);
+  rasterise(picture, canvas);
+  const auto expected = [&](int x, int y) {
+    const Ink ink = canvas.at(x, y);
+    return static_cast<std::int32_t>(ink != Ink::none ? ink_shade(ink)
+                                                      : floor_true_colour(canvas.floor_at(x, y)));
+  };
+  const testing::DecodedImage kitty = decode_kitty(kitty_image(canvas, 1, 80, 21));
+  const std::string sixel = sixel_image(canvas);
+  const testing::DecodedImage sixels = decode_sixel(sixel);
+  ASSERT_EQ(kitty.width, 93);
+  ASSERT_EQ(sixels.width, 93);
+  int floors = 0;
+  int kittyWrong = 0;
+  int sixelFar = 0;
+  for (int y = 0; y < 41; ++y) {
+    for (int x = 0; x < 93; ++x) {
+      floors += canvas.floor_at(x, y) != no_floor ? 1 : 0;
+      kittyWrong += kitty.at(x, y) != expected(x, y) ? 1 : 0;
+      for (const int shift : {16, 8, 0}) {
+        const int d = (sixels.at(x, y) >> shift & 0xFF) - (expected(x, y) >> shift & 0xFF);
+        sixelFar += d > 40 || d < -40 ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(floors, 93 * 41 / 2);
+  EXPECT_EQ(kittyWrong, 0);
+  EXPECT_EQ(sixelFar, 0);
+  int registers = 0;
+  for (std::size_t at = 0; (at = sixel.find(";2;", at)) != std::string::npos; ++at) ++registers;
+  EXPECT_LE(registers, 16);
+  EXPECT_GT(registers, 5 + 2);
 }
 
 }  // namespace
