@@ -106,8 +106,10 @@ std::vector<SectorRecord> sector_records(std::span<const char> table, std::size_
   }
   std::vector<std::size_t> order(count);
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return sectors[a].begin < sectors[b].begin;
+  // In the table's order where two start at one wall; not a stable sort, whose buffer's
+  // allocation fails quietly where the run must stop for want of memory.
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return sectors[a].begin != sectors[b].begin ? sectors[a].begin < sectors[b].begin : a < b;
   });
   std::uint32_t taken = 0;
   for (const std::size_t i : order) {

@@ -179,6 +179,48 @@ TEST_F(MapViewTerminal, TwoRoomsAndTheRedWallBetween) {
   EXPECT_NE(session.wait_exit(), -1);
 }
 
+// Three rooms in a row at three floor heights, the start in the middle one: each room's cells
+// filled in its floor's colour (the highest light grey, the lowest blue, the start's room green),
+// the walls white over them.
+TEST_F(MapViewTerminal, RoomsFilledByTheirFloors) {
+  MapDrawing rooms;
+  for (const std::int32_t left : {0, 4096, 8192}) {
+    add_loop(rooms.walls, {{left, 0}, {left + 4096, 0}, {left + 4096, 4096}, {left, 4096}});
+  }
+  rooms.sectorRecords = {{0, 4, -4096}, {4, 4, 0}, {8, 4, 4096}};
+  rooms.start = {6144, 3072};
+  rooms.startSector = 1;
+  folder.write("rooms.map", drawn_map_file(rooms));
+  PtySession session(options());
+  ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
+  session.send(f3);
+  ASSERT_TRUE(session.wait_until(view_shown)) << session.screen_text();
+  session.wait_idle();
+  // Fitted across the view's 80 pixel columns, the rooms' insides are about columns 2 to 26,
+  // 28 to 53 and 55 to 79, between walls on 1, 27, 54 and 80.
+  struct Filled {
+    int firstColumn;
+    int lastColumn;
+    int colour;
+  };
+  for (const Filled& room : {Filled{3, 25, 7}, Filled{29, 52, 2}, Filled{56, 78, 1}}) {
+    for (int column = room.firstColumn; column <= room.lastColumn; ++column) {
+      SCOPED_TRACE(column);
+      EXPECT_EQ(session.cell(12, column).glyph, full_block);
+      EXPECT_EQ(session.cell(12, column).foreground, room.colour);
+    }
+  }
+  for (const int column : {1, 80}) {
+    EXPECT_EQ(session.cell(12, column).glyph, full_block);
+    EXPECT_EQ(session.cell(12, column).foreground, 15);
+  }
+  session.send(esc);
+  ASSERT_TRUE(session.wait_until(
+      [](const PtySession& s) { return s.row_text(2).starts_with("ROOMS.MAP"); }));
+  session.send(esc);
+  EXPECT_NE(session.wait_exit(), -1);
+}
+
 // Files that are no map, or maps that lie: the note on row 24 or what is valid of the drawing,
 // and the browser goes on.
 TEST_F(MapViewTerminal, DamagedMapsGiveTheNote) {
