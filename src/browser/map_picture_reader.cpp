@@ -156,7 +156,8 @@ bool holds(const PictureRoom& room, MapPoint point) {
       const MapPoint a = room.points[i];
       const MapPoint b = room.points[i + 1 == end ? begin : i + 1];
       if ((a.y > point.y) == (b.y > point.y)) continue;
-      const double across = a.x + static_cast<double>(point.y - a.y) *
+      // In doubles: the differences of 32-bit coordinates take 33 bits.
+      const double across = a.x + (static_cast<double>(point.y) - a.y) *
                                       (static_cast<double>(b.x) - a.x) /
                                       (static_cast<double>(b.y) - a.y);
       if (point.x < across) inside = !inside;

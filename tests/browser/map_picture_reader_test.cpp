@@ -167,6 +167,14 @@ TEST(MapPictureReader, RoomsFromTheSectors) {
   for (const PictureRoom& room : read_picture(drawn_map_file(drawing)).picture.rooms) {
     EXPECT_FALSE(room.holdsStart);
   }
+  // A room across the whole 32-bit range holds a start near one of its corners.
+  constexpr std::int32_t low = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t high = std::numeric_limits<std::int32_t>::max();
+  MapDrawing vast;
+  add_loop(vast.walls, {{low, low}, {high, low}, {high, high}, {low, high}});
+  vast.sectorRecords = {{0, 4, 0}};
+  vast.start = {high - 1, low + 1};
+  EXPECT_TRUE(read_picture(drawn_map_file(vast)).picture.rooms.at(0).holdsStart);
 }
 
 // Sector tables that do not hold: each room is what its walls give, as far as they hold, every
