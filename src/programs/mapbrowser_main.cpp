@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   using namespace mapbrowser;
   // Until the host's policy is in place, an end asked for from outside waits for it.
   hold_program_ends();
-  if (argc > 1) {
+  HostOptions options;
+  if (!arguments_ask_for_a_run(argc, argv, options)) {
     release_program_ends();
     const HostHelp help = host_help();
     return answer_arguments(argc, argv, help.text, MAPBROWSER_VERSION, help.switches);
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
 
   std::error_code error;
   const std::u8string current = std::filesystem::current_path(error).u8string();
-  const std::unique_ptr<Host> host = open_host(std::string(current.begin(), current.end()));
+  const std::unique_ptr<Host> host =
+      open_host(std::string(current.begin(), current.end()), options);
   if (!host) return 1;
   ShellInProcess ownInterpreter(*host->view);
   TextScreen screen(*host->display);

@@ -8,9 +8,11 @@
 namespace mapbrowser {
 namespace {
 
-constexpr std::string_view posix_usage = "usage: mapbrowser [-h | --help | -V | --version]\n";
+constexpr std::string_view posix_usage =
+    "usage: mapbrowser [-h | --help | -V | --version | --no-state]\n";
 constexpr std::string_view windows_usage =
-    "usage: mapbrowser [/? | -h | --help | -V | --version]\n";
+    "usage: mapbrowser [/? | -h | --help | -V | --version | --no-state]\n";
+constexpr std::string_view no_state_option = "--no-state";
 
 // With the host's part it fits a screen of 25 rows, the usage line still on it.
 constexpr std::string_view summary =
@@ -51,23 +53,35 @@ int close_standard_output() {
 
 }  // namespace
 
+bool arguments_ask_for_a_run(int argc, char** argv, HostOptions& options) {
+  for (int index = 1; index < argc; ++index) {
+    if (argv[index] != no_state_option) return false;
+    options.noState = true;
+  }
+  return true;
+}
+
 int answer_arguments(int argc, char** argv, std::string_view help, std::string_view version,
                      HelpSwitches switches) {
   const std::string_view usage = switches == HelpSwitches::windows ? windows_usage : posix_usage;
   // One question and nothing after it; the message names the first argument that does not fit.
+  const char* asked = nullptr;
   for (int index = 1; index < argc; ++index) {
     const std::string_view argument = argv[index];
+    if (argument == no_state_option) continue;
     if (question_of(argument, switches) == Question::none) {
       std::fprintf(stderr, "mapbrowser: unknown argument '%s'; %s", argv[index], usage.data());
       return 2;
     }
-    if (index > 1) {
+    if (asked != nullptr) {
       std::fprintf(stderr, "mapbrowser: unexpected argument '%s' after '%s'; %s", argv[index],
-                   argv[1], usage.data());
+                   asked, usage.data());
       return 2;
     }
+    asked = argv[index];
   }
-  if (question_of(argv[1], switches) == Question::show_help) {
+  if (asked == nullptr) return 2;
+  if (question_of(asked, switches) == Question::show_help) {
     std::fputs(usage.data(), stdout);
     std::fputs(summary.data(), stdout);
     std::fwrite(help.data(), 1, help.size(), stdout);

@@ -56,6 +56,12 @@ TEST(CommandLineArguments, QuestionsRefusalsAndWriteErrors) {
       {"--help extra", false, 2, "", "unknown argument 'extra'"},
       {"extra --help", false, 2, "", "unknown argument 'extra'"},
       {"-V -h", false, 2, "", "unexpected argument '-h' after '-V'"},
+      // The option of a run changes no answer.
+      {"--no-state --help", false, 0, "usage: mapbrowser", ""},
+      {"-V --no-state", false, 0, "mapbrowser 0.", ""},
+      {"--no-state extra", false, 2, "", "unknown argument 'extra'"},
+      {"--no-state -V --no-state -h", false, 2, "", "unexpected argument '-h' after '-V'"},
+      {"--no-states", false, 2, "", "unknown argument '--no-states'"},
       {"-hV", false, 2, "", "unknown argument '-hV'"},
       {"'/?'", false, 2, "", "unknown argument '/?'"},  // the Windows build's help switch
       {"--version", true, 1, "", "write error: No space left on device"},
@@ -82,7 +88,8 @@ TEST(CommandLineArguments, QuestionsRefusalsAndWriteErrors) {
 }
 
 // The help names every key of the browser, the map view's and the find line's included, each
-// at the start of a row of the key table or in the text about its mode; and it fits a screen.
+// at the start of a row of the key table or in the text about its mode, and how to keep no
+// notes; and it fits a screen.
 TEST(CommandLineArguments, HelpNamesEveryKey) {
   const testing::TempFolder folder("mapbrowser-arguments");
   const std::string answerFile = (folder / "answer").string();
@@ -94,7 +101,8 @@ TEST(CommandLineArguments, HelpNamesEveryKey) {
     EXPECT_NE(help.find(std::string("\n  ") + key + "  "), std::string::npos) << key << "\n"
                                                                               << help;
   }
-  const char* const keysInText[] = {"Ctrl-L", "Backspace", "Down and Up", "Enter"};
+  const char* const keysInText[] = {"Ctrl-L", "Backspace", "Down and Up", "Enter",
+                                    "--no-state", "MAPBROWSER_NO_STATE=1"};
   for (const char* key : keysInText) {
     EXPECT_NE(help.find(key), std::string::npos) << key << "\n" << help;
   }

@@ -39,7 +39,7 @@ void write_report(std::string_view bytes);
 
 // Everything a run of the browser takes from the host, open while this lives: the hold on the
 // folder, the display, and the parts it hands the run (the keyboard, the folder's view, the
-// process starter, the environment, and what it decides for the run).
+// process starter, the folder's notes, the environment, and what it decides for the run).
 class Host : public HostParts {
  public:
   virtual ~Host() = default;
@@ -49,8 +49,14 @@ class Host : public HostParts {
   DosFolderView* view = nullptr;
 };
 
+// What the command line decides for the host of a run.
+struct HostOptions {
+  // --no-state: no notes of the folder are read or written.
+  bool noState = false;
+};
+
 // Opens the host of a run in the folder; null, after saying why on standard error, where the
 // program cannot run (another browser holds the folder, a terminal that cannot show a screen).
-std::unique_ptr<Host> open_host(const std::string& folderPath);
+std::unique_ptr<Host> open_host(const std::string& folderPath, const HostOptions& options);
 
 }  // namespace mapbrowser

@@ -20,11 +20,11 @@ namespace {
 
 constexpr std::string_view help =
     "COMSPEC names the command interpreter; unset, mapbrowser uses its own mapshell.\n"
-    "\n"
-    "There is no break key: Ctrl-C, Ctrl-Break and Ctrl-Z do not stop it (Ctrl-C is\n"
-    "an ordinary key that does nothing), and Ctrl-L draws the screen again. Esc is\n"
-    "the way out; from outside, SIGTERM, SIGHUP or SIGINT (kill -INT from another\n"
-    "terminal) end the run and put the folder back.\n";
+    "Notes of each folder are kept in ~/.local/state/mapbrowser ($XDG_STATE_HOME);\n"
+    "--no-state, or MAPBROWSER_NO_STATE=1, reads and keeps none.\n"
+    "No break key: Ctrl-C, Ctrl-Break and Ctrl-Z do nothing, Ctrl-L draws the screen\n"
+    "again. Esc is the way out; from outside, SIGTERM, SIGHUP or SIGINT (kill -INT\n"
+    "from another terminal) end the run and put the folder back.\n";
 
 constexpr std::string_view needs_full_screen =
     "mapbrowser: needs a full-screen terminal, and TERM is %s\n"
@@ -56,7 +56,7 @@ void write_report(std::string_view bytes) {
   write_standard_output(bytes);
 }
 
-std::unique_ptr<Host> open_host(const std::string& folderPath) {
+std::unique_ptr<Host> open_host(const std::string& folderPath, const HostOptions& options) {
   const bool stdinIsTerminal = ::isatty(STDIN_FILENO) == 1;
   const bool stdoutIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   // A terminal that cannot move its cursor would show the screen as a stream of escapes. Keys
@@ -70,7 +70,7 @@ std::unique_ptr<Host> open_host(const std::string& folderPath) {
   }
 
   auto host = std::make_unique<TerminalHost>(folderPath);
-  if (!host->open_folder(std::make_unique<ProcessEnvironment>())) return nullptr;
+  if (!host->open_folder(std::make_unique<ProcessEnvironment>(), options)) return nullptr;
   host->devices = open_terminal_devices(stdinIsTerminal, capabilities);
   install_signal_policy();
   host->use_devices(*host->devices.display, *host->devices.keyboard);

@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::string_view help =
     "The commands run in mapshell.exe, found beside mapbrowser.exe, or in the\n"
-    "interpreter that MAPBROWSER_COMSPEC names.\n"
-    "\n"
+    "interpreter that MAPBROWSER_COMSPEC names. Notes of each folder are kept in\n"
+    "%LOCALAPPDATA%\\mapbrowser; --no-state, or MAPBROWSER_NO_STATE=1, keeps none.\n"
     "Ctrl-C typed on the browser's screen is an ordinary key that does nothing, and\n"
     "Ctrl-L draws the screen again. Esc is the way out; Ctrl-Break, a Ctrl-C while a\n"
     "game runs and closing the console window end the run and put the folder back.\n";
@@ -41,9 +41,11 @@ void write_report(std::string_view bytes) {
   windows::write_standard_output(bytes);
 }
 
-std::unique_ptr<Host> open_host(const std::string& folderPath) {
+std::unique_ptr<Host> open_host(const std::string& folderPath, const HostOptions& options) {
   auto host = std::make_unique<ConsoleHost>(folderPath);
-  if (!host->open_folder(std::make_unique<windows::StartupEnvironment>())) return nullptr;
+  if (!host->open_folder(std::make_unique<windows::StartupEnvironment>(), options)) {
+    return nullptr;
+  }
   host->session = windows::open_console_session();
   host->use_devices(*host->session.display, *host->session.keyboard);
   host->settings.defaultInterpreter = find_interpreter();
