@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -67,7 +68,8 @@ std::runtime_error system_error(const std::string& what) {
 }
 
 // The environment of the child, built before fork so that the child only calls exec.
-std::vector<std::string> child_environment(const PtyOptions& options) {
+std::vector<std::string> child_environment(const PtyOptions& options,
+                                           const std::string& stateFolder) {
   std::vector<std::pair<std::string, std::string>> additions = options.environment;
   std::vector<std::string> unset = options.unset;
   auto named = [&](std::string_view wanted) {
@@ -81,6 +83,11 @@ std::vector<std::string> child_environment(const PtyOptions& options) {
     additions.emplace_back("LC_CTYPE", "C.UTF-8");
   }
   if (!named("COLORTERM")) unset.emplace_back("COLORTERM");
+  if (!stateFolder.empty()) {
+    additions.emplace_back("XDG_STATE_HOME", stateFolder);
+  } else if (!named("XDG_STATE_HOME") && !named("MAPBROWSER_NO_STATE")) {
+    additions.emplace_back("MAPBROWSER_NO_STATE", "1");
+  }
   std::vector<std::string> result;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
@@ -91,6 +98,24 @@ std::vector<std::string> child_environment(const PtyOptions& options) {
   }
   for (const auto& [name, value] : additions) result.push_back(name + "=" + value);
   return result;
+}
+
+// A new folder for the state of the program run in a session, unless the options say where the
+// program keeps its state or that it keeps none; empty then, and when none can be made (the
+// program is then told to keep none).
+std::string session_state_folder(const PtyOptions& options) {
+  for (const std::string_view name : {"XDG_STATE_HOME", "MAPBROWSER_NO_STATE"}) {
+    if (std::any_of(options.environment.begin(), options.environment.end(),
+                    [name](const auto& entry) { return entry.first == name; }) ||
+        std::find(options.unset.begin(), options.unset.end(), name) != options.unset.end()) {
+      return {};
+    }
+  }
+  const char* temporary = std::getenv("TMPDIR");
+  std::string pattern = temporary != nullptr && *temporary == '/' ? temporary : "/tmp";
+  pattern += "/pty-session-state-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
 }
 
 // A name without a slash is looked up in PATH here, before fork, as a shell would; a name
@@ -169,7 +194,8 @@ PtySession::PtySession(const PtyOptions& options)
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  std::vector<std::string> environment = child_environment(options);
+  stateFolder_ = session_state_folder(options);
+  std::vector<std::string> environment = child_environment(options, stateFolder_);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -182,6 +208,7 @@ PtySession::PtySession(const PtyOptions& options)
     const std::runtime_error error = system_error("fork");
     ::close(master_);
     vterm_free(vterm_);
+    if (!stateFolder_.empty()) ::rmdir(stateFolder_.c_str());
     throw error;
   }
   if (pid_ == 0) {
@@ -238,6 +265,10 @@ PtySession::~PtySession() {
   }
   if (master_ >= 0) ::close(master_);
   if (vterm_ != nullptr) vterm_free(vterm_);
+  if (!stateFolder_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(stateFolder_, ignored);
+  }
 }
 
 void PtySession::output_callback(const char* bytes, std::size_t length, void* user) {

@@ -28,6 +28,9 @@ struct PtyOptions {
   // Added to (or replacing entries of) this process's environment. TERM is xterm-256color
   // unless given here; unless LC_ALL, LC_CTYPE or LANG is given or unset here, the character
   // set is UTF-8 (LC_CTYPE=C.UTF-8, an inherited LC_ALL dropped); COLORTERM only when given.
+  // Unless XDG_STATE_HOME or MAPBROWSER_NO_STATE is given or unset here, XDG_STATE_HOME is a
+  // new, empty folder of the session's own, removed with it: no program run here keeps its
+  // state in the user's own state folder, and each session starts as a first run.
   std::vector<std::pair<std::string, std::string>> environment;
   std::vector<std::string> unset;  // names taken out of this process's environment
   std::string workingDirectory;    // empty: this process's
@@ -163,6 +166,8 @@ class PtySession {
   static int property_callback(int property, void* value, void* user);
 
   int master_ = -1;
+  // The session's own state folder; empty when the options named one.
+  std::string stateFolder_;
   termios settingsAtStart_{};
   pid_t pid_ = -1;
   bool exited_ = false;

@@ -6,6 +6,10 @@
 #include <sys/wait.h>
 #include <termios.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace mapbrowser::testing {
 namespace {
 
@@ -130,6 +134,39 @@ TEST(PtySession, HangUpEndsTheProgram) {
   const int status = session.wait_exit();
   ASSERT_GE(status, 0);
   EXPECT_TRUE(WIFSIGNALED(status) || WIFEXITED(status));
+}
+
+// A program run in a session keeps its state in a folder of the session's own, gone with the
+// session, unless the test says where it goes or that none is kept.
+TEST(PtySession, TheProgramKeepsItsStateInAFolderOfTheSessionsOwn) {
+  std::string folder;
+  {
+    PtySession session(
+        shell("test -d \"$XDG_STATE_HOME\" && echo \"state:$XDG_STATE_HOME:\"; sleep 5"));
+    ASSERT_TRUE(session.wait_for_text("state:/")) << session.screen_text();
+    const std::string text = session.screen_text();
+    const std::size_t start = text.find("state:") + 6;
+    folder = text.substr(start, text.find(':', start) - start);
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << text;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<std::string> unset;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{{"XDG_STATE_HOME", "/given"}, {"MAPBROWSER_NO_STATE", ""}}, {}, "[/given][]"},
+      {{{"MAPBROWSER_NO_STATE", "1"}}, {"XDG_STATE_HOME"}, "[][1]"},
+      {{{"MAPBROWSER_NO_STATE", ""}}, {"XDG_STATE_HOME"}, "[][]"},
+  };
+  for (const Case& c : cases) {
+    PtyOptions options = shell("echo \"[$XDG_STATE_HOME][$MAPBROWSER_NO_STATE]\"; sleep 5");
+    options.environment = c.environment;
+    options.unset = c.unset;
+    PtySession session(options);
+    EXPECT_TRUE(session.wait_for_text(c.shown)) << c.shown << "\n" << session.screen_text();
+  }
 }
 
 }  // namespace
