@@ -80,8 +80,12 @@ void on_ending_signal(int signal, siginfo_t* info, void*) {
   // Ctrl-C or Ctrl-\ typed while the terminal was lent to a launch: meant for the launched
   // program. Nothing typed at the terminal ends the browser.
   if ((signal == SIGINT || signal == SIGQUIT) && info->si_code == SI_KERNEL) return;
-  // A write of the program's own to a pipe that nobody reads: the write fails instead.
-  if (signal == SIGPIPE && info->si_code == SI_USER && info->si_pid == ::getpid()) return;
+  // A write of the program's own to a pipe that nobody reads, or past the limit of a file's
+  // size (the notes' new file under ulimit -f): the write fails instead.
+  if ((signal == SIGPIPE || signal == SIGXFSZ) && info->si_code == SI_USER &&
+      info->si_pid == ::getpid()) {
+    return;
+  }
   note_stop_request(signal);
   wake_the_wait();
   errno = savedErrno;
