@@ -48,6 +48,8 @@ class Browser : private PageFace {
   CursorMove paint_cursor();
   void read_selected_name();
   void show_size();
+  // Row 24's details, right of the keys of the mode on top.
+  void draw_details();
   // The selected map's details and, while the view is open, its picture, from the open map
   // file of `length` bytes.
   void read_map_details(int channel, std::uint32_t length);

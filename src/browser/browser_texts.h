@@ -31,16 +31,18 @@ static_assert(eighty_spaces.size() == 80);
 inline constexpr std::string_view page_label = "  Page:";
 inline constexpr std::string_view maps_found_label = "Maps found:";
 inline constexpr std::string_view help_hint = "  Press [F1] for Help";
-// In the map view, in the help hint's place.
+// In the map view, in the help hint's place; over a map the keys that zoom and move the drawing
+// follow it, and the details make room for them.
 inline constexpr std::string_view view_keys_hint = "  [F3] back [F1] Help";
 static_assert(view_keys_hint.size() == help_hint.size());
+inline constexpr std::string_view view_zoom_keys = " [+-0 IJKL]";
 inline constexpr std::string_view size_dashes = "Size: -----       ";
 inline constexpr std::string_view size_label = "Size:";
 inline constexpr std::string_view kilobytes = "KB   ";
 inline constexpr std::string_view find_label = "  Find: ";
 inline constexpr std::string_view no_map_matches = "no map matches";
 
-inline constexpr std::array<std::string_view, 14> help_lines = {
+inline constexpr std::array<std::string_view, 15> help_lines = {
     "  [PAGE DN/UP] = go to next/prev page",
     "    [HOME/END] = go to first/last page",
     "        [CRSR] = move around screen",
@@ -55,6 +57,7 @@ inline constexpr std::array<std::string_view, 14> help_lines = {
     "  [CRSR, PAGE] = in the view: go to another map; [P/M/E] play or edit it",
     "           [/] = find a map by name",
     "           [T] = the map's text file; [T], [ESC] or [ENTER] close it",
+    " [+/-/0, IJKL] = in the view: zoom in/out, 0 whole map; move up/left/down/right",
 };
 inline constexpr std::string_view any_key = "any key to continue...";
 

@@ -23,15 +23,16 @@ void DetailsRow::read(std::string_view slotText, std::string_view folderName, st
   counts_ = read_map_counts(length, readAt);
 }
 
-void DetailsRow::draw(TextScreen& screen, bool onAName) const {
+void DetailsRow::draw(TextScreen& screen, bool onAName, int firstColumn) const {
   if (!onAName) {
     clear(screen);
     return;
   }
+  const auto width = static_cast<std::size_t>(screen_columns - firstColumn + 1);
   const std::string line =
       author_.title.empty()
-          ? details_line(realName_, counts_)
-          : titled_details_line(author_.title, author_.author, contents_text(counts_));
+          ? details_line(realName_, counts_, width)
+          : titled_details_line(author_.title, author_.author, contents_text(counts_), width);
   // From the first character to the last, blanks between included, the text has one colour,
   // so that a move redraws only the characters that changed; the blanks around it stay as the
   // page's header left them.
@@ -39,7 +40,7 @@ void DetailsRow::draw(TextScreen& screen, bool onAName) const {
   const std::size_t last = line.find_last_not_of(' ');
   for (std::size_t i = 0; i < line.size(); ++i) {
     const auto offset =
-        static_cast<std::uint16_t>(cell_offset(24, details_first_column + static_cast<int>(i)));
+        static_cast<std::uint16_t>(cell_offset(24, firstColumn + static_cast<int>(i)));
     screen.write_screen_byte(offset, static_cast<std::uint8_t>(line[i]));
     screen.write_screen_byte(offset + 1,
                              i >= first && i <= last ? details_attribute : status_blank);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "browser/author_text.h"
+#include "browser/map_details.h"
 #include "browser/map_header.h"
 #include "console/text_screen.h"
 
@@ -23,8 +24,9 @@ class DetailsRow {
   // The title and author that the map's text names, shown in place of the name; none: the
   // name as ever.
   void show_author(const AuthorText& author) { author_ = author; }
-  // Straight into screen memory: the details, or blanks on an empty slot.
-  void draw(TextScreen& screen, bool onAName) const;
+  // Straight into screen memory from `firstColumn` to the row's end: the details, or blanks on
+  // an empty slot.
+  void draw(TextScreen& screen, bool onAName, int firstColumn = details_first_column) const;
   void clear(TextScreen& screen) const;
 
   // Empty when the slot shows the name the folder holds.

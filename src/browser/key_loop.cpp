@@ -144,6 +144,16 @@ std::optional<Next> Browser::apply_key(const KeyEffect& key) {
       // The page is drawn again, and the map view over it when the panel was over the view.
       textPanel.close();
       return key.next;
+    case KeyAction::zoom_view:
+      mapView.zoom(key.step);
+      draw_map_view();
+      return std::nullopt;
+    case KeyAction::pan_across:
+    case KeyAction::pan_down:
+      mapView.pan(key.effect == KeyAction::pan_across ? key.step : 0,
+                  key.effect == KeyAction::pan_down ? key.step : 0);
+      draw_map_view();
+      return std::nullopt;
     case KeyAction::next:
       return key.next;
   }

@@ -14,7 +14,9 @@ const Browser::KeyMode Browser::view_mode{MapView::keys, true, &Browser::draw_ma
                                           &Browser::view_after_key};
 
 void Browser::draw_map_view() {
-  mapView.draw(screen_, on_a_name());
+  // The title the map's text names, else the map's name.
+  const std::string& title = mapText.author().title;
+  mapView.draw(screen_, on_a_name(), title.empty() ? showable_name(highlighted_name()) : title);
 }
 
 std::optional<Next> Browser::view_after_key(const KeyEffect* key) {
@@ -24,8 +26,9 @@ std::optional<Next> Browser::view_after_key(const KeyEffect* key) {
       (key->effect == KeyAction::cursor_row || key->effect == KeyAction::cursor_column)) {
     return Next::show_page;
   }
-  // Row 24's details come back after the note of a key before.
-  detailsRow.draw(screen_, on_a_name());
+  // Row 24's details and the view's keys come back after the note of a key before.
+  draw_details();
+  mapView.draw_keys(screen_, on_a_name());
   note_no_text(key);
   return std::nullopt;
 }

@@ -30,13 +30,17 @@ enum class KeyAction {
   open_text,
   scroll_text,
   close_text,
+  zoom_view,
+  pan_across,
+  pan_down,
   next
 };
 struct KeyEffect {
   KeyKind kind;
   int code;
   KeyAction effect;
-  // Pages, slots, maps or rows, for turn_page, the cursor's moves, next_match and scroll_text.
+  // Pages, slots, maps or rows, for turn_page, the cursor's moves, next_match and scroll_text;
+  // for zoom_view +1 closer, -1 farther and 0 the whole map; quarters of the view for the pans.
   int step = 0;
   Next next = Next::show_page;  // where the loop goes on, for next and the page keys
 };

@@ -50,18 +50,17 @@ std::string contents_text(const std::optional<MapCounts>& counts) {
          counted(counts->sprites, "sprite", "sprites");
 }
 
-std::string details_line(std::string_view name, const std::optional<MapCounts>& counts) {
+std::string details_line(std::string_view name, const std::optional<MapCounts>& counts,
+                         std::size_t width) {
   const std::string contents = contents_text(counts);
-  std::string line(details_width, ' ');
-  const std::size_t contentsStart = details_width - margin - contents.size();
+  std::string line(width, ' ');
+  const std::size_t contentsStart = width - margin - contents.size();
   line.replace(contentsStart, contents.size(), contents);
   if (name.empty()) return line;
   const std::string shown = fitted_name(name, contentsStart - gap - margin);
   line.replace(margin, shown.size(), shown);
   return line;
 }
-
-namespace {
 
 std::string fitted_cells(std::string shown, std::size_t room) {
   if (shown.size() > room) {
@@ -71,17 +70,15 @@ std::string fitted_cells(std::string shown, std::size_t room) {
   return shown;
 }
 
-}  // namespace
-
 std::string fitted_name(std::string_view name, std::size_t room) {
   return fitted_cells(showable_name(name), room);
 }
 
 std::string titled_details_line(std::string_view title, std::string_view author,
-                                std::string_view contents) {
+                                std::string_view contents, std::size_t width) {
   constexpr std::string_view parts_gap = "  ";
   constexpr std::string_view by = " by ";
-  const std::size_t room = details_width - 2 * margin;
+  const std::size_t room = width - 2 * margin;
   std::string named = fitted_cells(std::string(title), room);
   if (!author.empty() && named.size() + by.size() + author.size() <= room) {
     named += by;
@@ -97,9 +94,9 @@ std::string titled_details_line(std::string_view title, std::string_view author,
     shownContents += part;
     rest.remove_prefix(cut == std::string_view::npos ? rest.size() : cut + parts_gap.size());
   }
-  std::string line(details_width, ' ');
+  std::string line(width, ' ');
   line.replace(margin, named.size(), named);
-  line.replace(details_width - margin - shownContents.size(), shownContents.size(), shownContents);
+  line.replace(width - margin - shownContents.size(), shownContents.size(), shownContents);
   return line;
 }
 

@@ -27,19 +27,22 @@ std::string showable_name(std::string_view name);
 
 // The name as showable_name shows it, in at most `room` cells: cut with "..." when longer.
 std::string fitted_name(std::string_view name, std::size_t room);
+// Screen cells in at most `room` cells, cut with "..." as a name is.
+std::string fitted_cells(std::string cells, std::size_t room);
 
 // "214 sectors  1,380 walls  402 sprites", or the note for a file that is no such map.
 std::string contents_text(const std::optional<MapCounts>& counts);
 
-// The details_width cells: the name from the second one (empty: none), cut with "..." so that
-// two blanks stay before the contents, which end one cell before the last.
-std::string details_line(std::string_view name, const std::optional<MapCounts>& counts);
+// The `width` cells: the name from the second one (empty: none), cut with "..." so that two
+// blanks stay before the contents, which end one cell before the last.
+std::string details_line(std::string_view name, const std::optional<MapCounts>& counts,
+                         std::size_t width = details_width);
 
-// The details_width cells of a map whose text names its title: the title (cells of the screen,
+// The `width` cells of a map whose text names its title: the title (cells of the screen,
 // cut with "..." where the field ends) in place of the name, " by " and the author after it when
 // the whole of them fits, then of the contents' parts (the pieces of `contents` between two
 // blanks) as many from the first as fit, ending where the contents end on every row.
 std::string titled_details_line(std::string_view title, std::string_view author,
-                                std::string_view contents);
+                                std::string_view contents, std::size_t width = details_width);
 
 }  // namespace mapbrowser

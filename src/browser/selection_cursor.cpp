@@ -117,8 +117,15 @@ void Browser::show_size() {
     screen_.print_number(round_to_int16(fileSize / 1024));
     screen_.print_line(texts::kilobytes);
   }
-  detailsRow.draw(screen_, on_a_name());
+  draw_details();
   screen_.set_colors(pc_color::light_grey, pc_color::black);
+}
+
+void Browser::draw_details() {
+  // Over a map the view's keys are longer, and the details make room.
+  detailsRow.draw(
+      screen_, on_a_name(),
+      mapView.shows_drawing(on_a_name()) ? MapView::details_first_column : details_first_column);
 }
 
 }  // namespace mapbrowser

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "console/map_picture.h"
+#include "console/picture_frame.h"
 #include "console/screen_memory.h"
 
 namespace mapbrowser {
@@ -25,6 +26,14 @@ enum class Borrower { user_program, folder_work };
 
 // A set of the screen's rows: bit 0 is row 1.
 using ScreenRows = std::bitset<screen_rows>;
+
+// The rows that a drawing is fitted to, and the first of them that an image of it covers: the
+// rows above are left to the cells' text.
+struct PictureRows {
+  int first = 0;
+  int last = 0;
+  int imageFirst = 0;
+};
 
 class Display {
  public:
@@ -82,10 +91,11 @@ class Display {
   // program's writes, a garbled terminal).
   virtual void redraw() {}
 
-  // Lays this drawing over rows `firstRow` to `lastRow` from the next flush on, where the display
+  // Lays this drawing, in this frame, over its rows from the next flush on, where the display
   // can show images, at its own pixel size: the cells under it stay the screen's one picture and
   // show the same drawing everywhere else. Until hide_picture or the next show_picture.
-  virtual void show_picture(const MapPicture& /*picture*/, int /*firstRow*/, int /*lastRow*/) {}
+  virtual void show_picture(const MapPicture& /*picture*/, const PictureFrame& /*frame*/,
+                            const PictureRows& /*rows*/) {}
   // Takes the drawing away at the next flush, so that nothing of it stays over the cells.
   virtual void hide_picture() {}
 

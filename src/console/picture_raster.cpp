@@ -1,64 +1,17 @@
-// The rasteriser: one fit from map coordinates to pixel centres, the rooms' floors filled in
-// those coordinates, lines clipped to the canvas in them (Liang-Barsky) and then stepped pixel
+// The rasteriser: the frame's fit from map coordinates to pixel centres, the rooms' floors filled
+// in those coordinates, lines clipped to the canvas in them (Liang-Barsky) and then stepped pixel
 // by pixel between whole pixels.
 #include "console/picture_raster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <numbers>
 
 #include "console/room_fill.h"
 
 namespace mapbrowser {
 namespace {
-
-struct Bounds {
-  std::int64_t minX = std::numeric_limits<std::int64_t>::max();
-  std::int64_t minY = std::numeric_limits<std::int64_t>::max();
-  std::int64_t maxX = std::numeric_limits<std::int64_t>::min();
-  std::int64_t maxY = std::numeric_limits<std::int64_t>::min();
-  bool empty() const { return minX > maxX; }
-  void take(MapPoint point) {
-    minX = std::min<std::int64_t>(minX, point.x);
-    minY = std::min<std::int64_t>(minY, point.y);
-    maxX = std::max<std::int64_t>(maxX, point.x);
-    maxY = std::max<std::int64_t>(maxY, point.y);
-  }
-};
-
-struct PixelPoint {
-  double x = 0;
-  double y = 0;
-};
-
-// From map coordinates to pixel centres: 0 to width - 1 across, 0 to height - 1 down.
-class Fit {
- public:
-  Fit(const Bounds& bounds, int width, int height) : minX_(bounds.minX), minY_(bounds.minY) {
-    const auto spanX = static_cast<double>(bounds.maxX - bounds.minX);
-    const auto spanY = static_cast<double>(bounds.maxY - bounds.minY);
-    const double room = std::numeric_limits<double>::infinity();
-    const double across = spanX > 0 ? (width - 1) / spanX : room;
-    const double down = spanY > 0 ? (height - 1) / spanY : room;
-    scale_ = std::min(across, down);
-    if (scale_ == room) scale_ = 0;  // one point: it goes to the middle
-    offsetX_ = ((width - 1) - spanX * scale_) / 2;
-    offsetY_ = ((height - 1) - spanY * scale_) / 2;
-  }
-  PixelPoint operator()(MapPoint point) const {
-    return {offsetX_ + static_cast<double>(point.x - minX_) * scale_,
-            offsetY_ + static_cast<double>(point.y - minY_) * scale_};
-  }
-
- private:
-  std::int64_t minX_;
-  std::int64_t minY_;
-  double scale_ = 0;
-  double offsetX_ = 0;
-  double offsetY_ = 0;
-};
 
 // Cuts the line from `a` to `b` to the canvas's pixels, each reaching half a pixel around its
 // centre (so that a line the fit puts on an edge stays in, whatever the rounding); false when
@@ -131,7 +84,7 @@ void draw_dot(PixelCanvas& canvas, PixelPoint centre, int radius, Ink ink) {
   }
 }
 
-void draw_start(PixelCanvas& canvas, const Fit& fit, const PictureStart& start) {
+void draw_start(PixelCanvas& canvas, const PixelFit& fit, const PictureStart& start) {
   const PixelPoint at = fit(start.at);
   const double x = std::round(at.x);
   const double y = std::round(at.y);
@@ -146,7 +99,7 @@ void draw_start(PixelCanvas& canvas, const Fit& fit, const PictureStart& start) 
 }
 
 // Each room's floor in its place on the scale that the map's own lowest and highest floors span.
-void fill_rooms(PixelCanvas& canvas, const Fit& fit, const std::vector<PictureRoom>& rooms) {
+void fill_rooms(PixelCanvas& canvas, const PixelFit& fit, const std::vector<PictureRoom>& rooms) {
   if (rooms.empty()) return;
   const auto [highest, lowest] = std::minmax_element(
       rooms.begin(), rooms.end(),
@@ -177,19 +130,19 @@ void PixelCanvas::put_floor(int y, int fromX, int toX, FloorShade floor) {
   for (auto pixel = row + fromX; pixel <= row + toX; ++pixel) *pixel = std::max(*pixel, floor);
 }
 
-void rasterise(const MapPicture& picture, PixelCanvas& canvas) {
+void PixelCanvas::drop_top_rows(int rows) {
+  rows = std::clamp(rows, 0, height_);
+  const auto cut = static_cast<std::ptrdiff_t>(rows) * width_;
+  pixels_.erase(pixels_.begin(), pixels_.begin() + cut);
+  floors_.erase(floors_.begin(), floors_.begin() + cut);
+  height_ -= rows;
+}
+
+void rasterise(const MapPicture& picture, PixelCanvas& canvas, const PictureFrame& frame) {
   if (canvas.width() <= 0 || canvas.height() <= 0) return;
-  Bounds bounds;
-  for (const PictureLine& wall : picture.walls) {
-    bounds.take(wall.from);
-    bounds.take(wall.to);
-  }
-  if (bounds.empty()) {
-    if (picture.start) bounds.take(picture.start->at);
-    for (const MapPoint& sprite : picture.sprites) bounds.take(sprite);
-  }
-  if (bounds.empty()) return;
-  const Fit fit(bounds, canvas.width(), canvas.height());
+  const std::optional<PictureBounds> bounds = picture_bounds(picture);
+  if (!bounds) return;
+  const PixelFit fit(*bounds, frame, canvas.width(), canvas.height());
   fill_rooms(canvas, fit, picture.rooms);
   const int dotRadius = std::min(canvas.width(), canvas.height()) / 160;
   for (const MapPoint& sprite : picture.sprites) {

@@ -1,8 +1,8 @@
 // The map picture turned into pixels of a given size: fitted with its aspect kept (square
-// pixels) and centred, every line clipped to the pixels before it is stepped along and every
-// room filled row by row within them, so that the work is bounded by the pixels and the walls,
-// whatever the coordinates. The same for the screen's cells and for an image at a display's own
-// pixel size.
+// pixels) and centred, or a closer look as the view's frame says, every line clipped to the pixels
+// before it is stepped along and every room filled row by row within them, so that the work is
+// bounded by the pixels and the walls, whatever the coordinates. The same for the screen's cells
+// and for an image at a display's own pixel size.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 
 #include "console/floor_colours.h"
 #include "console/map_picture.h"
+#include "console/picture_frame.h"
 
 namespace mapbrowser {
 
@@ -39,6 +40,8 @@ class PixelCanvas {
   // Lays a floor under the pixels `fromX` to `toX` of row `y`, all inside the canvas; each
   // keeps the floor that covers the other.
   void put_floor(int y, int fromX, int toX, FloorShade floor);
+  // The canvas without its first `rows` rows, as many fewer high.
+  void drop_top_rows(int rows);
 
  private:
   std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
@@ -50,10 +53,11 @@ class PixelCanvas {
 };
 
 // Draws the picture into a blank canvas. The fit is made to the walls (to the start and the
-// sprites when there are no walls); whatever lies outside is clipped. Each room's floor is
+// sprites when there are no walls) and then taken closer as the frame says; whatever lies
+// outside is clipped. Each room's floor is
 // filled in its place on the scale of the map's own floors, the walls, the sprites and the start
 // drawn over the floors. The start is a small cross with a line in its direction, each sprite
 // one pixel.
-void rasterise(const MapPicture& picture, PixelCanvas& canvas);
+void rasterise(const MapPicture& picture, PixelCanvas& canvas, const PictureFrame& frame = {});
 
 }  // namespace mapbrowser

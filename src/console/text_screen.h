@@ -57,8 +57,8 @@ class TextScreen {
   void redraw() { display_.redraw(); }
   // A drawing that a display able to show images lays over these rows, until hide_picture or
   // clear_screen; the cells must hold the same drawing.
-  void show_picture(const MapPicture& picture, int firstRow, int lastRow) {
-    display_.show_picture(picture, firstRow, lastRow);
+  void show_picture(const MapPicture& picture, const PictureFrame& frame, const PictureRows& rows) {
+    display_.show_picture(picture, frame, rows);
   }
   void hide_picture() { display_.hide_picture(); }
   // False while the display cannot show the screen (the terminal is too small).

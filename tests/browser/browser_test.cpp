@@ -314,6 +314,7 @@ TEST_F(BrowserTest, HelpPanelOverTheScreenClosedByAnyKey) {
       "  [CRSR, PAGE] = in the view: go to another map; [P/M/E] play or edit it",
       "           [/] = find a map by name",
       "           [T] = the map's text file; [T], [ESC] or [ENTER] close it",
+      " [+/-/0, IJKL] = in the view: zoom in/out, 0 whole map; move up/left/down/right",
   };
   for (int row = 2; row <= 22; ++row) {
     const std::string expected = row - 2 < static_cast<int>(std::size(lines)) ? lines[row - 2] : "";

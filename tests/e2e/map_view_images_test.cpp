@@ -42,11 +42,14 @@ MapPicture room_picture() {
   return picture;
 }
 
-// The drawing at a canvas's size: by default the cells' pixel size the answers give, 8 x 16
-// pixels a cell, 80 x 21 cells.
-std::vector<int> expected_inks(int width = 80 * 8, int height = 21 * 16) {
-  PixelCanvas canvas(width, height);
-  rasterise(room_picture(), canvas);
+// The drawing of the view's 21 rows at `width` x `viewHeight` pixels (by default the cells'
+// pixel size the answers give, 8 x 16 pixels a cell), less its first row's pixels: the image
+// covers rows 3 to 22, under the title's row.
+std::vector<int> expected_inks(int width = 80 * 8, int viewHeight = 21 * 16,
+                               const PictureFrame& frame = {}) {
+  PixelCanvas canvas(width, viewHeight);
+  rasterise(room_picture(), canvas, frame);
+  canvas.drop_top_rows((viewHeight + 10) / 21);
   return testing::inks_of(canvas);
 }
 
@@ -108,11 +111,11 @@ TEST_F(MapViewImages, KittyImageOfTheDrawingTakenAwayOnClose) {
   const testing::DecodedImage image =
       testing::decode_kitty(std::string_view(session.output()).substr(mark));
   ASSERT_EQ(image.width, 640);
-  ASSERT_EQ(image.height, 336);
+  ASSERT_EQ(image.height, 320);
   EXPECT_EQ(testing::inks_of(image), expected_inks());
-  // Over the view's rows, from row 2.
+  // Over the view's rows below the title, from row 3.
   const std::string view_output = session.output().substr(mark);
-  EXPECT_NE(view_output.find("\x1b[2;1H\x1b_Ga=T"), std::string::npos);
+  EXPECT_NE(view_output.find("\x1b[3;1H\x1b_Ga=T"), std::string::npos);
   EXPECT_NE(view_output.find("a=q"), std::string::npos);
 
   mark = session.output().size();
@@ -186,7 +189,7 @@ TEST_F(MapViewImages, SixelImageOfTheDrawingAndTheCellsAfter) {
   const testing::DecodedImage image =
       testing::decode_sixel(std::string_view(session.output()).substr(mark));
   ASSERT_EQ(image.width, 640);
-  ASSERT_EQ(image.height, 336);
+  ASSERT_EQ(image.height, 320);
   EXPECT_EQ(testing::inks_of(image), expected_inks());
   // Closed: the page's cells are drawn again over the image's.
   session.send(esc);
@@ -250,12 +253,12 @@ TEST_F(MapViewImages, AChangeOfCellSizeMakesTheNextImageAtTheNewSize) {
       })) << session.screen_text();
       const testing::DecodedImage image = image_after(session, mark);
       ASSERT_EQ(image.width, 80 * font.cellWidth);
-      ASSERT_EQ(image.height, 21 * font.cellHeight);
-      EXPECT_EQ(testing::inks_of(image), expected_inks(image.width, image.height));
+      ASSERT_EQ(image.height, 20 * font.cellHeight);
+      EXPECT_EQ(testing::inks_of(image), expected_inks(image.width, 21 * font.cellHeight));
       // A kitty image is placed over the same cells; a sixel one stays within them, so the
       // screen keeps its title and status rows.
       if (kitty) {
-        EXPECT_NE(image.keys.find("c=80,r=21"), std::string::npos) << image.keys;
+        EXPECT_NE(image.keys.find("c=80,r=20"), std::string::npos) << image.keys;
       }
       ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
       EXPECT_TRUE(view_shown(session)) << session.screen_text();
@@ -277,8 +280,8 @@ TEST_F(MapViewImages, TheImageSizeComesFromTheTextAreaWithinBounds) {
     std::string answers;
     int windowWidth;
     int windowHeight;
-    int imageWidth;  // 0: no image
-    int imageHeight;
+    int imageWidth;   // 0: no image
+    int imageHeight;  // of the view's 21 rows, of which the image leaves out the title's
     bool rowsBelowAgain = false;  // the rows below the view drawn again after the image
   };
   // xterm -b 20 with an 8 x 16 font: 20 pixels of border on each side.
@@ -309,7 +312,7 @@ TEST_F(MapViewImages, TheImageSizeComesFromTheTextAreaWithinBounds) {
       })) << session.screen_text();
       const testing::DecodedImage image = image_after(session, mark);
       EXPECT_EQ(image.width, c.imageWidth);
-      EXPECT_EQ(image.height, c.imageHeight);
+      EXPECT_EQ(image.height, c.imageHeight - (c.imageHeight + 10) / 21);
       EXPECT_EQ(testing::inks_of(image), expected_inks(c.imageWidth, c.imageHeight));
       ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
       // The image's last string terminator ends the output's last string.
@@ -328,6 +331,49 @@ TEST_F(MapViewImages, TheImageSizeComesFromTheTextAreaWithinBounds) {
     EXPECT_EQ(folder.read("newboard.map"), "the editor's own");
     EXPECT_FALSE(folder.exists("newboard.qzv"));
     EXPECT_FALSE(folder.exists("dirlist.qzv"));
+  }
+}
+
+// Zoomed and moved, the image shows the part of the map that the cells show: the frame is the
+// cells' one, its moves in quarters of the cells' view.
+TEST_F(MapViewImages, TheImageFollowsTheZoomAndThePan) {
+  folder.write("room.map", testing::drawn_map_file(room_drawing()));
+  for (const bool kitty : {true, false}) {
+    SCOPED_TRACE(kitty ? "kitty" : "sixel");
+    PtySession session(options());
+    start(session, kitty ? kitty_answers : sixel_answers);
+    session.send(f3);
+    ASSERT_TRUE(
+        session.wait_until([](const PtySession& s) { return image_after(s, 0).width > 0; }));
+    ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
+    PictureFrame frame;
+    const PictureBounds bounds = *picture_bounds(room_picture());
+    struct Step {
+      const char* key;
+      void (*apply)(PictureFrame&, const PictureBounds&);
+    };
+    const Step steps[] = {
+        {"+", [](PictureFrame& f, const PictureBounds&) { f.zoom_in(); }},
+        {"l", [](PictureFrame& f, const PictureBounds& b) { f.pan(b, 1, 0, 80, 42); }},
+        {"i", [](PictureFrame& f, const PictureBounds& b) { f.pan(b, 0, -1, 80, 42); }},
+        {"0", [](PictureFrame& f, const PictureBounds&) { f.fit(); }},
+    };
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.key);
+      step.apply(frame, bounds);
+      const std::size_t mark = session.output().size();
+      session.send(step.key);
+      ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
+        return image_after(s, mark).width > 0;
+      })) << session.screen_text();
+      ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
+      const testing::DecodedImage image = image_after(session, mark);
+      ASSERT_EQ(image.height, 320);
+      EXPECT_EQ(testing::inks_of(image), expected_inks(640, 336, frame));
+    }
+    session.send(esc);
+    session.send(esc);
+    EXPECT_NE(session.wait_exit(), -1);
   }
 }
 

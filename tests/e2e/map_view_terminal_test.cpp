@@ -321,6 +321,43 @@ TEST_F(MapViewTerminal, FlipAcrossAPageBoundary) {
   EXPECT_NE(session.wait_exit(), -1);
 }
 
+// + takes the drawing closer about its middle, so that the square room's walls leave the view;
+// 0, and - as well, bring the fitted drawing back cell for cell.
+TEST_F(MapViewTerminal, ZoomInAndFitAgain) {
+  folder.write("room.map", drawn_map_file(square_room()));
+  PtySession session(options());
+  ASSERT_TRUE(session.wait_for_text("Maps found: 1")) << session.screen_text();
+  session.send(f3);
+  ASSERT_TRUE(session.wait_until(view_shown)) << session.screen_text();
+  ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
+  const auto drawing = [](const PtySession& s) {
+    std::string rows;
+    for (int row = 3; row <= 22; ++row) rows += s.row_text(row) + "\n";
+    return rows;
+  };
+  const std::string fitted = drawing(session);
+  EXPECT_EQ(session.cell(12, 20).glyph, full_block);
+  EXPECT_TRUE(session.row_text(24).starts_with(view_keys + " [+-0 IJKL]")) << session.row_text(24);
+  EXPECT_TRUE(session.row_text(2).starts_with(" room.map ")) << session.row_text(2);
+  for (const std::string& back : {std::string("0"), std::string("-")}) {
+    SCOPED_TRACE(back);
+    session.send("+");
+    ASSERT_TRUE(session.wait_until([&](const PtySession& s) { return drawing(s) != fitted; }))
+        << session.screen_text();
+    ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
+    // Twice as close about the middle: the walls 42 pixels apart would be 84, past the edges.
+    EXPECT_EQ(session.cell(12, 20).glyph, U' ');
+    EXPECT_EQ(session.cell(12, 61).glyph, U' ');
+    EXPECT_EQ(session.row_text(12).find_first_not_of(' '), std::string::npos);
+    session.send(back);
+    ASSERT_TRUE(session.wait_until([&](const PtySession& s) { return drawing(s) == fitted; }))
+        << session.screen_text();
+  }
+  session.send(esc);
+  session.send(esc);
+  EXPECT_NE(session.wait_exit(), -1);
+}
+
 // P from the view plays the map shown, and the view of that map is back after the game.
 TEST_F(MapViewTerminal, PlayFromTheView) {
   folder.write("a.map", map_of(3));

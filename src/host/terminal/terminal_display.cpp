@@ -152,7 +152,7 @@ void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cur
   if (!pendingImage_.empty()) {
     // Over the cells just drawn, from the first row's start; the image protocols leave the
     // cursor where the terminal likes, so it is placed again by the next frame.
-    frame_ += "\x1b[" + std::to_string(pictureFirstRow_) + ";1H";
+    frame_ += "\x1b[" + std::to_string(pictureRows_.imageFirst) + ";1H";
     frame_ += pendingImage_;
     if (cursor.visible)
       frame_ += "\x1b[" + std::to_string(cursor.row) + ";" + std::to_string(cursor.column) + "H";
@@ -164,7 +164,7 @@ void TerminalDisplay::flush(const ScreenMemory& memory, const DisplayCursor& cur
       // Text written over sixel pixels takes their place: the rows below the view are drawn
       // again, over whatever of the image reached them.
       ScreenRows below;
-      for (int row = pictureLastRow_ + 1; row <= screen_rows; ++row) below.set(row - 1);
+      for (int row = pictureRows_.last + 1; row <= screen_rows; ++row) below.set(row - 1);
       renderer_.forget_rows(below);
       renderer_.render(memory, cursor, frame_);
     }
@@ -183,13 +183,14 @@ void TerminalDisplay::flush_before_hand_over(const ScreenMemory& memory,
   frameHeld_ = false;
 }
 
-void TerminalDisplay::show_picture(const MapPicture& picture, int firstRow, int lastRow) {
+void TerminalDisplay::show_picture(const MapPicture& picture, const PictureFrame& frame,
+                                   const PictureRows& rows) {
   if (!imagesAllowed_ || !open_) return;
   find_image_support();
   if (imageKind_ == ImageKind::none) return;
   picture_ = picture;
-  pictureFirstRow_ = firstRow;
-  pictureLastRow_ = lastRow;
+  pictureFrame_ = frame;
+  pictureRows_ = rows;
   make_image();
   // No size to make it at any more: the image shown goes, and the cells show alone.
   if (pendingImage_.empty()) hideRequested_ = true;
@@ -223,16 +224,22 @@ void TerminalDisplay::make_image() {
     imageCells_ = image_cells(terminal_.ask_pixel_sizes(), terminal_.size());
   }
   if (!imageCells_) return;
-  const int rows = pictureLastRow_ - pictureFirstRow_ + 1;
+  const int rows = pictureRows_.last - pictureRows_.first + 1;
+  const int textRows = pictureRows_.imageFirst - pictureRows_.first;
   const bool kitty = imageKind_ == ImageKind::kitty;
   // A sixel image is drawn pixel for pixel from the cursor: at a cell size guessed from the
   // window, which may count a border, it reaches past the view's rows. A kitty image is scaled
   // into its cells by the terminal.
   imageMayOverflow_ = !kitty && imageCells_->fromWindow;
   const CanvasSize size = image_canvas(*imageCells_, screen_columns, rows, kitty);
+  // Drawn over all the rows, as the cells are, and the text rows' pixels cut off the top: the
+  // image shows what the cells under it show.
   PixelCanvas canvas(size.width, size.height);
-  rasterise(*picture_, canvas);
-  pendingImage_ = kitty ? kitty_image(canvas, image_id, screen_columns, rows) : sixel_image(canvas);
+  rasterise(*picture_, canvas, pictureFrame_);
+  canvas.drop_top_rows(
+      static_cast<int>((static_cast<long long>(size.height) * textRows + rows / 2) / rows));
+  pendingImage_ =
+      kitty ? kitty_image(canvas, image_id, screen_columns, rows - textRows) : sixel_image(canvas);
 }
 
 void TerminalDisplay::remove_image(std::string& out) {

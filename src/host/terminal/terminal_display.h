@@ -36,7 +36,8 @@ class TerminalDisplay : public Display {
   void set_folder_work_colours(std::optional<std::uint8_t> attribute) override {
     folderWorkColours_ = attribute;
   }
-  void show_picture(const MapPicture& picture, int firstRow, int lastRow) override;
+  void show_picture(const MapPicture& picture, const PictureFrame& frame,
+                    const PictureRows& rows) override;
   void hide_picture() override;
 
  private:
@@ -82,8 +83,8 @@ class TerminalDisplay : public Display {
   // The pending image may reach below the view's rows, into the status rows.
   bool imageMayOverflow_ = false;
   std::optional<MapPicture> picture_;
-  int pictureFirstRow_ = 0;
-  int pictureLastRow_ = 0;
+  PictureFrame pictureFrame_;
+  PictureRows pictureRows_;
   std::string pendingImage_;
   bool imageShown_ = false;
   bool hideRequested_ = false;
