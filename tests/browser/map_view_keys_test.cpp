@@ -44,6 +44,7 @@ TEST(MapViewKeys, ZoomPanAndFitOverTheDrawing) {
   BrowserSession session;
   session.write_file("room.map", room_map());
   session.write_file("stair.map", other_map());
+  session.write_file("room.txt", "A room with a pillar\r\nTitle: The Pillar Room\r\n");
   // The screen before each key: [1] is the view fitted, [k + 1] the screen after key k.
   const std::vector<std::string> presses = {f3,  "+", "-", "=",       "0",         "l",        "j",
                                             "k", "i", "+", "+",       keys::right, keys::left, "J",
@@ -87,12 +88,16 @@ TEST(MapViewKeys, ZoomPanAndFitOverTheDrawing) {
   EXPECT_EQ(glyph(s[2], 12, 20), ' ');
   EXPECT_NE(glyph(s[1], 8, 46), ' ');
   EXPECT_NE(glyph(s[2], 5, 52), ' ');
-  // The title over the drawing's first row, and the keys on row 24, while a map is drawn.
-  EXPECT_TRUE(screen_row_text(s[1], 2).starts_with(" room.map ")) << screen_row_text(s[1], 2);
+  // The title over the drawing's first row (the one the map's text names, else the map's name),
+  // and the keys on row 24, while a map is drawn.
+  EXPECT_TRUE(screen_row_text(s[1], 2).starts_with(" The Pillar Room "))
+      << screen_row_text(s[1], 2);
   EXPECT_TRUE(screen_row_text(s[12], 2).starts_with(" stair.map ")) << screen_row_text(s[12], 2);
-  EXPECT_TRUE(screen_row_text(s[1], 24).starts_with("  [F3] back [F1] Help [+-0 IJKL]"));
-  EXPECT_TRUE(screen_row_text(s[1], 24).ends_with("1 sector  8 walls  0 sprites "))
+  // Row 24: the view's keys, the details right of them.
+  EXPECT_TRUE(
+      screen_row_text(s[1], 24).starts_with("  [F3] back [F1] Help [+-0 IJKL] The Pillar Room "))
       << screen_row_text(s[1], 24);
+  EXPECT_TRUE(screen_row_text(s[1], 24).ends_with(" 1 sector  8 walls  0 sprites "));
 }
 
 // Over an empty slot there is nothing to zoom: the keys change nothing, and row 24 keeps its
