@@ -18,6 +18,7 @@
 #include "map_folder.h"
 #include "map_view_figures.h"
 #include "measurement.h"
+#include "notes_figures.h"
 #include "program_profiles.h"
 #include "report.h"
 #include "text_panel_figures.h"
@@ -40,7 +41,7 @@ using namespace mapbrowser::bench;
 constexpr std::string_view usage =
     "usage: mapbrowser_bench [--browser PATH] [--rounds N] [--frames N] [--presses N]\n"
     "                        [--launches N] [--answer-delay MS] [--first-frames-only]\n"
-    "                        [--map-view-only] [--text-panel-only] [--keep]\n"
+    "                        [--map-view-only] [--text-panel-only] [--notes-only] [--keep]\n"
     "  --browser PATH     the mapbrowser to measure (default: the one built beside this)\n"
     "  --rounds N         measured rounds after the warm-up (default 3)\n"
     "  --frames N         first frames of each folder a round, each program's in turn\n"
@@ -52,6 +53,7 @@ constexpr std::string_view usage =
     "  --first-frames-only  only the first frames, of every program\n"
     "  --map-view-only    only the map view's key cost, of the browser\n"
     "  --text-panel-only  only the text panel's key cost, of the browser\n"
+    "  --notes-only       only the first frame and memory with the player's notes, of the browser\n"
     "  --keep             keep the generated folders and print where they are\n";
 
 struct Arguments {
@@ -64,6 +66,7 @@ struct Arguments {
   bool firstFramesOnly = false;
   bool mapViewOnly = false;
   bool textPanelOnly = false;
+  bool notesOnly = false;
   bool keep = false;
 };
 
@@ -89,6 +92,8 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       arguments.mapViewOnly = true;
     } else if (argument == "--text-panel-only") {
       arguments.textPanelOnly = true;
+    } else if (argument == "--notes-only") {
+      arguments.notesOnly = true;
     } else if (argument == "--keep") {
       arguments.keep = true;
     } else {
@@ -267,6 +272,21 @@ int main(int argc, char** argv) {
     if (!arguments.keep) fs::remove_all(root);
     return 0;
   }
+  if (arguments.notesOnly) {
+    const NotesFolder notesFolder = make_notes_folder(root, find_maps);
+    fs::create_directories(root + "/home");
+    print_machine(std::cout);
+    NotesFigures notes;
+    for (int round = 0; round <= arguments.rounds; ++round) {
+      NotesFigures measured = notes;
+      measure_notes(browser_profile(browser), notesFolder, root + "/home", arguments.frames,
+                    measured);
+      if (round > 0) notes = std::move(measured);  // the warm-up's frames are not kept
+    }
+    print_notes(std::cout, notes, "3,548 long names");
+    if (!arguments.keep) fs::remove_all(root);
+    return 0;
+  }
   const std::string mapshell =
       (fs::absolute(arguments.browser).parent_path() / "mapshell").string();
   std::vector<Contender> contenders;
@@ -306,6 +326,8 @@ int main(int argc, char** argv) {
   std::vector<MapViewSeries> mapView = make_map_view_folders(root + "/view");
   make_text_panel_folder(root + "/text");
   TextPanelFigures textPanel;
+  const NotesFolder notesFolder = make_notes_folder(root, find_maps);
+  NotesFigures notes;
 
   print_machine(std::cout);
   std::cout << "folders: " << many_maps << " maps with the keys, first frames on";
@@ -396,6 +418,7 @@ int main(int argc, char** argv) {
                        mapView);
       measure_text_panel(contender.profile, root + "/text", contender.home, arguments.presses,
                          textPanel);
+      measure_notes(contender.profile, notesFolder, contender.home, arguments.frames, notes);
       if (arguments.launches > 0) contender.results.launches.push_back(std::move(launches));
       contender.results.findLine.push_back(std::move(find));
       // The interpreter's memory for the start's listing, where the folder is big.
@@ -439,6 +462,7 @@ int main(int argc, char** argv) {
   if (!arguments.firstFramesOnly) {
     print_map_view(std::cout, mapView);
     print_text_panel(std::cout, textPanel);
+    print_notes(std::cout, notes, "3,548 long names");
   }
 
   if (arguments.keep) {
