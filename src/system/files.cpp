@@ -265,6 +265,11 @@ void for_each_listed_name(Run& run, std::string_view extension,
   if (run.folder != nullptr) run.folder->for_each_listed_name(extension, take);
 }
 
+void for_each_listed_file(Run& run, std::string_view extension,
+                          const FolderView::ListedFile& take) {
+  if (run.folder != nullptr) run.folder->for_each_listed_file(extension, take);
+}
+
 void close_channel(Run& run, int channel) {
   if (!valid_number(channel) || !run.channels.channels[channel]) return;
   const int refused = discard_channel(run, channel);

@@ -31,6 +31,9 @@ std::string real_file_name(Run& run, int channel);
 // The folder's files of this extension under their 8.3 names and their real names, as listed
 // (FolderView::for_each_listed_name); nothing without a folder.
 void for_each_listed_name(Run& run, std::string_view extension, const FolderView::ListedName& take);
+// Their sizes and modification times (FolderView::for_each_listed_file); nothing without a
+// folder.
+void for_each_listed_file(Run& run, std::string_view extension, const FolderView::ListedFile& take);
 // A channel that is not open is ignored.
 void close_channel(Run& run, int channel);
 void close_all_channels(Run& run);

@@ -65,6 +65,17 @@ class FolderView {
     static_cast<void>(mapHostName);
     return {};
   }
+
+  // The size in bytes and the modification time (seconds since 1970) of each file that
+  // for_each_listed_name gives: from the same listing where it holds them, else by one look at
+  // each file's name, never by another read of the directory. A file that cannot be looked at
+  // any more is left out.
+  using ListedFile =
+      std::function<void(std::string_view shortName, std::int64_t size, std::int64_t modified)>;
+  virtual void for_each_listed_file(std::string_view extension, const ListedFile& take) {
+    static_cast<void>(extension);
+    static_cast<void>(take);
+  }
 };
 
 }  // namespace mapbrowser

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,6 +104,42 @@ inline void expect_shared_listing(DosFolderView& view) {
   for (std::string_view name : unlisted_names) {
     EXPECT_EQ(view.open_for_reading("C:\\" + upper_ascii(name)).error, 53) << name;
   }
+}
+
+// The time the table's n-th file is given by set_shared_times, in seconds since 1970.
+inline std::int64_t shared_time(std::size_t n) {
+  return 1'600'000'000 + static_cast<std::int64_t>(n) * 86'400;
+}
+
+// Gives each file of the table its own modification time.
+inline void set_shared_times(const std::filesystem::path& root) {
+  for (std::size_t i = 0; i < shared_listing.size(); ++i) {
+    if (shared_listing[i].isDirectory) continue;
+    const std::chrono::sys_seconds when{std::chrono::seconds(shared_time(i))};
+    std::filesystem::last_write_time(host_path(root, shared_listing[i].hostName),
+                                     std::chrono::file_clock::from_sys(when));
+  }
+}
+
+// After a file was opened, the listing gives each .MAP file of the table under its 8.3 name
+// with its size (each file holds its host name) and the time set_shared_times gave it.
+inline void expect_listed_files(DosFolderView& view) {
+  ASSERT_TRUE(view.open_for_reading("C:\\E1L1.MAP").file);
+  std::vector<std::string> got;
+  view.for_each_listed_file(
+      "MAP", [&got](std::string_view shortName, std::int64_t size, std::int64_t modified) {
+        got.push_back(std::string(shortName) + " " + std::to_string(size) + " " +
+                      std::to_string(modified));
+      });
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < shared_listing.size(); ++i) {
+    const ListedName& listed = shared_listing[i];
+    if (!listed.shortName.ends_with(".MAP")) continue;
+    expected.push_back(std::string(listed.shortName) + " " +
+                       std::to_string(listed.hostName.size()) + " " +
+                       std::to_string(shared_time(i)));
+  }
+  EXPECT_EQ(got, expected);
 }
 
 }  // namespace mapbrowser::testing_support

@@ -314,27 +314,46 @@ OpenOutcome DosFolderView::open_for_reading(std::string_view path) {
   return outcome;
 }
 
-void DosFolderView::for_each_listed_name(std::string_view extension, const ListedName& take) {
-  std::string hostDirectory;
+const std::vector<DosEntry>* DosFolderView::listed_entries(std::string_view extension,
+                                                           std::string& hostDirectory) {
   if (host_directory_of(std::string(1, drive) + ":" + currentDirectory_, hostDirectory) != 0) {
-    return;
+    return nullptr;
   }
   FirstListing* const first = listings_.first(hostDirectory);
-  if (first == nullptr) return;
+  if (first == nullptr) return nullptr;
   const std::string wanted = upper_ascii(extension);
   // Worked out already for the first listing, or else, while the directory holds the same
   // names, those of the listing kept now, which the highlighted map's lookups work out anyway:
   // they are the same, and need no room of their own.
-  const std::vector<DosEntry>* entries = nullptr;
   KeptListing* const kept = listings_.kept(hostDirectory);
   if (!first->has_extension_worked_out(wanted) && kept != nullptr &&
       first->same_names(kept->host_entries())) {
-    entries = &kept->entries_with_extension(wanted);
-  } else {
-    entries = &first->entries_with_extension(wanted);
+    return &kept->entries_with_extension(wanted);
   }
-  for (const DosEntry& entry : *entries) {
-    take(entry.shortName, entry.hostName);
+  return &first->entries_with_extension(wanted);
+}
+
+void DosFolderView::for_each_listed_name(std::string_view extension, const ListedName& take) {
+  std::string hostDirectory;
+  const std::vector<DosEntry>* const entries = listed_entries(extension, hostDirectory);
+  if (entries == nullptr) return;
+  for (const DosEntry& entry : *entries) take(entry.shortName, entry.hostName);
+}
+
+void DosFolderView::for_each_listed_file(std::string_view extension, const ListedFile& take) {
+  std::string hostDirectory;
+  const std::vector<DosEntry>* const entries = listed_entries(extension, hostDirectory);
+  if (entries == nullptr) return;
+  if (tree_->reads_give_details()) {
+    for (const DosEntry& entry : *entries) take(entry.shortName, entry.size, entry.modified);
+    return;
+  }
+  std::vector<HostEntry> looked;
+  looked.reserve(entries->size());
+  for (const DosEntry& entry : *entries) looked.push_back({.name = entry.hostName});
+  tree_->fill_in_details(hostDirectory, looked);
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    if (looked[i].size >= 0) take((*entries)[i].shortName, looked[i].size, looked[i].modified);
   }
 }
 

@@ -101,6 +101,7 @@ class DosFolderView : public FolderView {
   // From the listing kept of the current directory, which the map's open has just checked:
   // never a read of the directory.
   OpenOutcome open_text_beside(std::string_view mapHostName) override;
+  void for_each_listed_file(std::string_view extension, const ListedFile& take) override;
 
   // The changes that mapshell makes to the folder (host_tree.h), at host paths from the root or
   // within a host directory ("" or "sub/dir/"); each forgets the kept listings, but for a new
@@ -140,6 +141,10 @@ class DosFolderView : public FolderView {
   // The noted file as an entry of the root, when one look confirms that the listing could give
   // its name (folder_note.h).
   std::optional<DosEntry> noted_entry();
+  // The entries that for_each_listed_name gives, and their host directory; null when the view
+  // keeps no listing of the current directory.
+  const std::vector<DosEntry>* listed_entries(std::string_view extension,
+                                              std::string& hostDirectory);
   // Follows directory components from the root; returns 0 or 76.
   int descend(const std::vector<std::string_view>& components, std::string& hostDirectory);
 

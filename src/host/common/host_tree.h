@@ -56,6 +56,16 @@ class HostTree {
   // a dot. False when the directory cannot be read.
   virtual bool read_directory(const std::string& hostDirectory, bool withDetails,
                               std::vector<HostEntry>& entries) = 0;
+  // The size and modification time of these entries of a directory, looked up by name where a
+  // read of the directory left them out, never by reading the directory again. An entry that
+  // can no longer be looked at gets a size of -1. False when the directory cannot be reached.
+  virtual bool fill_in_details(const std::string& hostDirectory, std::vector<HostEntry>& entries) {
+    static_cast<void>(hostDirectory);
+    for (HostEntry& entry : entries) entry.size = -1;
+    return false;
+  }
+  // Whether every read of a directory fills the details in, asked for or not.
+  virtual bool reads_give_details() const { return false; }
   // False when the directory cannot be read.
   virtual bool directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) = 0;
 

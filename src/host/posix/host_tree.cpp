@@ -203,6 +203,30 @@ bool PosixHostTree::read_directory(const std::string& hostDirectory, bool withDe
   return true;
 }
 
+bool PosixHostTree::fill_in_details(const std::string& hostDirectory,
+                                    std::vector<HostEntry>& entries) {
+  const int dirFd =
+      hostDirectory.empty() ? rootFd_ : open_host(hostDirectory, O_RDONLY | O_DIRECTORY);
+  if (dirFd < 0) {
+    for (HostEntry& entry : entries) entry.size = -1;
+    return false;
+  }
+  for (HostEntry& entry : entries) {
+    // One look at the name itself; only a link is followed, beneath the root as ever.
+    struct stat status {};
+    bool regular = ::fstatat(dirFd, entry.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (regular && S_ISLNK(status.st_mode)) {
+      regular = kind_beneath(rootFd_, hostDirectory + entry.name, &status) == EntryKind::regular;
+    } else {
+      regular = regular && S_ISREG(status.st_mode);
+    }
+    entry.size = regular ? static_cast<std::int64_t>(status.st_size) : -1;
+    entry.modified = regular ? static_cast<std::int64_t>(status.st_mtime) : 0;
+  }
+  if (dirFd != rootFd_) ::close(dirFd);
+  return true;
+}
+
 bool PosixHostTree::directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) {
   struct stat status {};
   if (!directory_status(hostDirectory, status)) return false;

@@ -166,6 +166,8 @@ class WindowsHostTree : public HostTree {
 
   bool read_directory(const std::string& hostDirectory, bool withDetails,
                       std::vector<HostEntry>& entries) override;
+  // The search that reads a directory finds every entry's size and write time with it.
+  bool reads_give_details() const override { return true; }
   bool directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) override;
   OpenOutcome open_for_reading(const std::string& hostPath) override;
   int create_file(const std::string& hostPath) override {

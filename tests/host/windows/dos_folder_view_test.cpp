@@ -55,6 +55,13 @@ TEST_F(WindowsFolderViewTest, ListsTheFolderAsLinuxDoes) {
   testing_support::expect_shared_listing(*folder);
 }
 
+TEST_F(WindowsFolderViewTest, TheListingGivesTheFilesSizesAndTimes) {
+  testing_support::make_shared_folder(root_);
+  testing_support::set_shared_times(root_);
+  const auto folder = open_folder_view(root());
+  testing_support::expect_listed_files(*folder);
+}
+
 TEST_F(WindowsFolderViewTest, ARelativeRootIsTheFolderItNames) {
   make_file("e1l1.map", "here");
   const fs::path before = fs::current_path();
