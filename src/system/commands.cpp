@@ -77,12 +77,14 @@ int run_command(Run& run, std::string_view commandText, CommandKind kind) {
   return run_interpreter(run, commandText, kind).exitStatus;
 }
 
-void run_launch(Run& run, std::string_view commandText) {
+bool run_launch(Run& run, std::string_view commandText) {
   // What the interpreter said about a program it could not start stays readable until a key;
   // a program that ran, whatever it ended with, hands straight back.
   if (is_program_not_started(run_interpreter(run, commandText, CommandKind::launch).exitStatus)) {
     wait_under_prompt(run, not_started_prompt);
+    return false;
   }
+  return true;
 }
 
 }  // namespace mapbrowser

@@ -17,7 +17,7 @@ int run_command(Run& run, std::string_view commandText, CommandKind kind = Comma
 
 // The start of the game or the editor: run_command, and when the interpreter could not start
 // the program at all (its status 9009), what it wrote stays on the screen under a prompt until
-// a key is pressed.
-void run_launch(Run& run, std::string_view commandText);
+// a key is pressed. Whether the program ran: false when it could not be started.
+bool run_launch(Run& run, std::string_view commandText);
 
 }  // namespace mapbrowser

@@ -74,7 +74,8 @@ TEST_F(CommandNotStartedTest, OnlyALaunchOfAProgramNotStartedWaitsForAKey) {
     screen.clear_screen();
     screen.print_text("page");
     const ScreenMemory drawn = screen.screenMemory();
-    run_launch(run, " SW -map E1L1.MAP");
+    // A program that ran came back; one that did not start did not.
+    EXPECT_EQ(run_launch(run, " SW -map E1L1.MAP"), !c.waits) << c.status;
     EXPECT_EQ(keyboard.remaining(), c.waits ? 0u : 1u) << c.status;
     EXPECT_EQ(output, c.waits ? "\r\nPress any key to continue..." : "") << c.status;
     // Nothing is drawn over what the interpreter wrote.
@@ -103,7 +104,7 @@ TEST_F(CommandNotStartedTest, AWindowsInterpreterSaysSoWithItsWholeStatus) {
   run.starter = &fixed;
   run.settings.defaultInterpreter = "mapshell.exe";
   keyboard.add("x");
-  run_launch(run, " SW -map E1L1.MAP");
+  EXPECT_FALSE(run_launch(run, " SW -map E1L1.MAP"));
   EXPECT_EQ(keyboard.remaining(), 0u);
   EXPECT_EQ(output, "\r\nPress any key to continue...");
 }
