@@ -13,6 +13,7 @@ Browser::Browser(Run& run) : run_(run), screen_(*run.screen), keyboard_(*run.key
 
 void Browser::run() {
   scan_maps();
+  start_marks();
   Next next = Next::show_page;
   for (;;) {
     // Every way out of the key loop but Esc comes back to a fresh page.
@@ -24,14 +25,15 @@ void Browser::run() {
         break;
       case Next::quit:
         quit_browser();
+      // A program that ran and came back is noted: the game ended, or the editor.
       case Next::play_map:
-        play_map();
+        if (play_map()) marks.note_play(run_, *this, highlighted_map());
         break;
       case Next::play_without_monsters:
-        play_without_monsters();
+        if (play_without_monsters()) marks.note_play(run_, *this, highlighted_map());
         break;
       case Next::edit_map:
-        edit_map();
+        if (edit_map()) marks.note_edit(run_, *this, highlighted_map());
         break;
     }
     show_page();
@@ -53,11 +55,13 @@ void Browser::stop_unless_put_back(bool putBack) {
 
 void Browser::give_new_board_back() {
   run_.errorStopCleanup = nullptr;
+  marks.keep_at_end(run_, *this);
   stop_unless_put_back(put_back(texts::restore_new_board_if_free));
 }
 
 void Browser::put_folder_back() {
   run_.errorStopCleanup = nullptr;
+  marks.keep_at_end(run_, *this);
   const bool boardBack = put_back(texts::restore_new_board_if_free);
   const bool listRemoved = put_back(texts::delete_list_if_there);
   stop_unless_put_back(boardBack && listRemoved);

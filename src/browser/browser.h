@@ -16,6 +16,7 @@
 #include "browser/key_table.h"
 #include "browser/map_text.h"
 #include "browser/map_view.h"
+#include "browser/marks_and_order.h"
 #include "browser/page_face.h"
 #include "browser/text_panel.h"
 #include "console/keyboard.h"
@@ -85,9 +86,10 @@ class Browser : private PageFace {
   void wait_for_key();
   // For a prompt that any key answers, one without a keyString too.
   void wait_for_any_key();
-  void play_map();
-  void play_without_monsters();
-  void edit_map();
+  // Each launch says whether its program ran and came back.
+  bool play_map();
+  bool play_without_monsters();
+  bool edit_map();
   void show_help();
   // The find line over row 24: what it makes of a key that no row matches, and its drawing.
   void type_find_character();
@@ -99,6 +101,19 @@ class Browser : private PageFace {
   void note_no_text(const KeyEffect* key);
   void draw_text_panel();
   std::optional<Next> text_after_key(const KeyEffect* key);
+
+  // The player's marks and order: the notes read after the scan, and the pages arranged and
+  // the highlight placed as they were left; F, S, H and R; and the notes written when changed.
+  void start_marks();
+  std::optional<Next> apply_marks_key(KeyAction action);
+  // The pages made again from the names the scan read, in the order and choice shown, each
+  // page's room given back before it is taken again, so the text store never holds more than
+  // the scan's pages did.
+  void arrange_pages();
+  // The highlight on the map for the next page drawn, without drawing.
+  void place_highlight(std::size_t map);
+  void draw_marks();
+  void keep_marks();
 
   // The page as the parts see it.
   std::size_t highlighted_map() const override;
@@ -150,6 +165,7 @@ class Browser : private PageFace {
   MapView mapView;
   FindLine findLine;
   TextPanel textPanel;
+  MarksAndOrder marks;
 };
 
 }  // namespace mapbrowser

@@ -1,4 +1,6 @@
 // The browser screen: the title bar, the page of names, and the blue status rows.
+#include <string>
+
 #include "browser/browser.h"
 #include "browser/browser_texts.h"
 #include "console/numbers.h"
@@ -11,6 +13,7 @@ void Browser::show_page() {
   if (compare_real(currentPage, 1) == Comparison::less) currentPage = pageCount;
   draw_header();
   screen_.print_line(PageTable[round_to_int16(currentPage)]);
+  draw_marks();
   screen_.set_colors(pc_color::yellow, pc_color::blue);
   screen_.move_cursor(23, 1);
   screen_.print_text(texts::page_label);
@@ -24,6 +27,7 @@ void Browser::show_page() {
   screen_.set_colors(pc_color::light_red, pc_color::blue);
   screen_.print_text(texts::help_hint);
   screen_.set_colors(pc_color::light_grey, pc_color::black);
+  marks.draw_status(screen_, static_cast<int>(std::to_string(round_to_int16(mapCount)).size()));
 }
 
 void Browser::draw_header() {

@@ -42,7 +42,7 @@ inline constexpr std::string_view kilobytes = "KB   ";
 inline constexpr std::string_view find_label = "  Find: ";
 inline constexpr std::string_view no_map_matches = "no map matches";
 
-inline constexpr std::array<std::string_view, 15> help_lines = {
+inline constexpr std::array<std::string_view, 17> help_lines = {
     "  [PAGE DN/UP] = go to next/prev page",
     "    [HOME/END] = go to first/last page",
     "        [CRSR] = move around screen",
@@ -58,6 +58,8 @@ inline constexpr std::array<std::string_view, 15> help_lines = {
     "           [/] = find a map by name",
     "           [T] = the map's text file; [T], [ESC] or [ENTER] close it",
     " [+/-/0, IJKL] = in the view: zoom in/out, 0 whole map; move up/left/down/right",
+    "   [F] [S] [H] = favourite on/off; next order; all/never played/favourites",
+    "           [R] = a random map of those shown, one never played first",
 };
 inline constexpr std::string_view any_key = "any key to continue...";
 

@@ -29,10 +29,12 @@ void DetailsRow::draw(TextScreen& screen, bool onAName, int firstColumn) const {
     return;
   }
   const auto width = static_cast<std::size_t>(screen_columns - firstColumn + 1);
+  // The plays come first among the contents, so that the counts give way first.
+  const std::string contents =
+      played_.empty() ? contents_text(counts_) : played_ + "  " + contents_text(counts_);
   const std::string line =
-      author_.title.empty()
-          ? details_line(realName_, counts_, width)
-          : titled_details_line(author_.title, author_.author, contents_text(counts_), width);
+      author_.title.empty() ? details_line(realName_, counts_, width, played_)
+                            : titled_details_line(author_.title, author_.author, contents, width);
   // From the first character to the last, blanks between included, the text has one colour,
   // so that a move redraws only the characters that changed; the blanks around it stay as the
   // page's header left them.

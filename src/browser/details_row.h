@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "browser/author_text.h"
 #include "browser/map_details.h"
@@ -27,6 +28,8 @@ class DetailsRow {
   // Straight into screen memory from `firstColumn` to the row's end: the details, or blanks on
   // an empty slot.
   void draw(TextScreen& screen, bool onAName, int firstColumn = details_first_column) const;
+  // How often and when last the map was played, shown with its details; empty for never.
+  void set_played(std::string played) { played_ = std::move(played); }
   void clear(TextScreen& screen) const;
 
   // Empty when the slot shows the name the folder holds.
@@ -38,6 +41,7 @@ class DetailsRow {
   std::string realName_;
   std::optional<MapCounts> counts_;
   AuthorText author_;
+  std::string played_;
 };
 
 }  // namespace mapbrowser

@@ -33,6 +33,11 @@ class FindLine {
   };
 
   bool is_open() const { return open_; }
+  // The pages list the maps in another order: the names are taken again at the next opening.
+  void forget_names() {
+    names_ = {};
+    namesTaken_ = false;
+  }
   // The names are taken at the first opening.
   void open(Run& run, const PageFace& page);
   // Enter keeps the highlight where the find took it, Esc puts it back where it started; the

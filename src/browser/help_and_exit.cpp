@@ -41,6 +41,7 @@ void Browser::quit_browser() {
   // The folder is put back by the two commands themselves from here on. What they say stays
   // under the credits; a refusal of the folder also ends the run with its error's status.
   run_.errorStopCleanup = nullptr;
+  marks.keep_at_end(run_, *this);
   const bool listRemoved = put_back(texts::delete_list);
   const bool boardBack = put_back(texts::restore_new_board);
   stop_unless_put_back(listRemoved && boardBack);

@@ -42,6 +42,10 @@ constexpr KeyEffect page_keys[] = {
     {KeyKind::letter, 'v', KeyAction::open_view},
     {KeyKind::byte_key, '/', KeyAction::open_find},
     {KeyKind::letter_on_a_name, 't', KeyAction::open_text},
+    {KeyKind::letter_on_a_name, 'f', KeyAction::toggle_favourite},
+    {KeyKind::letter, 's', KeyAction::next_order},
+    {KeyKind::letter, 'h', KeyAction::next_filter},
+    {KeyKind::letter, 'r', KeyAction::random_map},
 };
 
 // The interpreter looks the name up again in the folder as it is now. Opened once more just
@@ -59,6 +63,12 @@ void Browser::wait_for_key() {
   for (;;) {
     assign_text(keyString, poll_key(screen_, keyboard_));
     if (!keyString.empty()) return;
+    // The screen is shown by now: what changed of the notes is written before the wait, and a
+    // failure said at the next poll.
+    if (marks.has_changes()) {
+      keep_marks();
+      continue;
+    }
     keyboard_.wait();
   }
 }
@@ -154,29 +164,34 @@ std::optional<Next> Browser::apply_key(const KeyEffect& key) {
                   key.effect == KeyAction::pan_down ? key.step : 0);
       draw_map_view();
       return std::nullopt;
+    case KeyAction::toggle_favourite:
+    case KeyAction::next_order:
+    case KeyAction::next_filter:
+    case KeyAction::random_map:
+      return apply_marks_key(key.effect);
     case KeyAction::next:
       return key.next;
   }
   return std::nullopt;
 }
 
-void Browser::play_map() {
+bool Browser::play_map() {
   check_still_listed(run_, selectedName);
   screen_.clear_screen();
-  run_launch(run_, concat_text(texts::play_head, selectedName));
+  return run_launch(run_, concat_text(texts::play_head, selectedName));
 }
 
-void Browser::play_without_monsters() {
+bool Browser::play_without_monsters() {
   check_still_listed(run_, selectedName);
   screen_.clear_screen();
-  run_launch(run_, concat_text(texts::play_without_monsters_head, selectedName));
+  return run_launch(run_, concat_text(texts::play_without_monsters_head, selectedName));
 }
 
-void Browser::edit_map() {
+bool Browser::edit_map() {
   run_command(run_, texts::check_before_edit);
   check_still_listed(run_, selectedName);  // the batch file may have changed the folder
   screen_.clear_screen();
-  run_launch(run_, concat_text(texts::edit_head, selectedName));
+  return run_launch(run_, concat_text(texts::edit_head, selectedName));
 }
 
 }  // namespace mapbrowser

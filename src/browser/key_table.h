@@ -33,6 +33,10 @@ enum class KeyAction {
   zoom_view,
   pan_across,
   pan_down,
+  toggle_favourite,
+  next_order,
+  next_filter,
+  random_map,
   next
 };
 struct KeyEffect {

@@ -51,8 +51,14 @@ std::string contents_text(const std::optional<MapCounts>& counts) {
 }
 
 std::string details_line(std::string_view name, const std::optional<MapCounts>& counts,
-                         std::size_t width) {
-  const std::string contents = contents_text(counts);
+                         std::size_t width, std::string_view played) {
+  std::string contents = contents_text(counts);
+  if (!played.empty()) {
+    std::string both = std::string(played) + std::string(gap, ' ') + contents;
+    const std::size_t nameCells = name.empty() ? 0 : showable_name(name).size() + gap;
+    contents =
+        2 * margin + nameCells + both.size() <= width ? std::move(both) : std::string(played);
+  }
   std::string line(width, ' ');
   const std::size_t contentsStart = width - margin - contents.size();
   line.replace(contentsStart, contents.size(), contents);

@@ -34,9 +34,11 @@ std::string fitted_cells(std::string cells, std::size_t room);
 std::string contents_text(const std::optional<MapCounts>& counts);
 
 // The `width` cells: the name from the second one (empty: none), cut with "..." so that two
-// blanks stay before the contents, which end one cell before the last.
+// blanks stay before the contents, which end one cell before the last. The plays of a map
+// played before come before the contents; where the name and both do not fit, the counts give
+// way, then the name is cut.
 std::string details_line(std::string_view name, const std::optional<MapCounts>& counts,
-                         std::size_t width = details_width);
+                         std::size_t width = details_width, std::string_view played = {});
 
 // The `width` cells of a map whose text names its title: the title (cells of the screen,
 // cut with "..." where the field ends) in place of the name, " by " and the author after it when

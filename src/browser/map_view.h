@@ -42,6 +42,10 @@ class MapView {
       {KeyKind::letter, 'k', KeyAction::pan_down, +1},
       {KeyKind::letter, 'j', KeyAction::pan_across, -1},
       {KeyKind::letter, 'l', KeyAction::pan_across, +1},
+      {KeyKind::letter_on_a_name, 'f', KeyAction::toggle_favourite},
+      {KeyKind::letter, 's', KeyAction::next_order},
+      {KeyKind::letter, 'h', KeyAction::next_filter},
+      {KeyKind::letter, 'r', KeyAction::random_map},
   };
 
   // Where row 24's details start while the view shows a map, right of its keys.

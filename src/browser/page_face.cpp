@@ -37,6 +37,7 @@ bool Browser::on_a_name() const {
 }
 
 std::size_t Browser::map_count() const {
+  if (marks.arranged()) return marks.shown_count();
   return static_cast<std::size_t>(round_to_int16(mapCount));
 }
 

@@ -117,7 +117,10 @@ void Browser::show_size() {
     screen_.print_number(round_to_int16(fileSize / 1024));
     screen_.print_line(texts::kilobytes);
   }
+  detailsRow.set_played(on_a_name() ? marks.played_text(highlighted_map()) : std::string());
   draw_details();
+  marks.draw_row_24(screen_, mapView.shows_drawing(on_a_name()) ? MapView::details_first_column
+                                                                : details_first_column);
   screen_.set_colors(pc_color::light_grey, pc_color::black);
 }
 

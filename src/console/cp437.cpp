@@ -39,7 +39,7 @@ constexpr std::array<char16_t, 256> glyphs = [] {
 }();
 
 // The ASCII stand-ins, in the same order as the glyphs: 0 to 31 and 127, then 128 to 255.
-constexpr std::string_view low_stand_ins = " oov***.#o#mfdd*><|!PS_|^v><L-^v";
+constexpr std::string_view low_stand_ins = " oo****.#o#mfdd*><|!PS_|^v><L-^v";
 constexpr char house_stand_in = '^';
 constexpr std::string_view high_stand_ins =
     "CueaaaaceeeiiiAA"

@@ -315,6 +315,8 @@ TEST_F(BrowserTest, HelpPanelOverTheScreenClosedByAnyKey) {
       "           [/] = find a map by name",
       "           [T] = the map's text file; [T], [ESC] or [ENTER] close it",
       " [+/-/0, IJKL] = in the view: zoom in/out, 0 whole map; move up/left/down/right",
+      "   [F] [S] [H] = favourite on/off; next order; all/never played/favourites",
+      "           [R] = a random map of those shown, one never played first",
   };
   for (int row = 2; row <= 22; ++row) {
     const std::string expected = row - 2 < static_cast<int>(std::size(lines)) ? lines[row - 2] : "";

@@ -82,7 +82,9 @@ TEST(MapDetails, TheFieldRightOfTheHelpHint) {
     std::string real;
     std::optional<MapCounts> counts;
     std::string line;
+    std::string played = {};
   };
+  const std::string played = "12 plays, last 2027-01-04";
   const Case cases[] = {
       {"no name", "", level, std::string(20, ' ') + contents + " "},
       {"a short name", "e1l1.map", level, " e1l1.map" + std::string(11, ' ') + contents + " "},
@@ -96,10 +98,18 @@ TEST(MapDetails, TheFieldRightOfTheHelpHint) {
        " castle_of_doom_final.map" + std::string(5, ' ') + "not a map of version 7 or 8 "},
       {"a cut name with a control byte", "an\x01" + std::string(40, 'x'), std::nullopt,
        " an?" + std::string(21, 'x') + "...  not a map of version 7 or 8 "},
+      // The plays come before the contents; the counts give way where both do not fit.
+      {"played, the counts give way", "", level, std::string(32, ' ') + played + " ", played},
+      {"played, not a map, both fit", "", std::nullopt,
+       std::string(3, ' ') + played + "  not a map of version 7 or 8 ", played},
+      {"played, the real name stays", "castle_of_doom_final.map", level,
+       " castle_of_doom_final.map" + std::string(7, ' ') + played + " ", played},
+      {"played, a long name cut", std::string(40, 'n'), level,
+       " " + std::string(26, 'n') + "...  " + played + " ", played},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string line = details_line(c.real, c.counts);
+    const std::string line = details_line(c.real, c.counts, details_width, c.played);
     EXPECT_EQ(line, c.line);
     EXPECT_EQ(line.size(), 58u);
   }

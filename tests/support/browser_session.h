@@ -18,6 +18,7 @@
 #include "support/scripted_keyboard.h"
 #include "support/temp_folder.h"
 #include "system/command_starter.h"
+#include "system/folder_notes.h"
 
 namespace mapbrowser::testing {
 
@@ -81,6 +82,8 @@ class BrowserSession {
   bool commandOutputToClosedTerminal = false;
   // Called at every poll that finds a key, before the browser gets it.
   std::function<void()> atEachKey;
+  // Where the run keeps the folder's notes; none kept when unset.
+  FolderNotes* notes = nullptr;
 
   // What the run left: the screen, the error report, the interpreter's output and messages.
   MemoryDisplay display;

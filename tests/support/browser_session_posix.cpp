@@ -115,6 +115,7 @@ int BrowserSession::run() {
     Run run(screen, {.keyboard = &recording,
                      .folder = &dosFolder,
                      .starter = starter.get(),
+                     .notes = notes,
                      .environment = &environment,
                      .settings = {.defaultInterpreter = interpreter_}});
     run.inProcessInterpreter = &ownInterpreter;

@@ -79,7 +79,8 @@ TEST(TerminalCapabilities, NamedColoursInsideGnuScreen) {
 }
 
 // The map view asks for images only where they can reach the terminal: not through tmux or
-// GNU screen, not on the Linux virtual terminal or a dumb terminal, and not when the user turned them off.
+// GNU screen, not on the Linux virtual terminal or a dumb terminal, and not when the user turned
+// them off.
 TEST(TerminalCapabilities, ImagesOutsideMultiplexersUnlessTurnedOff) {
   struct Case {
     const char* what;
@@ -172,7 +173,8 @@ TEST(AsciiStandIns, EveryByteIsPrintableAsciiAndAsciiStaysItself) {
   }
 }
 
-// The glyphs the browser's screens use, and letters that keep their base letter.
+// The glyphs the browser's screens use, and letters that keep their base letter. The marks of a
+// favourite and of a map played differ.
 TEST(AsciiStandIns, LookLikeTheirGlyphs) {
   struct Case {
     int code;
@@ -182,7 +184,7 @@ TEST(AsciiStandIns, LookLikeTheirGlyphs) {
                         {0xCD, '='}, {0xB3, '|'}, {0xBA, '|'}, {0xDA, '+'}, {0xCE, '+'},
                         {0xB0, '.'}, {0x80, 'C'}, {0x82, 'e'}, {0x8E, 'A'}, {0x99, 'O'},
                         {0xA4, 'n'}, {0xE1, 'B'}, {0x10, '>'}, {0x11, '<'}, {0x18, '^'},
-                        {0x19, 'v'}, {0xFA, '.'}, {0xFF, ' '}};
+                        {0x19, 'v'}, {0xFA, '.'}, {0xFF, ' '}, {0x03, '*'}, {0xFB, 'v'}};
   for (const Case& c : cases) {
     EXPECT_EQ(cp437::ascii_stand_in(static_cast<std::uint8_t>(c.code)), c.standIn) << c.code;
   }

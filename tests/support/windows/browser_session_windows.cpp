@@ -108,6 +108,7 @@ int BrowserSession::run() {
     Run run(screen, {.keyboard = &recording,
                      .folder = &windowsFolder,
                      .starter = starter.get(),
+                     .notes = notes,
                      .environment = &environment,
                      .settings = {.defaultInterpreter = interpreter_,
                                   .interpreterEntry = std::string(windows_interpreter_entry)}});
