@@ -4,6 +4,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "launch_figures.h"
 #include "map_folder.h"
 #include "map_view_figures.h"
+#include "marks_figures.h"
 #include "measurement.h"
 #include "notes_figures.h"
 #include "program_profiles.h"
@@ -41,7 +43,8 @@ using namespace mapbrowser::bench;
 constexpr std::string_view usage =
     "usage: mapbrowser_bench [--browser PATH] [--rounds N] [--frames N] [--presses N]\n"
     "                        [--launches N] [--answer-delay MS] [--first-frames-only]\n"
-    "                        [--map-view-only] [--text-panel-only] [--notes-only] [--keep]\n"
+    "                        [--map-view-only] [--text-panel-only] [--notes-only]\n"
+    "                        [--marks-only] [--keep]\n"
     "  --browser PATH     the mapbrowser to measure (default: the one built beside this)\n"
     "  --rounds N         measured rounds after the warm-up (default 3)\n"
     "  --frames N         first frames of each folder a round, each program's in turn\n"
@@ -54,6 +57,7 @@ constexpr std::string_view usage =
     "  --map-view-only    only the map view's key cost, of the browser\n"
     "  --text-panel-only  only the text panel's key cost, of the browser\n"
     "  --notes-only       only the first frame and memory with the player's notes, of the browser\n"
+    "  --marks-only       only the marks' and order's key cost, of the browser\n"
     "  --keep             keep the generated folders and print where they are\n";
 
 struct Arguments {
@@ -67,6 +71,7 @@ struct Arguments {
   bool mapViewOnly = false;
   bool textPanelOnly = false;
   bool notesOnly = false;
+  bool marksOnly = false;
   bool keep = false;
 };
 
@@ -94,6 +99,8 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       arguments.textPanelOnly = true;
     } else if (argument == "--notes-only") {
       arguments.notesOnly = true;
+    } else if (argument == "--marks-only") {
+      arguments.marksOnly = true;
     } else if (argument == "--keep") {
       arguments.keep = true;
     } else {
@@ -287,6 +294,21 @@ int main(int argc, char** argv) {
     if (!arguments.keep) fs::remove_all(root);
     return 0;
   }
+  if (arguments.marksOnly) {
+    const MapFolder marksFolder = make_marks_folder(root, find_maps);
+    fs::create_directories(root + "/home");
+    print_machine(std::cout);
+    MarksFigures marks;
+    for (int round = 0; round <= arguments.rounds; ++round) {
+      MarksFigures measured = marks;
+      measure_marks(browser_profile(browser), marksFolder, root + "/home", arguments.presses,
+                    measured);
+      if (round > 0) marks = std::move(measured);  // the warm-up's presses are not kept
+    }
+    print_marks(std::cout, marks, find_maps);
+    if (!arguments.keep) fs::remove_all(root);
+    return 0;
+  }
   const std::string mapshell =
       (fs::absolute(arguments.browser).parent_path() / "mapshell").string();
   std::vector<Contender> contenders;
@@ -328,6 +350,8 @@ int main(int argc, char** argv) {
   TextPanelFigures textPanel;
   const NotesFolder notesFolder = make_notes_folder(root, find_maps);
   NotesFigures notes;
+  const MapFolder marksFolder = make_marks_folder(root, find_maps);
+  MarksFigures marks;
 
   print_machine(std::cout);
   std::cout << "folders: " << many_maps << " maps with the keys, first frames on";
@@ -419,6 +443,9 @@ int main(int argc, char** argv) {
       measure_text_panel(contender.profile, root + "/text", contender.home, arguments.presses,
                          textPanel);
       measure_notes(contender.profile, notesFolder, contender.home, arguments.frames, notes);
+      // A quarter of the presses: every round presses twelve keys.
+      measure_marks(contender.profile, marksFolder, contender.home,
+                    std::max(1, arguments.presses / 4), marks);
       if (arguments.launches > 0) contender.results.launches.push_back(std::move(launches));
       contender.results.findLine.push_back(std::move(find));
       // The interpreter's memory for the start's listing, where the folder is big.
@@ -463,6 +490,7 @@ int main(int argc, char** argv) {
     print_map_view(std::cout, mapView);
     print_text_panel(std::cout, textPanel);
     print_notes(std::cout, notes, "3,548 long names");
+    print_marks(std::cout, marks, find_maps);
   }
 
   if (arguments.keep) {

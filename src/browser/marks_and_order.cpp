@@ -103,6 +103,7 @@ bool MarksAndOrder::start(Run& run, const PageFace& page) {
   if (outcome_ != FolderNotes::ReadOutcome::read) notes_ = {};
   if (outcome_ == FolderNotes::ReadOutcome::set_aside) message_ = set_aside_note;
   if (outcome_ == FolderNotes::ReadOutcome::unavailable) message_ = unavailable_note;
+  showsPlays_ = outcome_ != FolderNotes::ReadOutcome::none;
   keptHighlighted_ = notes_.lastHighlighted;
   keptOrder_ = notes_.order;
   keptFilter_ = notes_.filter;
@@ -190,12 +191,12 @@ std::uint8_t MarksAndOrder::mark_at(std::size_t place) const {
   const MapNote* const note = note_at(place);
   if (note == nullptr) return ' ';
   if (note->favourite) return favourite_mark;
-  return note->plays > 0 ? played_mark : ' ';
+  return note->plays > 0 && showsPlays_ ? played_mark : ' ';
 }
 
 std::string MarksAndOrder::played_text(std::size_t place) const {
   const MapNote* const note = note_at(place);
-  if (note == nullptr || note->plays == 0) return {};
+  if (note == nullptr || note->plays == 0 || !showsPlays_) return {};
   std::string text = std::to_string(note->plays) + (note->plays == 1 ? " play" : " plays");
   if (note->lastPlayed > 0) text += ", last " + utc_date(note->lastPlayed);
   return text;

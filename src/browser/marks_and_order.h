@@ -40,7 +40,8 @@ class MarksAndOrder {
   // The name listed for the map shown at `place`, as the scan read it.
   std::string_view shown_name(std::size_t place) const;
 
-  // The map at the place, its mark or a blank.
+  // The map at the place, its mark or a blank. A folder's first run (no notes for it at the
+  // start) shows its screens as ever: its games are noted, and shown from the next run on.
   std::uint8_t mark_at(std::size_t place) const;
   // "3 plays, last 2027-01-04", or empty for a map never played.
   std::string played_text(std::size_t place) const;
@@ -99,6 +100,7 @@ class MarksAndOrder {
   std::string keptHighlighted_;
   MapOrder keptOrder_ = MapOrder::as_listed;
   MapFilter keptFilter_ = MapFilter::all;
+  bool showsPlays_ = false;
   bool changed_ = false;
   bool writeFailed_ = false;
   // Said once on row 24.

@@ -105,6 +105,7 @@ TEST_F(MarksAndOrderTest, AFirstRunShowsTodaysScreensAndKeepsOnlyWhereItEnded) {
 
 TEST_F(MarksAndOrderTest, AGameThatCameBackMarksTheMapWhoseNameStaysAsRead) {
   add_maps(session, 3);
+  notes.outcome = Outcome::read;
   session.add_stand_in("sw");
   session.record_command_lines();
   session.keys({keys::right, "p", "p", "f", keys::esc});
@@ -136,6 +137,27 @@ TEST_F(MarksAndOrderTest, AGameThatCameBackMarksTheMapWhoseNameStaysAsRead) {
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
   EXPECT_LE(now - note.lastPlayed, 60);
+}
+
+TEST_F(MarksAndOrderTest, AFirstRunNotesItsGamesForTheNextRunAndShowsTodaysScreens) {
+  add_maps(session, 3);
+  session.add_stand_in("sw");
+  session.keys({"p", "p", keys::esc});
+  ASSERT_EQ(session.run(), 0);
+  ASSERT_EQ(session.screens.size(), 3u);
+  EXPECT_EQ(session.screens[1], session.screens[0]);
+  EXPECT_EQ(session.screens[2], session.screens[0]);
+  ASSERT_EQ(notes.kept.maps.size(), 1u);
+  EXPECT_EQ(notes.kept.maps[0].plays, 2u);
+
+  BrowserSession next;
+  next.notes = &notes;
+  add_maps(next, 3);
+  next.keys({keys::esc});
+  ASSERT_EQ(next.run(), 0);
+  EXPECT_EQ(mark_of(next.screens.at(0), 0), played_mark);
+  EXPECT_NE(screen_row_text(next.screens.at(0), 24).find("2 plays, last " + today()),
+            std::string::npos);
 }
 
 TEST_F(MarksAndOrderTest, WithNothingKeptAGameLeavesTodaysScreenAndTheKeysActForTheRun) {
