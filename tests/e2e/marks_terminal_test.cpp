@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pty_driver/pty_session.h"
 #include "support/browser_in_terminal.h"
@@ -152,6 +156,68 @@ TEST_F(MarksTerminal, TheKeysAcrossPagesAndBackAtTheNextStart) {
   EXPECT_EQ(slot_name(next, 44), "M0105.MAP   ");
   EXPECT_EQ(mark_of(next, 44), "\u2665");
   quit(next);
+}
+
+TEST_F(MarksTerminal, Row24SaysOnceWhatBecameOfTheNotesAndTheRunGoesOn) {
+  folder.write("e1l1.map", "x");
+  folder.write("e1l2.map", "x");
+  // A first run leaves the folder's notes, which are then damaged.
+  {
+    PtySession first(options());
+    ASSERT_TRUE(first.wait_for_text("Maps found: 2")) << first.screen_text();
+    first.send(right);
+    ASSERT_TRUE(first.wait_until([](const PtySession& s) { return highlighted_slot(s) == 1; }));
+    quit(first);
+  }
+  ASSERT_EQ(std::distance(fs::directory_iterator(state / "mapbrowser"), fs::directory_iterator()),
+            1);
+  const fs::path notesFile = fs::directory_iterator(state / "mapbrowser")->path();
+  const fs::path stateFile = folder / ".not-a-folder";
+  folder.write(".not-a-folder", "");
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"damaged",
+       {{"XDG_STATE_HOME", state.string()}},
+       "The notes were damaged: set aside, started afresh"},
+      {"no state folder can be made",
+       {{"XDG_STATE_HOME", stateFile.string()}},
+       "No notes can be kept: this run is not remembered"},
+      {"none kept", {{"MAPBROWSER_NO_STATE", "1"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(notesFile, std::ios::binary) << "not the browser's notes\n";
+    PtyOptions o = options();
+    o.environment = c.environment;
+    PtySession session(o);
+    ASSERT_TRUE(session.wait_for_text("Maps found: 2")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_input_wait());
+    // A first run's start, whatever became of the notes.
+    EXPECT_EQ(highlighted_slot(session), 0);
+    if (c.note.empty()) {
+      EXPECT_TRUE(session.row_text(24).ends_with("  e1l1.map" + std::string(21, ' ') +
+                                                 "not a map of version 7 or 8 "))
+          << session.row_text(24);
+    } else {
+      EXPECT_EQ(session.row_text(24).substr(21, 2 + c.note.size()), "  " + c.note);
+    }
+    session.send(right);
+    ASSERT_TRUE(session.wait_until([](const PtySession& s) {
+      return highlighted_slot(s) == 1 && s.row_text(24).find("e1l2.map") != std::string::npos;
+    })) << session.screen_text();
+    session.send(left);
+    ASSERT_TRUE(session.wait_until([](const PtySession& s) {
+      return highlighted_slot(s) == 0 && s.row_text(24).find("e1l1.map") != std::string::npos;
+    })) << session.screen_text();
+    quit(session);
+  }
+  // What was damaged is set aside beside the new notes, never removed.
+  EXPECT_EQ(std::distance(fs::directory_iterator(state / "mapbrowser"), fs::directory_iterator()),
+            2);
 }
 
 }  // namespace
