@@ -3,9 +3,11 @@
 // marks its map for the next run, which starts on it; F, S, H and R across pages, and the order,
 // choice and highlight back at the next start.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -156,6 +158,44 @@ TEST_F(MarksTerminal, TheKeysAcrossPagesAndBackAtTheNextStart) {
   EXPECT_EQ(slot_name(next, 44), "M0105.MAP   ");
   EXPECT_EQ(mark_of(next, 44), "\u2665");
   quit(next);
+}
+
+TEST_F(MarksTerminal, EveryEndOfARunKeepsWhereItEnded) {
+  for (const char* name : {"e1l1.map", "e1l2.map", "e1l3.map", "e1l4.map"}) folder.write(name, "x");
+  struct Case {
+    const char* what;
+    std::function<void(PtySession&)> end;
+    int slot;
+  };
+  const Case cases[] = {
+      {"Esc", [](PtySession& s) { s.send(esc); }, 1},
+      {"SIGTERM", [](PtySession& s) { ::kill(s.pid(), SIGTERM); }, 2},
+      {"SIGINT", [](PtySession& s) { ::kill(s.pid(), SIGINT); }, 3},
+      {"a hang-up", [](PtySession& s) { s.hang_up(); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      PtySession session(options());
+      ASSERT_TRUE(session.wait_for_text("Maps found: 4")) << session.screen_text();
+      ASSERT_TRUE(session.wait_until([](const PtySession& s) { return highlighted_slot(s) >= 0; }));
+      const int from = highlighted_slot(session);
+      for (int step = from; step != c.slot; step = (step + 1) % 4) {
+        session.send(step == 3 ? std::string(left) + left + left : right);
+      }
+      ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
+        return highlighted_slot(s) == c.slot;
+      })) << session.screen_text();
+      ASSERT_TRUE(session.wait_for_input_wait());
+      c.end(session);
+      EXPECT_NE(session.wait_exit(), -1) << session.screen_text();
+    }
+    PtySession next(options());
+    ASSERT_TRUE(next.wait_for_text("Maps found: 4")) << next.screen_text();
+    EXPECT_TRUE(next.wait_until([&](const PtySession& s) { return highlighted_slot(s) == c.slot; }))
+        << next.screen_text();
+    quit(next);
+  }
 }
 
 TEST_F(MarksTerminal, Row24SaysOnceWhatBecameOfTheNotesAndTheRunGoesOn) {
