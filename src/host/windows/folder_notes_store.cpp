@@ -98,6 +98,23 @@ std::optional<std::string> read_bounded(HANDLE file, std::size_t limit) {
   return bytes;
 }
 
+// The new file moved over the old in one step. While another writer's move over the same file
+// is under way, or a reader has it open, the system refuses the move for a moment: it is tried
+// again for up to a fifth of a second, so that of two browsers the last to move wins, and
+// neither loses its write.
+bool move_over(const std::wstring& from, const std::wstring& to) {
+  for (int attempt = 0;; ++attempt) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 20) {
+      return false;
+    }
+    Sleep(10);
+  }
+}
+
 class WindowsFolderNotes final : public FolderNotes {
  public:
   WindowsFolderNotes(const std::string& folderPath, std::optional<std::wstring> stateFolder)
@@ -158,9 +175,7 @@ class WindowsFolderNotes final : public FolderNotes {
     if (!file.valid()) return false;
     const bool written = write_all(file.get(), *text) && FlushFileBuffers(file.get());
     const bool closed = file.reset();
-    if (!written || !closed ||
-        !MoveFileExW(path(newName).c_str(), path(fileName_).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!written || !closed || !move_over(path(newName), path(fileName_))) {
       DeleteFileW(path(newName).c_str());
       return false;
     }

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/common/notes_file_name.h"
@@ -114,6 +116,26 @@ TEST_F(FolderNotesStore, NoStateFolderKeepsNothing) {
   FolderNotesData read;
   EXPECT_EQ(store(maps)->read(read), Outcome::unavailable);
   EXPECT_FALSE(fs::exists("relative"));
+}
+
+TEST_F(FolderNotesStore, TwoWritersOfOneStateFolderEachWriteWhole) {
+  FolderNotesData first = some_notes();
+  FolderNotesData second = some_notes();
+  for (int i = 0; i < 300; ++i)
+    first.maps.push_back({"first " + std::to_string(i), 1, 0, 0, false});
+  second.lastHighlighted = "caf\xC3\xA9 \xE4\xB8\x96.map";
+  auto writer = [&](const FolderNotesData& notes) {
+    const auto notesStore = store(maps);
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(notesStore->write(notes));
+  };
+  std::thread one(writer, std::cref(first));
+  std::thread two(writer, std::cref(second));
+  one.join();
+  two.join();
+  FolderNotesData notes;
+  ASSERT_EQ(store(maps)->read(notes), Outcome::read);
+  EXPECT_TRUE(notes == first || notes == second);
+  EXPECT_EQ(entries().size(), 1u);
 }
 
 TEST_F(FolderNotesStore, NewFilesLeftADayAgoAreTakenAway) {
