@@ -46,6 +46,12 @@ if(MAPBROWSER_TESTS)
   target_compile_options(argument_logger PRIVATE -municode)
   target_link_options(argument_logger PRIVATE -municode)
   add_dependencies(windows_host_tests argument_logger)
+  # The writer of a folder's notes that the store's tests end in the middle of its writes.
+  add_executable(notes_writer tests/host/windows/programs/notes_writer.cpp)
+  target_link_libraries(notes_writer PRIVATE mb_host_system)
+  target_compile_options(notes_writer PRIVATE -municode)
+  target_link_options(notes_writer PRIVATE -municode)
+  add_dependencies(windows_host_tests notes_writer)
   set_target_properties(windows_host_tests PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_SOURCE_DIR}/scripts/wine-run;--console;${CMAKE_BINARY_DIR}/wine-prefix")
 

@@ -138,6 +138,55 @@ TEST_F(FolderNotesStore, TwoWritersOfOneStateFolderEachWriteWhole) {
   EXPECT_EQ(entries().size(), 1u);
 }
 
+// The writer program beside the test program, ended the moment it has a new file, while its
+// bytes are still going in: the notes file is the old one or the new one, whole.
+TEST_F(FolderNotesStore, AWriterEndedAtAnyMomentLeavesTheOldFileOrTheNew) {
+  FolderNotesData old = some_notes();
+  old.lastHighlighted = "old.map";
+  ASSERT_TRUE(store(maps)->write(old));
+  wchar_t own[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, own, MAX_PATH);
+  const fs::path writer = fs::path(std::wstring(own, length)).parent_path() / L"notes_writer.exe";
+  const auto leftovers = [&] {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(local / "mapbrowser")) {
+      if (entry.path().filename().wstring().find(L".new-") != std::wstring::npos) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  };
+  int endedBeforeTheMove = 0;
+  for (int round = 0; round < 5; ++round) {
+    std::wstring command =
+        L"\"" + writer.wstring() + L"\" \"" + maps.wstring() + L"\" \"" + local.wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(writer.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
+    for (int wait = 0; wait < 10'000 && leftovers().empty(); ++wait) Sleep(1);
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    FolderNotesData notes;
+    ASSERT_EQ(store(maps)->read(notes), Outcome::read) << round;
+    if (notes.lastHighlighted == "old.map") {
+      EXPECT_EQ(notes, old) << round;
+    } else {
+      EXPECT_EQ(notes.lastHighlighted, "new.map") << round;
+      EXPECT_EQ(notes.maps.size(), 60'000u) << round;
+    }
+    for (const fs::path& leftover : leftovers()) {
+      ++endedBeforeTheMove;
+      fs::remove(leftover);
+    }
+    ASSERT_TRUE(store(maps)->write(old));
+  }
+  EXPECT_GT(endedBeforeTheMove, 0);
+}
+
 TEST_F(FolderNotesStore, NewFilesLeftADayAgoAreTakenAway) {
   ASSERT_TRUE(store(maps)->write(some_notes()));
   const std::wstring name = entries()[0];
