@@ -17,17 +17,22 @@ namespace {
 
 constexpr std::size_t chunk_size = 4096;  // base64 bytes, a multiple of 4
 constexpr int ink_count = 5;
-// The sixel registers after the inks': the rooms' floors in eight steps, the start's room's in
-// three, sixteen in all.
-constexpr int room_steps = 8;
+// The sixel registers after the inks': the rooms' floors in seven steps, the start's room's in
+// three, fifteen in all. Each ramp's steps include its ends and its middle, so that the lowest
+// and the highest floor, and floors all at one height, have their own true colours.
+constexpr int room_steps = 7;
 constexpr int start_room_steps = 3;
 constexpr int register_count = ink_count + room_steps + start_room_steps;
 
-// The floor's step on its ramp: the step's register, and the level in its middle.
+int steps_of(FloorShade floor) {
+  return floor >= start_room ? start_room_steps : room_steps;
+}
+
+// The register of the floor's nearest step on its ramp.
 int floor_register(FloorShade floor) {
-  const int level = (floor & 0x7F) - 1;
-  if (floor >= start_room) return ink_count + room_steps + level * start_room_steps / floor_top;
-  return ink_count + level * room_steps / floor_top;
+  const int steps = steps_of(floor);
+  const int step = ((floor & 0x7F) - 1) * (steps - 1) * 2 / (floor_top - 1);
+  return ink_count + (floor >= start_room ? room_steps : 0) + (step + 1) / 2;
 }
 
 std::uint32_t register_shade(int index) {
@@ -35,7 +40,7 @@ std::uint32_t register_shade(int index) {
   const bool start = index >= ink_count + room_steps;
   const int steps = start ? start_room_steps : room_steps;
   const int step = index - ink_count - (start ? room_steps : 0);
-  const int level = 1 + ((2 * step + 1) * floor_top) / (2 * steps);
+  const int level = 1 + step * (floor_top - 1) / (steps - 1);
   return floor_true_colour(static_cast<FloorShade>(level + (start ? start_room : 0)));
 }
 

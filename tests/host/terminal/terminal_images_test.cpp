@@ -63,7 +63,8 @@ TEST(TerminalImages, SixelDecodesToTheDrawing) {
 }
 
 // Three rooms under the walls, the start in the middle one: kitty carries each floor's true
-// colour, sixel the colour of the floor's step, near it, in sixteen registers at most.
+// colour; sixel, in sixteen registers at most, the same within its percents, since the lowest,
+// the highest and the middle floor have steps of their own.
 TEST(TerminalImages, FloorsInTheirColours) {
   MapPicture picture;
   for (int i = 0; i < 3; ++i) {
@@ -98,7 +99,7 @@ TEST(TerminalImages, FloorsInTheirColours) {
       kittyWrong += kitty.at(x, y) != expected(x, y) ? 1 : 0;
       for (const int shift : {16, 8, 0}) {
         const int d = (sixels.at(x, y) >> shift & 0xFF) - (expected(x, y) >> shift & 0xFF);
-        sixelFar += d > 40 || d < -40 ? 1 : 0;
+        sixelFar += d > 3 || d < -3 ? 1 : 0;
       }
     }
   }
