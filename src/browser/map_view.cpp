@@ -33,8 +33,15 @@ void MapView::draw(TextScreen& screen, bool onAName, std::string_view title) con
     // A text row over the drawing, which the image leaves to the cells.
     screen.move_cursor(view_first_row, 1);
     screen.set_colors(pc_color::light_red, pc_color::blue);
-    screen.print_text(" " + fitted_cells(std::string(title), screen_columns - 2) + " ");
+    const std::string shown = " " + fitted_cells(std::string(title), screen_columns - 2) + " ";
+    screen.print_text(shown);
     screen.show_picture(picture_, frame_, {view_first_row, view_last_row, view_first_row + 1});
+    // Under an image the title's row is text alone: the cells' coarser drawing beside the title
+    // would stand out against the image's.
+    if (screen.shows_picture()) {
+      screen.set_colors(pc_color::light_grey, pc_color::black);
+      screen.print_text(texts::eighty_spaces.substr(shown.size()));
+    }
   } else {
     screen.hide_picture();
   }

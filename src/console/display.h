@@ -98,6 +98,8 @@ class Display {
                             const PictureRows& /*rows*/) {}
   // Takes the drawing away at the next flush, so that nothing of it stays over the cells.
   virtual void hide_picture() {}
+  // True while the drawing last given is laid over the cells as an image.
+  virtual bool shows_picture() const { return false; }
 
   // Gives the display back for good at the end of the run, after a last flush that showed the
   // cursor at the output position, or on the screen's last row for below_screen.

@@ -61,6 +61,8 @@ class TextScreen {
     display_.show_picture(picture, frame, rows);
   }
   void hide_picture() { display_.hide_picture(); }
+  // True while the display lays the drawing over the cells as an image.
+  bool shows_picture() const { return display_.shows_picture(); }
   // False while the display cannot show the screen (the terminal is too small).
   bool shown() const { return display_.shows_screen(); }
   // Makes the next flush show the cursor at the output position, where a prompt waits.

@@ -335,7 +335,7 @@ TEST_F(MapViewImages, TheImageSizeComesFromTheTextAreaWithinBounds) {
 }
 
 // Zoomed and moved, the image shows the part of the map that the cells show: the frame is the
-// cells' one, its moves in quarters of the cells' view.
+// cells' one, its moves in quarters of the cells' view. The title's row above it is text alone.
 TEST_F(MapViewImages, TheImageFollowsTheZoomAndThePan) {
   folder.write("room.map", testing::drawn_map_file(room_drawing()));
   for (const bool kitty : {true, false}) {
@@ -346,6 +346,8 @@ TEST_F(MapViewImages, TheImageFollowsTheZoomAndThePan) {
     ASSERT_TRUE(
         session.wait_until([](const PtySession& s) { return image_after(s, 0).width > 0; }));
     ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
+    // Above the image the title's row is the title alone, no half blocks of the cells beside it.
+    EXPECT_EQ(session.row_text(2), " room.map" + std::string(71, ' '));
     PictureFrame frame;
     const PictureBounds bounds = *picture_bounds(room_picture());
     struct Step {

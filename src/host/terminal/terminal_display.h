@@ -39,6 +39,9 @@ class TerminalDisplay : public Display {
   void show_picture(const MapPicture& picture, const PictureFrame& frame,
                     const PictureRows& rows) override;
   void hide_picture() override;
+  bool shows_picture() const override {
+    return picture_.has_value() && (imageShown_ || !pendingImage_.empty());
+  }
 
  private:
   enum class ImageKind { none, kitty, sixel };
