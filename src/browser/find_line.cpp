@@ -7,6 +7,7 @@
 
 #include "browser/browser_texts.h"
 #include "browser/map_details.h"
+#include "browser/map_text.h"
 #include "console/cp437.h"
 #include "console/pc_colors.h"
 #include "console/screen_memory.h"
@@ -70,6 +71,16 @@ void FindLine::take_names(Run& run, const PageFace& page) {
   for_each_listed_name(run, "MAP", [this](std::string_view shortName, std::string_view hostName) {
     names_.add_real_name(shortName, hostName);
   });
+  // The start of each map's text, for its title and author lines: taken here, at the first
+  // opening, and never before the first frame.
+  if (run.folder == nullptr) return;
+  std::string start;
+  run.folder->for_each_text_beside("MAP",
+                                   [this, &start](std::string_view shortName, OpenFile& text) {
+                                     if (read_text_start(text, author_bytes_limit, start)) {
+                                       names_.add_author_text(shortName, parse_author_text(start));
+                                     }
+                                   });
 }
 
 void FindLine::open(Run& run, const PageFace& page) {
@@ -123,8 +134,13 @@ void FindLine::draw(TextScreen& screen, const PageFace& page) const {
   const bool found = found_;
   // Beside what was typed, the name of the map it found, which may be the real name alone that
   // holds it.
-  const bool showName = found && !typed.empty() && page.highlighted_map() < names_.size();
-  const std::string foundName = showName ? page.highlighted_name() : std::string();
+  const std::size_t map = page.highlighted_map();
+  const bool showName = found && !typed.empty() && map < names_.size();
+  // Found by its title or author alone, the map shows them in place of its name.
+  const bool byAuthorText = showName && !names_.matches_by_name(map, typed);
+  const std::string foundName = !showName      ? std::string()
+                                : byAuthorText ? std::string(names_.author_shown(map))
+                                               : page.highlighted_name();
   const int lastTextColumn = found ? text_end : text_end_with_note;
   // The end of a long text, so that the cursor stays after what was typed last.
   const std::size_t room = static_cast<std::size_t>(lastTextColumn - text_column + 1);
@@ -144,7 +160,9 @@ void FindLine::draw(TextScreen& screen, const PageFace& page) const {
   const int nameColumn = text_column + static_cast<int>(shown.size()) + found_name_gap;
   const int nameRoom = found_name_end - nameColumn + 1;
   if (found && !foundName.empty() && nameRoom >= found_name_least) {
-    const std::string name = fitted_name(foundName, static_cast<std::size_t>(nameRoom));
+    const auto cells = static_cast<std::size_t>(nameRoom);
+    const std::string name =
+        byAuthorText ? fitted_cells(foundName, cells) : fitted_name(foundName, cells);
     for (std::size_t i = 0; i < name.size(); ++i) {
       put(nameColumn + static_cast<int>(i), static_cast<std::uint8_t>(name[i]),
           found_name_attribute);

@@ -1,8 +1,9 @@
 // The find line on row 24: what is typed moves the highlight to the first map from the
-// highlighted one on whose listed or real name holds it; Down and Up go to the next and the
-// previous such map, Enter keeps the highlight, Esc puts it back where the find began. The
-// names come from the page and from the folder's listing as the scan left it, taken once: no
-// key reads the folder or opens a file but the highlighted map, as a cursor move does.
+// highlighted one on whose listed or real name, or title or author, holds it; Down and Up go to
+// the next and the previous such map, Enter keeps the highlight, Esc puts it back where the find
+// began. The names come from the page and from the folder's listing as the scan left it, and the
+// titles and authors from the first 4 KB of each map's text, taken once at the first opening: no
+// key after it reads the folder or opens a file but the highlighted map, as a cursor move does.
 #pragma once
 
 #include <cstddef>

@@ -69,6 +69,8 @@ void FindableNames::add(std::string_view listedName) {
   short_ += lower_ascii(listedName);
   shortEnds_.push_back(static_cast<std::uint32_t>(short_.size()));
   realSpans_.emplace_back();
+  authoredSpans_.emplace_back();
+  authorShownSpans_.emplace_back();
 }
 
 std::string_view FindableNames::listed(std::size_t map) const {
@@ -113,11 +115,44 @@ bool FindableNames::add_real_name(std::string_view shortName, std::string_view h
   return true;
 }
 
-bool FindableNames::holds(std::size_t map, std::string_view foldedText) const {
+bool FindableNames::add_author_text(std::string_view shortName, const AuthorText& author) {
+  const std::optional<std::size_t> map = listed_as(lower_ascii(shortName));
+  if (!map) return false;
+  if (author.title.empty() && author.author.empty()) return true;
+  const auto start = static_cast<std::uint32_t>(authored_.size());
+  append_folded_bytes(authored_, author.title);
+  // A byte that no key types: a text must not match across the title's end.
+  authored_ += '\0';
+  append_folded_bytes(authored_, author.author);
+  authoredSpans_[*map] = {start, static_cast<std::uint32_t>(authored_.size())};
+  const auto shownStart = static_cast<std::uint32_t>(authorShown_.size());
+  authorShown_ += author.title;
+  if (!author.author.empty()) {
+    authorShown_ += author.title.empty() ? "by " : " by ";
+    authorShown_ += author.author;
+  }
+  authorShownSpans_[*map] = {shownStart, static_cast<std::uint32_t>(authorShown_.size())};
+  return true;
+}
+
+std::string_view FindableNames::author_shown(std::size_t map) const {
+  const Span span = authorShownSpans_[map];
+  return std::string_view(authorShown_).substr(span.start, span.end - span.start);
+}
+
+bool FindableNames::held_by_name(std::size_t map, std::string_view foldedText) const {
   // The two names are searched apart: a text must not match across their meeting.
   const std::string_view realName = real(map);
   return listed(map).find(foldedText) != std::string_view::npos ||
          (!realName.empty() && realName.find(foldedText) != std::string_view::npos);
+}
+
+bool FindableNames::holds(std::size_t map, std::string_view foldedText) const {
+  if (held_by_name(map, foldedText)) return true;
+  const Span span = authoredSpans_[map];
+  return span.end != span.start &&
+         std::string_view(authored_).substr(span.start, span.end - span.start).find(foldedText) !=
+             std::string_view::npos;
 }
 
 namespace {
@@ -132,6 +167,10 @@ std::string folded_text(std::u32string_view typed) {
 
 bool FindableNames::matches(std::size_t map, std::u32string_view typed) const {
   return holds(map, folded_text(typed));
+}
+
+bool FindableNames::matches_by_name(std::size_t map, std::u32string_view typed) const {
+  return held_by_name(map, folded_text(typed));
 }
 
 std::optional<std::size_t> FindableNames::find(std::u32string_view typed, std::size_t from,

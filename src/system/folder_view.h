@@ -65,6 +65,14 @@ class FolderView {
     static_cast<void>(mapHostName);
     return {};
   }
+  // The same for every listed file of this extension (as for_each_listed_name gives them) that
+  // has a text beside it: its 8.3 name and the text, open for reading until `take` returns.
+  // Texts that cannot be opened are left out.
+  using TextBeside = std::function<void(std::string_view shortName, OpenFile& text)>;
+  virtual void for_each_text_beside(std::string_view extension, const TextBeside& take) {
+    static_cast<void>(extension);
+    static_cast<void>(take);
+  }
 
   // The size in bytes and the modification time (seconds since 1970) of each file that
   // for_each_listed_name gives: from the same listing where it holds them, else by one look at

@@ -106,5 +106,37 @@ TEST(FindableNames, TypedCharacters) {
   }
 }
 
+// A map's title and author are found as its names are, each apart, and the line can tell that
+// they alone held the text.
+TEST(FindableNames, FindsByTitleAndAuthor) {
+  FindableNames names;
+  for (const char* listed : {"E1L1.MAP", "CAST~GFD.MAP", "E1L2.MAP", "E1L3.MAP"}) names.add(listed);
+  EXPECT_TRUE(names.add_author_text("cast~gfd.map", {"The Dark Keep", "Jo Smith"}));
+  EXPECT_TRUE(names.add_author_text("E1L2.MAP", {"Caf\x82 Royale", ""}));  // PC set cells
+  EXPECT_TRUE(names.add_author_text("E1L3.MAP", {"", "Zo\x89"}));
+  EXPECT_FALSE(names.add_author_text("ZZZ~123.MAP", {"Listed nowhere", ""}));
+  struct Case {
+    std::u32string_view text;
+    std::optional<std::size_t> found;
+    bool byName;
+  };
+  const Case cases[] = {
+      {U"dark KEEP", 1, false}, {U"smith", 1, false},   {U"caf\u00c9", 2, false},
+      {U"zo\u00eb", 3, false},  {U"keepjo", {}, false}, {U"nowhere", {}, false},
+      {U"e1l2", 2, true},       {U"gfd", 1, true},
+  };
+  for (const Case& c : cases) {
+    const std::string text(c.text.begin(), c.text.end());
+    EXPECT_EQ(names.find(c.text, 0, +1), c.found) << text;
+    if (c.found) {
+      EXPECT_EQ(names.matches_by_name(*c.found, c.text), c.byName) << text;
+    }
+  }
+  EXPECT_EQ(names.author_shown(0), "");
+  EXPECT_EQ(names.author_shown(1), "The Dark Keep by Jo Smith");
+  EXPECT_EQ(names.author_shown(2), "Caf\x82 Royale");
+  EXPECT_EQ(names.author_shown(3), "by Zo\x89");
+}
+
 }  // namespace
 }  // namespace mapbrowser

@@ -190,5 +190,48 @@ TEST(FindLine, TakesEveryLetterAndShowsTheNameFound) {
   EXPECT_EQ(session.wait_exit(), 0);
 }
 
+// The title and author in the text beside a map are found as its names are; found by them
+// alone, the line shows them in place of the name, and the name when that holds the text too.
+TEST(FindLine, FindsByTheTitleAndAuthorOfTheMapsText) {
+  testing::TempFolder folder{"mapbrowser-find-titles"};
+  for (const char* name : {"e1l1.map", "e1l2.map", "keep.map"}) {
+    folder.write(name, map_file({7, 1, 4, 0}));
+  }
+  folder.write("E1L2.TXT", "Title: The Dark Keep\r\nAuthor: Jo Smith\r\n");
+  folder.write("keep.txt", "A map without a title line.\n");
+  PtyOptions options = testing::browser_in(folder.path());
+  options.unset = {"COMSPEC"};
+  options.environment = {{"LC_ALL", "C.UTF-8"}};
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_for_text("Maps found: 3")) << session.screen_text();
+  struct Step {
+    const char* what;
+    std::string keys;
+    std::string row24;
+  };
+  const Step steps[] = {
+      {"by the author", "/smith", find_line("smith", "The Dark Keep by Jo Smith")},
+      {"not across the title's end",
+       backspace + backspace + backspace + backspace + backspace + "keepjo",
+       find_line_without_match("keepjo")},
+      {"by the title and, first from the start, by a name", backspace + backspace,
+       find_line("keep", "The Dark Keep by Jo Smith")},
+      {"Down to the map whose name holds it", down, find_line("keep", "keep.map")},
+      {"Enter: row 24 shows the title", up + enter,
+       "  Press [F1] for Help  The Dark Keep by Jo Smith"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    session.send(step.keys);
+    ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
+      const std::string row24 = trimmed(s.row_text(24));
+      return step.row24.starts_with("  Find") ? row24 == trimmed(step.row24)
+                                              : row24.starts_with(step.row24);
+    })) << session.screen_text();
+  }
+  session.send(esc);
+  EXPECT_EQ(session.wait_exit(), 0);
+}
+
 }  // namespace
 }  // namespace mapbrowser

@@ -374,6 +374,25 @@ OpenOutcome DosFolderView::open_text_beside(std::string_view mapHostName) {
   return outcome;
 }
 
+void DosFolderView::for_each_text_beside(std::string_view extension, const TextBeside& take) {
+  std::string hostDirectory;
+  if (host_directory_of(std::string(1, drive) + ":" + currentDirectory_, hostDirectory) != 0) {
+    return;
+  }
+  const KeptListing* const kept = listings_.current(hostDirectory);
+  if (kept == nullptr) return;
+  const std::vector<HostEntry>& entries = kept->host_entries();
+  const TextsBeside texts(entries);
+  for_each_listed_name(extension, [&](std::string_view shortName, std::string_view hostName) {
+    const std::optional<std::size_t> text = texts.find(hostName);
+    if (!text) return;
+    OpenOutcome opened = tree_->open_for_reading(hostDirectory + entries[*text].name);
+    if (!opened.file) return;
+    take(shortName, *opened.file);
+    opened.file->close();
+  });
+}
+
 int DosFolderView::create_file(const std::string& hostDirectory, const std::string& hostName) {
   // Only a listing that still holds what the directory held can take in the change; one that
   // another program's change has overtaken is read again.

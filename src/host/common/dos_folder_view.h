@@ -102,6 +102,8 @@ class DosFolderView : public FolderView {
   // never a read of the directory.
   OpenOutcome open_text_beside(std::string_view mapHostName) override;
   void for_each_listed_file(std::string_view extension, const ListedFile& take) override;
+  // The texts found in the current listing of the directory, through an index of their names.
+  void for_each_text_beside(std::string_view extension, const TextBeside& take) override;
 
   // The changes that mapshell makes to the folder (host_tree.h), at host paths from the root or
   // within a host directory ("" or "sub/dir/"); each forgets the kept listings, but for a new

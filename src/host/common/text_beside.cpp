@@ -1,5 +1,7 @@
 #include "host/common/text_beside.h"
 
+#include <algorithm>
+
 #include "console/ascii_case.h"
 #include "console/cp437.h"
 #include "console/letter_case.h"
@@ -18,6 +20,35 @@ bool is_ascii(std::string_view text) {
 }
 
 // Each character in lower case; a byte that starts no whole character as itself.
+std::u32string folded(std::string_view text);
+
+// The name in one case, as bytes to sort by: ASCII lowered, and beyond it each character folded.
+std::string folded_key(std::string_view name) {
+  if (is_ascii(name)) return lower_ascii(name);
+  std::string key;
+  for (const char32_t character : folded(name)) {
+    if (character > 0x10FFFF) {
+      key += static_cast<char>(character - 0x110000);
+    } else {
+      cp437::append_utf8(key, character);
+    }
+  }
+  return key;
+}
+
+// Of two texts beside the map, whether `name` is to be taken before `best`: spelled as wanted,
+// then with the map's stem, then the first in byte order.
+bool taken_before(const std::string& name, const std::string& best, const std::string& wanted) {
+  const std::string_view stem = std::string_view(wanted).substr(0, wanted.size() - 4);
+  const auto rank = [&](const std::string& text) {
+    if (text == wanted) return 0;
+    return text.starts_with(stem) && text.size() == wanted.size() ? 1 : 2;
+  };
+  const int now = rank(name);
+  const int before = rank(best);
+  return now < before || (now == before && name < best);
+}
+
 std::u32string folded(std::string_view text) {
   std::u32string out;
   for (std::size_t i = 0; i < text.size();) {
@@ -59,12 +90,6 @@ std::optional<std::size_t> find_text_beside(std::string_view mapHostName,
                                             const std::vector<HostEntry>& entries) {
   const std::optional<std::string> wanted = text_name_beside(mapHostName);
   if (!wanted) return std::nullopt;
-  const std::string_view stem = std::string_view(*wanted).substr(0, wanted->size() - 4);
-  // Lower is better: spelled as wanted, its stem as the map's, any other case.
-  const auto rank = [&](const std::string& name) {
-    if (name == *wanted) return 0;
-    return name.starts_with(stem) && name.size() == wanted->size() ? 1 : 2;
-  };
   std::optional<std::size_t> best;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const HostEntry& entry = entries[i];
@@ -74,14 +99,35 @@ std::optional<std::size_t> find_text_beside(std::string_view mapHostName,
         !same_name_ignoring_case(entry.name, *wanted)) {
       continue;
     }
-    if (!best) {
-      best = i;
+    if (!best || taken_before(entry.name, entries[*best].name, *wanted)) best = i;
+  }
+  return best;
+}
+
+TextsBeside::TextsBeside(const std::vector<HostEntry>& entries) : entries_(entries) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string& name = entries[i].name;
+    if (entries[i].isDirectory || name.size() <= text_extension.size() ||
+        !equal_ignoring_case(std::string_view(name).substr(name.size() - text_extension.size()),
+                             text_extension)) {
       continue;
     }
-    const std::string& bestName = entries[*best].name;
-    const int now = rank(entry.name);
-    const int before = rank(bestName);
-    if (now < before || (now == before && entry.name < bestName)) best = i;
+    byName_.emplace_back(folded_key(name), i);
+  }
+  std::sort(byName_.begin(), byName_.end());
+}
+
+std::optional<std::size_t> TextsBeside::find(std::string_view mapHostName) const {
+  const std::optional<std::string> wanted = text_name_beside(mapHostName);
+  if (!wanted) return std::nullopt;
+  const std::string key = folded_key(*wanted);
+  auto at = std::lower_bound(byName_.begin(), byName_.end(), key,
+                             [](const auto& text, const std::string& k) { return text.first < k; });
+  std::optional<std::size_t> best;
+  for (; at != byName_.end() && at->first == key; ++at) {
+    if (!best || taken_before(entries_[at->second].name, entries_[*best].name, *wanted)) {
+      best = at->second;
+    }
   }
   return best;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/common/host_tree.h"
@@ -27,5 +28,20 @@ bool same_name_ignoring_case(std::string_view a, std::string_view b);
 // spelled as the map's, then the first in byte order.
 std::optional<std::size_t> find_text_beside(std::string_view mapHostName,
                                             const std::vector<HostEntry>& entries);
+
+// The texts of a directory by the names they stand beside, for looking up every map at once:
+// a sorted index of the ".txt" names, worked out once.
+class TextsBeside {
+ public:
+  // `entries` must stay as they are while this is used.
+  explicit TextsBeside(const std::vector<HostEntry>& entries);
+  // As find_text_beside, without a pass over every entry.
+  std::optional<std::size_t> find(std::string_view mapHostName) const;
+
+ private:
+  const std::vector<HostEntry>& entries_;
+  // Each text's name in one case (its letters folded), with its place among the entries.
+  std::vector<std::pair<std::string, std::size_t>> byName_;
+};
 
 }  // namespace mapbrowser

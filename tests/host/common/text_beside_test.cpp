@@ -35,6 +35,8 @@ TEST(TextBesideTest, TakesTheNameSpelledLikeTheMap) {
     std::vector<HostEntry> entries;
     for (const std::string& name : c.names) entries.push_back({name});
     const auto found = find_text_beside(c.map, entries);
+    // The index that looks up every map at once finds the same.
+    EXPECT_EQ(TextsBeside(entries).find(c.map), found) << c.map;
     if (c.found == nullptr) {
       EXPECT_FALSE(found) << c.map;
     } else {
@@ -49,8 +51,10 @@ TEST(TextBesideTest, ADirectoryIsNoText) {
   const auto found = find_text_beside("castle.map", entries);
   ASSERT_TRUE(found);
   EXPECT_EQ(*found, 1u);
+  EXPECT_EQ(TextsBeside(entries).find("castle.map"), found);
   entries.pop_back();
   EXPECT_FALSE(find_text_beside("castle.map", entries));
+  EXPECT_FALSE(TextsBeside(entries).find("castle.map"));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/common/dos_folder_view.h"
 #include "support/counting_tree.h"
@@ -74,6 +76,30 @@ TEST_F(TextBesideFolderTest, NoTextWhereTheNameLeadsToNoPlainFileInside) {
   for (const char* map : {"fifo.map", "dir.map", "out.map", "gone.map", "none.map", "no-ext"}) {
     EXPECT_EQ(text_of(view, map), "none") << map;
   }
+}
+
+// What the find line takes at its first opening: each listed map's text, by its 8.3 name.
+TEST_F(TextBesideFolderTest, EveryListedMapsTextAtOnce) {
+  root_.write("Castle_of_Doom.Map");
+  root_.write("CASTLE_OF_DOOM.TXT", "upper");
+  root_.write("castle_of_doom.txt", "lower");
+  root_.write("e1l1.map");
+  root_.write("E1L1.TXT", "e1l1");
+  root_.write("e1l2.map");
+  fs::create_directory(root_ / "e1l2.txt");
+  root_.write("readme.txt", "no map");
+  DosFolderView& view = opened("e1l1.map");
+  const std::string alias = testing::listed_short_name(view, "Castle_of_Doom.Map");
+  std::vector<std::string> found;
+  view.for_each_text_beside("MAP", [&found](std::string_view shortName, OpenFile& text) {
+    char buffer[16];
+    int error = 0;
+    const long got = text.read(buffer, sizeof buffer, error);
+    found.push_back(std::string(shortName) + " " +
+                    std::string(buffer, got < 0 ? 0 : static_cast<std::size_t>(got)));
+  });
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{alias + " upper", "E1L1.MAP e1l1"}));
 }
 
 TEST_F(TextBesideFolderTest, AnUnreadableTextIsNone) {
