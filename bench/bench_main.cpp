@@ -17,6 +17,7 @@
 #include "find_figures.h"
 #include "launch_figures.h"
 #include "map_folder.h"
+#include "map_text_figures.h"
 #include "map_view_figures.h"
 #include "marks_figures.h"
 #include "measurement.h"
@@ -44,7 +45,7 @@ constexpr std::string_view usage =
     "usage: mapbrowser_bench [--browser PATH] [--rounds N] [--frames N] [--presses N]\n"
     "                        [--launches N] [--answer-delay MS] [--first-frames-only]\n"
     "                        [--map-view-only] [--text-panel-only] [--notes-only]\n"
-    "                        [--marks-only] [--keep]\n"
+    "                        [--marks-only] [--map-text-only] [--keep]\n"
     "  --browser PATH     the mapbrowser to measure (default: the one built beside this)\n"
     "  --rounds N         measured rounds after the warm-up (default 3)\n"
     "  --frames N         first frames of each folder a round, each program's in turn\n"
@@ -58,6 +59,7 @@ constexpr std::string_view usage =
     "  --text-panel-only  only the text panel's key cost, of the browser\n"
     "  --notes-only       only the first frame and memory with the player's notes, of the browser\n"
     "  --marks-only       only the marks' and order's key cost, of the browser\n"
+    "  --map-text-only    only what the text beside a map costs the cursor and the find line\n"
     "  --keep             keep the generated folders and print where they are\n";
 
 struct Arguments {
@@ -72,6 +74,7 @@ struct Arguments {
   bool textPanelOnly = false;
   bool notesOnly = false;
   bool marksOnly = false;
+  bool mapTextOnly = false;
   bool keep = false;
 };
 
@@ -101,6 +104,8 @@ bool parse(int argc, char** argv, Arguments& arguments) {
       arguments.notesOnly = true;
     } else if (argument == "--marks-only") {
       arguments.marksOnly = true;
+    } else if (argument == "--map-text-only") {
+      arguments.mapTextOnly = true;
     } else if (argument == "--keep") {
       arguments.keep = true;
     } else {
@@ -309,6 +314,21 @@ int main(int argc, char** argv) {
     if (!arguments.keep) fs::remove_all(root);
     return 0;
   }
+  if (arguments.mapTextOnly) {
+    make_map_text_folders(root + "/map-text");
+    fs::create_directories(root + "/home");
+    print_machine(std::cout);
+    MapTextFigures mapText;
+    for (int round = 0; round <= arguments.rounds; ++round) {
+      MapTextFigures measured = mapText;
+      measure_map_text(browser_profile(browser), root + "/map-text", root + "/home",
+                       arguments.presses, measured);
+      if (round > 0) mapText = std::move(measured);  // the warm-up's presses are not kept
+    }
+    print_map_text(std::cout, mapText);
+    if (!arguments.keep) fs::remove_all(root);
+    return 0;
+  }
   const std::string mapshell =
       (fs::absolute(arguments.browser).parent_path() / "mapshell").string();
   std::vector<Contender> contenders;
@@ -352,6 +372,8 @@ int main(int argc, char** argv) {
   NotesFigures notes;
   const MapFolder marksFolder = make_marks_folder(root, find_maps);
   MarksFigures marks;
+  make_map_text_folders(root + "/map-text");
+  MapTextFigures mapText;
 
   print_machine(std::cout);
   std::cout << "folders: " << many_maps << " maps with the keys, first frames on";
@@ -446,6 +468,8 @@ int main(int argc, char** argv) {
       // A quarter of the presses: every round presses twelve keys.
       measure_marks(contender.profile, marksFolder, contender.home,
                     std::max(1, arguments.presses / 4), marks);
+      measure_map_text(contender.profile, root + "/map-text", contender.home, arguments.presses,
+                       mapText);
       if (arguments.launches > 0) contender.results.launches.push_back(std::move(launches));
       contender.results.findLine.push_back(std::move(find));
       // The interpreter's memory for the start's listing, where the folder is big.
@@ -491,6 +515,7 @@ int main(int argc, char** argv) {
     print_text_panel(std::cout, textPanel);
     print_notes(std::cout, notes, "3,548 long names");
     print_marks(std::cout, marks, find_maps);
+    print_map_text(std::cout, mapText);
   }
 
   if (arguments.keep) {
