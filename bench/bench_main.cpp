@@ -239,6 +239,27 @@ void make_frame_folders(Contender& contender, const std::string& base, int answe
 
 }  // namespace
 
+// One part's key cost alone, of the browser: its folders made once, a warm-up round whose
+// presses are not kept, then the measured rounds, and its table.
+template <typename Figures>
+void measure_alone(const Arguments& arguments, const std::string& browser,
+                   const std::string& folder, const std::string& home,
+                   void (*make)(const std::string&),
+                   void (*measure)(const ProgramProfile&, const std::string&, const std::string&,
+                                   int, Figures&),
+                   void (*print)(std::ostream&, const Figures&)) {
+  make(folder);
+  std::filesystem::create_directories(home);
+  print_machine(std::cout);
+  Figures figures;
+  for (int round = 0; round <= arguments.rounds; ++round) {
+    Figures measured = figures;
+    measure(browser_profile(browser), folder, home, arguments.presses, measured);
+    if (round > 0) figures = std::move(measured);
+  }
+  print(std::cout, figures);
+}
+
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!parse(argc, argv, arguments)) {
@@ -269,18 +290,14 @@ int main(int argc, char** argv) {
     if (!arguments.keep) fs::remove_all(root);
     return 0;
   }
-  if (arguments.textPanelOnly) {
-    make_text_panel_folder(root + "/text");
-    fs::create_directories(root + "/home");
-    print_machine(std::cout);
-    TextPanelFigures textPanel;
-    for (int round = 0; round <= arguments.rounds; ++round) {
-      TextPanelFigures measured = textPanel;
-      measure_text_panel(browser_profile(browser), root + "/text", root + "/home",
-                         arguments.presses, measured);
-      if (round > 0) textPanel = std::move(measured);  // the warm-up's presses are not kept
+  if (arguments.textPanelOnly || arguments.mapTextOnly) {
+    if (arguments.textPanelOnly) {
+      measure_alone<TextPanelFigures>(arguments, browser, root + "/text", root + "/home",
+                                      make_text_panel_folder, measure_text_panel, print_text_panel);
+    } else {
+      measure_alone<MapTextFigures>(arguments, browser, root + "/map-text", root + "/home",
+                                    make_map_text_folders, measure_map_text, print_map_text);
     }
-    print_text_panel(std::cout, textPanel);
     if (!arguments.keep) fs::remove_all(root);
     return 0;
   }
@@ -311,21 +328,6 @@ int main(int argc, char** argv) {
       if (round > 0) marks = std::move(measured);  // the warm-up's presses are not kept
     }
     print_marks(std::cout, marks, find_maps);
-    if (!arguments.keep) fs::remove_all(root);
-    return 0;
-  }
-  if (arguments.mapTextOnly) {
-    make_map_text_folders(root + "/map-text");
-    fs::create_directories(root + "/home");
-    print_machine(std::cout);
-    MapTextFigures mapText;
-    for (int round = 0; round <= arguments.rounds; ++round) {
-      MapTextFigures measured = mapText;
-      measure_map_text(browser_profile(browser), root + "/map-text", root + "/home",
-                       arguments.presses, measured);
-      if (round > 0) mapText = std::move(measured);  // the warm-up's presses are not kept
-    }
-    print_map_text(std::cout, mapText);
     if (!arguments.keep) fs::remove_all(root);
     return 0;
   }
