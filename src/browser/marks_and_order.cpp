@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <new>
+#include <numeric>
 
 #include "browser/map_details.h"
 #include "browser/page_grid.h"
@@ -113,35 +114,78 @@ bool MarksAndOrder::start(Run& run, const PageFace& page) {
   return arranged_ || place_of_last_highlighted().has_value();
 }
 
+std::string_view MarksAndOrder::listed_name(std::size_t listed) const {
+  const std::uint32_t start = listed == 0 ? 0 : nameEnds_[listed - 1];
+  return std::string_view(names_).substr(start, nameEnds_[listed] - start);
+}
+
+std::string_view MarksAndOrder::real_name(std::size_t listed) const {
+  const ListedMap& map = listed_[listed];
+  if (map.realLength == 0) return listed_name(listed);
+  return std::string_view(realNames_).substr(map.realStart, map.realLength);
+}
+
+std::optional<std::size_t> MarksAndOrder::listed_as(std::string_view shortName, std::size_t& next) {
+  // The folder gives its names in the order of the 8.3 names, which is the list's as a rule:
+  // the map after the last one found is looked at first, and a table made only when that fails.
+  if (next < listed_.size() && equal_ignoring_case(listed_name(next), shortName)) return next++;
+  if (byShortName_.empty()) {
+    byShortName_.reserve(listed_.size());
+    for (std::size_t map = 0; map < listed_.size(); ++map) {
+      byShortName_.emplace(upper_ascii(listed_name(map)), static_cast<std::uint32_t>(map));
+    }
+  }
+  const auto found = byShortName_.find(upper_ascii(shortName));
+  if (found == byShortName_.end()) return std::nullopt;
+  next = found->second + 1;
+  return found->second;
+}
+
 void MarksAndOrder::take_listing(Run& run, const PageFace& page) {
   if (listingTaken_) return;
   listingTaken_ = true;
   const std::size_t maps = page.map_count();
   listed_.resize(maps);
   nameEnds_.reserve(maps);
-  std::unordered_map<std::string, std::uint32_t> byShortName;
-  byShortName.reserve(maps);
   for (std::size_t map = 0; map < maps; ++map) {
-    const std::string_view name = page.listed_name(map);
-    names_ += name;
+    names_ += page.listed_name(map);
     nameEnds_.push_back(static_cast<std::uint32_t>(names_.size()));
-    listed_[map].realName = name;
-    byShortName.emplace(upper_ascii(name), static_cast<std::uint32_t>(map));
   }
-  // The folder's own names behind the listed 8.3 names; a list made by another interpreter may
-  // hold names the view did not list, which keep their listed name.
+  // The folder's own names behind the listed 8.3 names, kept where they differ; a list made by
+  // another interpreter may hold names the view did not list, which keep their listed name.
+  std::size_t next = 0;
   for_each_listed_name(run, "MAP", [&](std::string_view shortName, std::string_view hostName) {
-    const auto found = byShortName.find(upper_ascii(shortName));
-    if (found != byShortName.end()) listed_[found->second].realName = hostName;
+    const std::optional<std::size_t> map = listed_as(shortName, next);
+    if (!map || hostName == listed_name(*map)) return;
+    listed_[*map].realStart = static_cast<std::uint32_t>(realNames_.size());
+    listed_[*map].realLength = static_cast<std::uint32_t>(hostName.size());
+    realNames_ += hostName;
   });
-  std::unordered_map<std::string_view, std::int32_t> noteOf;
-  noteOf.reserve(notes_.maps.size());
-  for (std::size_t i = 0; i < notes_.maps.size(); ++i) {
-    noteOf.emplace(notes_.maps[i].realName, static_cast<std::int32_t>(i));
-  }
-  for (ListedMap& map : listed_) {
-    const auto found = noteOf.find(map.realName);
-    if (found != noteOf.end()) map.note = found->second;
+  byShortName_ = {};
+  // The notes follow the list's order where they can, and are looked up by name where not,
+  // through their places in the order of their names (made only then).
+  std::vector<std::uint32_t> notesByName;
+  std::size_t nextNote = 0;
+  for (std::size_t map = 0; map < maps; ++map) {
+    const std::string_view name = real_name(map);
+    if (nextNote < notes_.maps.size() && notes_.maps[nextNote].realName == name) {
+      listed_[map].note = static_cast<std::int32_t>(nextNote++);
+      continue;
+    }
+    if (notesByName.empty()) {
+      notesByName.resize(notes_.maps.size());
+      std::iota(notesByName.begin(), notesByName.end(), 0u);
+      std::sort(notesByName.begin(), notesByName.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return notes_.maps[a].realName < notes_.maps[b].realName;
+      });
+    }
+    const auto found = std::lower_bound(notesByName.begin(), notesByName.end(), name,
+                                        [this](std::uint32_t note, std::string_view wanted) {
+                                          return notes_.maps[note].realName < wanted;
+                                        });
+    if (found == notesByName.end() || notes_.maps[*found].realName != name) continue;
+    listed_[map].note = static_cast<std::int32_t>(*found);
+    nextNote = *found + 1;
   }
   shown_.resize(maps);
   for (std::size_t map = 0; map < maps; ++map) shown_[map] = static_cast<std::uint16_t>(map);
@@ -150,33 +194,26 @@ void MarksAndOrder::take_listing(Run& run, const PageFace& page) {
 void MarksAndOrder::take_file_details(Run& run) {
   if (detailsTaken_) return;
   detailsTaken_ = true;
-  std::unordered_map<std::string, std::uint32_t> byShortName;
-  byShortName.reserve(listed_.size());
-  for (std::size_t map = 0; map < listed_.size(); ++map) {
-    const std::uint32_t start = map == 0 ? 0 : nameEnds_[map - 1];
-    byShortName.emplace(upper_ascii(std::string_view(names_).substr(start, nameEnds_[map] - start)),
-                        static_cast<std::uint32_t>(map));
-  }
+  std::size_t next = 0;
   for_each_listed_file(run, "MAP",
                        [&](std::string_view shortName, std::int64_t size, std::int64_t modified) {
-                         const auto found = byShortName.find(upper_ascii(shortName));
-                         if (found == byShortName.end()) return;
-                         listed_[found->second].size = size;
-                         listed_[found->second].modified = modified;
+                         const std::optional<std::size_t> map = listed_as(shortName, next);
+                         if (!map) return;
+                         listed_[*map].size = size;
+                         listed_[*map].modified = modified;
                        });
+  byShortName_ = {};
 }
 
 std::string_view MarksAndOrder::shown_name(std::size_t place) const {
-  const std::size_t listed = shown_[place];
-  const std::uint32_t start = listed == 0 ? 0 : nameEnds_[listed - 1];
-  return std::string_view(names_).substr(start, nameEnds_[listed] - start);
+  return listed_name(shown_[place]);
 }
 
 MapNote& MarksAndOrder::note_of(std::size_t listed) {
   ListedMap& map = listed_[listed];
   if (map.note < 0) {
     map.note = static_cast<std::int32_t>(notes_.maps.size());
-    notes_.maps.push_back({.realName = map.realName});
+    notes_.maps.push_back({.realName = std::string(real_name(listed))});
   }
   return notes_.maps[static_cast<std::size_t>(map.note)];
 }
@@ -267,7 +304,7 @@ void MarksAndOrder::arrange(Run& run) {
       break;
     case MapOrder::name:
       std::stable_sort(shown_.begin(), shown_.end(), [this](std::uint16_t a, std::uint16_t b) {
-        return name_before(listed_[a].realName, listed_[b].realName);
+        return name_before(real_name(a), real_name(b));
       });
       break;
   }
@@ -332,7 +369,7 @@ std::optional<std::size_t> MarksAndOrder::random_place(Run& run, const PageFace&
 std::optional<std::size_t> MarksAndOrder::place_of_last_highlighted() const {
   if (notes_.lastHighlighted.empty()) return std::nullopt;
   for (std::size_t place = 0; place < shown_.size(); ++place) {
-    if (listed_[shown_[place]].realName == notes_.lastHighlighted) return place;
+    if (real_name(shown_[place]) == notes_.lastHighlighted) return place;
   }
   return std::nullopt;
 }
@@ -386,7 +423,7 @@ void MarksAndOrder::keep(Run& run) {
 void MarksAndOrder::keep_at_end(Run& run, const PageFace& page) {
   if (run.notes == nullptr || outcome_ == FolderNotes::ReadOutcome::unavailable) return;
   if (listingTaken_ && page.on_a_name() && page.highlighted_map() < shown_.size()) {
-    notes_.lastHighlighted = listed_[shown_[page.highlighted_map()]].realName;
+    notes_.lastHighlighted = real_name(shown_[page.highlighted_map()]);
   } else if (!listingTaken_ && page.on_a_name()) {
     notes_.lastHighlighted = page.highlighted_name();
   }

@@ -77,7 +77,9 @@ class MarksAndOrder {
 
  private:
   struct ListedMap {
-    std::string realName;
+    // In realNames_, when the folder holds the map under another name than the listed one.
+    std::uint32_t realStart = 0;
+    std::uint32_t realLength = 0;
     std::int64_t size = -1;
     std::int64_t modified = 0;
     std::int32_t note = -1;  // in notes_.maps
@@ -86,6 +88,11 @@ class MarksAndOrder {
   // The names as listed, with their real names and their notes: taken at the first need.
   void take_listing(Run& run, const PageFace& page);
   void take_file_details(Run& run);
+  std::string_view listed_name(std::size_t listed) const;
+  std::string_view real_name(std::size_t listed) const;
+  // The map listed under this 8.3 name, looked for at `next` first; `next` is then the one
+  // after it.
+  std::optional<std::size_t> listed_as(std::string_view shortName, std::size_t& next);
   MapNote& note_of(std::size_t listed);
   const MapNote* note_at(std::size_t place) const;
   // The shown list made again for the notes' order and filter.
@@ -112,6 +119,9 @@ class MarksAndOrder {
   std::string names_;
   std::vector<std::uint32_t> nameEnds_;
   std::vector<ListedMap> listed_;
+  std::string realNames_;
+  // Made only when the folder's names come in another order than the list's.
+  std::unordered_map<std::string, std::uint32_t> byShortName_;
   bool arranged_ = false;
   std::vector<std::uint16_t> shown_;
   // The map highlighted when a choice left none shown: highlighted again once it is shown.

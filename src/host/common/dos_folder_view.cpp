@@ -348,12 +348,13 @@ void DosFolderView::for_each_listed_file(std::string_view extension, const Liste
     for (const DosEntry& entry : *entries) take(entry.shortName, entry.size, entry.modified);
     return;
   }
-  std::vector<HostEntry> looked;
-  looked.reserve(entries->size());
-  for (const DosEntry& entry : *entries) looked.push_back({.name = entry.hostName});
-  tree_->fill_in_details(hostDirectory, looked);
+  std::vector<const std::string*> names;
+  names.reserve(entries->size());
+  for (const DosEntry& entry : *entries) names.push_back(&entry.hostName);
+  std::vector<HostTree::FileDetails> details(entries->size());
+  tree_->fill_in_details(hostDirectory, names, details);
   for (std::size_t i = 0; i < entries->size(); ++i) {
-    if (looked[i].size >= 0) take((*entries)[i].shortName, looked[i].size, looked[i].modified);
+    if (details[i].size >= 0) take((*entries)[i].shortName, details[i].size, details[i].modified);
   }
 }
 

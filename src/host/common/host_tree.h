@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,12 +57,20 @@ class HostTree {
   // a dot. False when the directory cannot be read.
   virtual bool read_directory(const std::string& hostDirectory, bool withDetails,
                               std::vector<HostEntry>& entries) = 0;
-  // The size and modification time of these entries of a directory, looked up by name where a
-  // read of the directory left them out, never by reading the directory again. An entry that
-  // can no longer be looked at gets a size of -1. False when the directory cannot be reached.
-  virtual bool fill_in_details(const std::string& hostDirectory, std::vector<HostEntry>& entries) {
+  // The size and modification time of the entries of a directory of these names, one for one,
+  // looked up by name where a read of the directory left them out, never by reading the
+  // directory again. An entry that can no longer be looked at gets a size of -1. False when the
+  // directory cannot be reached.
+  struct FileDetails {
+    std::int64_t size = -1;
+    std::int64_t modified = 0;  // seconds since 1970
+  };
+  virtual bool fill_in_details(const std::string& hostDirectory,
+                               std::span<const std::string* const> names,
+                               std::span<FileDetails> details) {
     static_cast<void>(hostDirectory);
-    for (HostEntry& entry : entries) entry.size = -1;
+    static_cast<void>(names);
+    for (FileDetails& detail : details) detail.size = -1;
     return false;
   }
   // Whether every read of a directory fills the details in, asked for or not.

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "console/error_codes.h"
 #include "host/posix/beneath_root.h"
@@ -204,25 +206,50 @@ bool PosixHostTree::read_directory(const std::string& hostDirectory, bool withDe
 }
 
 bool PosixHostTree::fill_in_details(const std::string& hostDirectory,
-                                    std::vector<HostEntry>& entries) {
+                                    std::span<const std::string* const> names,
+                                    std::span<FileDetails> details) {
   const int dirFd =
       hostDirectory.empty() ? rootFd_ : open_host(hostDirectory, O_RDONLY | O_DIRECTORY);
   if (dirFd < 0) {
-    for (HostEntry& entry : entries) entry.size = -1;
+    for (FileDetails& detail : details) detail.size = -1;
     return false;
   }
-  for (HostEntry& entry : entries) {
-    // One look at the name itself; only a link is followed, beneath the root as ever.
-    struct stat status {};
-    bool regular = ::fstatat(dirFd, entry.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
-    if (regular && S_ISLNK(status.st_mode)) {
-      regular = kind_beneath(rootFd_, hostDirectory + entry.name, &status) == EntryKind::regular;
-    } else {
-      regular = regular && S_ISREG(status.st_mode);
+  const auto look_at = [&](std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
+      const std::string& name = *names[i];
+      // One look at the name itself; only a link is followed, beneath the root as ever.
+      struct stat status {};
+      bool regular = ::fstatat(dirFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+      if (regular && S_ISLNK(status.st_mode)) {
+        regular = kind_beneath(rootFd_, hostDirectory + name, &status) == EntryKind::regular;
+      } else {
+        regular = regular && S_ISREG(status.st_mode);
+      }
+      details[i].size = regular ? static_cast<std::int64_t>(status.st_size) : -1;
+      details[i].modified = regular ? static_cast<std::int64_t>(status.st_mtime) : 0;
     }
-    entry.size = regular ? static_cast<std::int64_t>(status.st_size) : -1;
-    entry.modified = regular ? static_cast<std::int64_t>(status.st_mtime) : 0;
+  };
+  // Each look is a path lookup in the kernel, a microsecond or so: the looks at thousands of
+  // names are shared among a few threads, which end before this returns. A thread that cannot
+  // be started leaves its share to this one.
+  constexpr std::size_t names_a_thread = 512;
+  constexpr std::size_t most_threads = 4;
+  const std::size_t helpers =
+      std::min(most_threads, std::max<std::size_t>(std::thread::hardware_concurrency(), 1)) - 1;
+  const std::size_t shares =
+      std::min(helpers + 1, std::max<std::size_t>(names.size() / names_a_thread, 1));
+  const std::size_t share = (names.size() + shares - 1) / shares;
+  std::vector<std::thread> threads;
+  std::size_t first = 0;
+  for (std::size_t n = 1; n < shares; ++n, first += share) {
+    try {
+      threads.emplace_back(look_at, first, first + share);
+    } catch (const std::system_error&) {
+      look_at(first, first + share);
+    }
   }
+  look_at(first, names.size());
+  for (std::thread& thread : threads) thread.join();
   if (dirFd != rootFd_) ::close(dirFd);
   return true;
 }

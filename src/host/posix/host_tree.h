@@ -20,7 +20,8 @@ class PosixHostTree : public HostTree {
 
   bool read_directory(const std::string& hostDirectory, bool withDetails,
                       std::vector<HostEntry>& entries) override;
-  bool fill_in_details(const std::string& hostDirectory, std::vector<HostEntry>& entries) override;
+  bool fill_in_details(const std::string& hostDirectory, std::span<const std::string* const> names,
+                       std::span<FileDetails> details) override;
   bool directory_stamp(const std::string& hostDirectory, DirectoryStamp& stamp) override;
   OpenOutcome open_for_reading(const std::string& hostPath) override;
   int create_file(const std::string& hostPath) override;

@@ -42,5 +42,30 @@ TEST(SharedListing, TheListingGivesTheFilesSizesAndTimesWithoutAnotherRead) {
   EXPECT_EQ(reads, 1);
 }
 
+TEST(SharedListing, TheSizesOfThousandsOfFilesAreEachTheirOwn) {
+  // Enough names that the looks at them are shared among threads: none is left out or mixed up
+  // at the edges of their shares.
+  const testing::TempFolder root("many");
+  constexpr int files = 2049;
+  for (int i = 0; i < files; ++i) {
+    root.write("m" + std::to_string(i) + ".map",
+               std::string(static_cast<std::size_t>(i % 97), 'x'));
+  }
+  int reads = 0;
+  DosFolderView view(std::make_unique<testing::CountingTree>(root.string(), reads));
+  ASSERT_TRUE(view.open_for_reading("C:\\M0.MAP").file);
+  std::vector<std::string> sizes;
+  view.for_each_listed_file("MAP",
+                            [&sizes](std::string_view name, std::int64_t size, std::int64_t) {
+                              sizes.push_back(std::string(name) + " " + std::to_string(size));
+                            });
+  ASSERT_EQ(sizes.size(), static_cast<std::size_t>(files));
+  for (const std::string& entry : sizes) {
+    const int number = std::stoi(entry.substr(1, entry.find('.') - 1));
+    EXPECT_EQ(entry.substr(entry.find(' ') + 1), std::to_string(number % 97)) << entry;
+  }
+  EXPECT_EQ(reads, 1);
+}
+
 }  // namespace
 }  // namespace mapbrowser
