@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "console/floor_colours.h"
 #include "console/picture_raster.h"
 #include "host/terminal/terminal_images.h"
 #include "pty_driver/pty_session.h"
@@ -171,6 +172,41 @@ TEST_F(MapViewImages, TheTextPanelTakesTheImageAwayAndTheViewBringsItBack) {
   ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
     return testing::decode_kitty(std::string_view(s.output()).substr(mark)).width > 0;
   }));
+  session.send(esc);
+  session.send(esc);
+  EXPECT_NE(session.wait_exit(), -1);
+}
+
+// The room as a sector at a floor height, holding the start: the kitty image carries its floor
+// in the start's room's true colour under the walls, as the drawing has it, pixel for pixel.
+TEST_F(MapViewImages, KittyImageHoldsTheRoomsFloor) {
+  testing::MapDrawing drawing = room_drawing();
+  drawing.sectorRecords = {{0, 4, 512}};
+  folder.write("room.map", testing::drawn_map_file(drawing));
+  MapPicture picture = room_picture();
+  picture.rooms = {{{{0, 0}, {4096, 0}, {4096, 4096}, {0, 4096}}, {4}, 512, true}};
+  PixelCanvas canvas(80 * 8, 21 * 16);
+  rasterise(picture, canvas, {});
+  canvas.drop_top_rows(16);
+  std::vector<std::int32_t> expected;
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      const Ink ink = canvas.at(x, y);
+      expected.push_back(static_cast<std::int32_t>(
+          ink != Ink::none ? ink_shade(ink) : floor_true_colour(canvas.floor_at(x, y))));
+    }
+  }
+  PtySession session(options());
+  start(session, kitty_answers);
+  const std::size_t mark = session.output().size();
+  session.send(f3);
+  ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
+    return testing::decode_kitty(std::string_view(s.output()).substr(mark)).width > 0;
+  })) << session.screen_text();
+  const testing::DecodedImage image = image_after(session, mark);
+  ASSERT_EQ(image.width, canvas.width());
+  EXPECT_EQ(image.pixels, expected);
+  EXPECT_EQ(image.at(320, 200), static_cast<std::int32_t>(floor_true_colour(start_room + 64)));
   session.send(esc);
   session.send(esc);
   EXPECT_NE(session.wait_exit(), -1);
