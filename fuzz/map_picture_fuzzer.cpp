@@ -8,7 +8,8 @@
 //
 // Rasteriser, on the map view's canvas and on one of a size made from the input: every wall
 // leaves some pixel of at least its ink, since the fit puts every wall point inside; floors
-// only of the scale's values.
+// only of the scale's values. The view's frame, zoomed and moved by the input's last bytes: its
+// centre stays on the map, and the fit again draws what the plain fit draws.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -94,6 +95,56 @@ void check_raster(const MapPicture& picture, int width, int height, std::string_
   }
 }
 
+// The view's frame moved by the file's last bytes (each a zoom in or out, or a pan one way):
+// its centre stays on the map, the closer drawing is made whatever the coordinates (the
+// sanitizers watch its arithmetic), and the fit again draws what the plain fit draws.
+void check_frame(const MapPicture& picture, std::string_view file) {
+  const std::optional<PictureBounds> bounds = picture_bounds(picture);
+  if (!bounds) return;
+  PictureFrame frame;
+  for (const char step : file.substr(file.size() - std::min<std::size_t>(file.size(), 24))) {
+    switch (static_cast<unsigned char>(step) % 6) {
+      case 0:
+        frame.zoom_in();
+        break;
+      case 1:
+        frame.zoom_out();
+        break;
+      default: {
+        const int way = static_cast<unsigned char>(step) % 6 - 2;
+        frame.pan(*bounds,
+                  way == 0   ? -1
+                  : way == 1 ? 1
+                             : 0,
+                  way == 2   ? -1
+                  : way == 3 ? 1
+                             : 0,
+                  80, 42);
+      }
+    }
+    if (const auto& centre = frame.centre()) {
+      if (centre->x < static_cast<double>(bounds->minX) ||
+          centre->x > static_cast<double>(bounds->maxX) ||
+          centre->y < static_cast<double>(bounds->minY) ||
+          centre->y > static_cast<double>(bounds->maxY)) {
+        fail("a centre off the map", file);
+      }
+    }
+  }
+  PixelCanvas closer(80, 42);
+  rasterise(picture, closer, frame);
+  frame.fit();
+  PixelCanvas fitted(80, 42);
+  rasterise(picture, fitted, frame);
+  PixelCanvas plain(80, 42);
+  rasterise(picture, plain);
+  for (int y = 0; y < 42; ++y) {
+    for (int x = 0; x < 80; ++x) {
+      if (fitted.pixel(x, y) != plain.pixel(x, y)) fail("a fit again unlike the fit", file);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mapbrowser
 
@@ -103,5 +154,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   mapbrowser::check_raster(picture, 80, 42, bytes);
   mapbrowser::check_raster(picture, 1 + static_cast<int>(size % 193),
                            1 + static_cast<int>(size / 193 % 97), bytes);
+  mapbrowser::check_frame(picture, bytes);
   return 0;
 }
