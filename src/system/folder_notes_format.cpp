@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace mapbrowser {
 namespace {
@@ -177,9 +177,11 @@ std::optional<std::int64_t> parse_time(std::string_view text) {
       *second > 59) {
     return std::nullopt;
   }
-  const std::int64_t days = days_from_civil(*year, *month, *day);
-  if (civil_from_days(days).day != *day) return std::nullopt;  // 31 April, 29 February of 2027
-  return days * 86'400 + *hour * 3600 + *minute * 60 + *second;
+  // No 31 April, no 29 February of 2027.
+  constexpr unsigned month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = *year % 4 == 0 && (*year % 100 != 0 || *year % 400 == 0);
+  if (*day > month_days[*month - 1] + (*month == 2 && leap ? 1 : 0)) return std::nullopt;
+  return days_from_civil(*year, *month, *day) * 86'400 + *hour * 3600 + *minute * 60 + *second;
 }
 
 std::optional<std::uint32_t> parse_count(std::string_view text) {
@@ -224,6 +226,51 @@ std::optional<MapNote> parse_map(std::string_view line) {
   return note;
 }
 
+// Where each map's name stands among the maps read so far, so that a later line for it replaces
+// it there: an open table of places, 4 bytes a slot, looked up by the names themselves.
+class MapIndex {
+ public:
+  static constexpr std::uint32_t none = UINT32_MAX;
+
+  MapIndex(const std::vector<MapNote>& maps, std::size_t expected) : maps_(maps) {
+    std::size_t size = 16;
+    while (size < expected * 2) size *= 2;
+    slots_.assign(size, none);
+  }
+
+  // The slot of this name: its place, or `none` for the caller to fill in with the place it adds
+  // the name at.
+  std::uint32_t& place_of(std::string_view name) {
+    if ((maps_.size() + 1) * 2 > slots_.size()) grow();
+    std::size_t slot = hash(name) & (slots_.size() - 1);
+    while (slots_[slot] != none && maps_[slots_[slot]].realName != name) {
+      slot = (slot + 1) & (slots_.size() - 1);
+    }
+    return slots_[slot];
+  }
+
+ private:
+  static std::size_t hash(std::string_view name) {
+    std::uint64_t value = 0xcbf29ce484222325u;
+    for (const char c : name) value = (value ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    return static_cast<std::size_t>(value ^ value >> 29);
+  }
+
+  void grow() {
+    std::vector<std::uint32_t> old(slots_.size() * 2, none);
+    old.swap(slots_);
+    for (const std::uint32_t place : old) {
+      if (place == none) continue;
+      std::size_t slot = hash(maps_[place].realName) & (slots_.size() - 1);
+      while (slots_[slot] != none) slot = (slot + 1) & (slots_.size() - 1);
+      slots_[slot] = place;
+    }
+  }
+
+  const std::vector<MapNote>& maps_;
+  std::vector<std::uint32_t> slots_;
+};
+
 bool add_line(std::string& out, std::string_view key, std::string_view value) {
   const std::size_t start = out.size();
   out += key;
@@ -262,6 +309,8 @@ std::string escape_notes_name(std::string_view name) {
 }
 
 std::optional<std::string> unescape_notes_name(std::string_view text) {
+  // Most names have no escape at all.
+  if (text.find('%') == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {
@@ -318,8 +367,13 @@ std::optional<NotesFile> parse_notes_file(std::string_view text) {
   // An editor on Windows may begin the file with a byte order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   NotesFile file;
-  // Where each map's name stands in file.notes.maps, so that a later line replaces it there.
-  std::unordered_map<std::string, std::size_t> placeOf;
+  std::size_t mapLines = 0;
+  for (std::size_t at = text.find("\nmap "); at != std::string_view::npos;
+       at = text.find("\nmap ", at + 1)) {
+    ++mapLines;
+  }
+  file.notes.maps.reserve(std::min(mapLines, notes_map_limit));
+  MapIndex placeOf(file.notes.maps, file.notes.maps.capacity());
   bool first = true;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -351,11 +405,12 @@ std::optional<NotesFile> parse_notes_file(std::string_view text) {
     } else if (key == "map") {
       std::optional<MapNote> map = parse_map(value);
       if (!map) return std::nullopt;
-      const auto [place, added] = placeOf.try_emplace(map->realName, file.notes.maps.size());
-      if (!added) {
-        file.notes.maps[place->second] = std::move(*map);
+      std::uint32_t& place = placeOf.place_of(map->realName);
+      if (place != MapIndex::none) {
+        file.notes.maps[place] = std::move(*map);
       } else {
         if (file.notes.maps.size() == notes_map_limit) return std::nullopt;
+        place = static_cast<std::uint32_t>(file.notes.maps.size());
         file.notes.maps.push_back(std::move(*map));
       }
     }

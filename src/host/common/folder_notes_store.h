@@ -26,9 +26,10 @@ inline bool notes_wanted(const Environment& environment, bool noStateOption) {
   return !noState || noState->empty() || *noState == "0";
 }
 
-// The store of the notes of the folder at this path. Nothing on disk is made or opened before
-// its first read or write; a state folder that cannot be made or read makes the read
-// `unavailable` and every write false.
+// The store of the notes of the folder at this path; it may begin to read them at once (the
+// Linux store does, on a thread of its own, so that the start does not wait for the file). A
+// state folder that cannot be made or read makes the read `unavailable` and every write false.
+// Where no notes are wanted, no store is opened at all.
 std::unique_ptr<FolderNotes> open_folder_notes(const std::string& folderPath,
                                                const Environment& environment);
 

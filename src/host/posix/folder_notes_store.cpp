@@ -1,20 +1,27 @@
 // The folder's notes on Linux: in $XDG_STATE_HOME/mapbrowser (~/.local/state/mapbrowser), made
-// 0700, read through a descriptor of that folder with no link followed and no wait on a FIFO,
-// and replaced by a new file of a name no other writer uses, flushed and renamed over it.
+// 0700, read through a descriptor of that folder with no link followed and no wait on a FIFO
+// (from the store's opening on, on a thread of its own), and replaced by a new file of a name no
+// other writer uses, flushed and renamed over it.
 #include "host/common/folder_notes_store.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "host/common/notes_file_name.h"
 #include "system/folder_notes_format.h"
@@ -67,18 +74,23 @@ bool write_all(int descriptor, std::string_view bytes) {
   return true;
 }
 
-// At most `limit` + 1 bytes of the file, so that a larger one is known without reading it all;
-// none when a read fails.
-std::optional<std::string> read_bounded(int descriptor, std::size_t limit) {
-  std::string bytes;
-  char buffer[64 * 1024];
-  while (bytes.size() <= limit) {
-    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+// At most `limit` + 1 bytes of the file, so that a larger one is known without reading it all,
+// read in place into room for the `expected` bytes and one more; none when a read fails.
+std::optional<std::string> read_bounded(int descriptor, std::size_t expected, std::size_t limit) {
+  std::string bytes(std::min(expected, limit) + 1, '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (bytes.size() > limit) break;
+      bytes.resize(std::min(bytes.size() * 2, limit + 1));
+    }
+    const ssize_t got = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
     if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    filled += static_cast<std::size_t>(got);
   }
+  bytes.resize(filled);
   return bytes;
 }
 
@@ -87,43 +99,42 @@ class PosixFolderNotes final : public FolderNotes {
   PosixFolderNotes(std::string folderPath, std::optional<std::string> stateFolder)
       : folder_(canonical_path(folderPath)),
         fileName_(notes_file_name(folder_)),
-        stateFolder_(std::move(stateFolder)) {}
+        stateFolder_(std::move(stateFolder)) {
+    // The file is read and parsed while the run starts (the terminal, the folder's listing),
+    // on a thread that takes no signal: the handlers' work is the main thread's.
+    sigset_t all;
+    sigset_t before;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
+    try {
+      reading_ = std::thread([this] {
+        try {
+          readOutcome_ = read_file(readNotes_);
+        } catch (const std::bad_alloc&) {
+          readNotes_ = {};
+          readOutcome_ = give_up();
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: read() reads the file itself.
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
   ~PosixFolderNotes() override {
+    finish_reading();
     if (stateDescriptor_ >= 0) ::close(stateDescriptor_);
   }
   PosixFolderNotes(const PosixFolderNotes&) = delete;
   PosixFolderNotes& operator=(const PosixFolderNotes&) = delete;
 
   ReadOutcome read(FolderNotesData& notes) override {
-    if (!open_state_folder()) return ReadOutcome::unavailable;
-    remove_leftovers();
-    const int descriptor = ::openat(stateDescriptor_, fileName_.c_str(),
-                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-      if (errno == ENOENT) return ReadOutcome::none;
-      // A link, or a file this user may not read; anything else (no descriptors left) is no
-      // fault of the file's.
-      if (errno == ELOOP || errno == EACCES || errno == ENXIO || errno == EISDIR) {
-        return set_aside();
-      }
-      return give_up();
-    }
-    struct stat status {};
-    std::optional<std::string> text;
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<std::size_t>(status.st_size) <= notes_size_limit) {
-      text = read_bounded(descriptor, notes_size_limit);
-    }
-    ::close(descriptor);
-    const std::optional<NotesFile> file =
-        text ? parse_notes_file(*text) : std::optional<NotesFile>();
-    // A file of another folder's (a copy, or the one hash in billions that two paths share).
-    if (!file || file->folder != folder_) return set_aside();
-    notes = file->notes;
-    return ReadOutcome::read;
+    if (!finish_reading()) return read_file(notes);
+    if (readOutcome_ == ReadOutcome::read) notes = std::move(readNotes_);
+    return readOutcome_;
   }
 
   bool write(const FolderNotesData& notes) override {
+    finish_reading();
     if (!open_state_folder()) return false;
     const std::optional<std::string> text = format_notes_file({folder_, notes});
     if (!text) return false;
@@ -151,6 +162,43 @@ class PosixFolderNotes final : public FolderNotes {
   }
 
  private:
+  // Whether the thread read the file; once it has, its notes wait in readNotes_.
+  bool finish_reading() {
+    if (reading_.joinable()) {
+      reading_.join();
+      readDone_ = true;
+    }
+    return readDone_;
+  }
+
+  ReadOutcome read_file(FolderNotesData& notes) {
+    if (!open_state_folder()) return ReadOutcome::unavailable;
+    remove_leftovers();
+    const int descriptor = ::openat(stateDescriptor_, fileName_.c_str(),
+                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+      if (errno == ENOENT) return ReadOutcome::none;
+      // A link, or a file this user may not read; anything else (no descriptors left) is no
+      // fault of the file's.
+      if (errno == ELOOP || errno == EACCES || errno == ENXIO || errno == EISDIR) {
+        return set_aside();
+      }
+      return give_up();
+    }
+    struct stat status {};
+    std::optional<std::string> text;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::size_t>(status.st_size) <= notes_size_limit) {
+      text = read_bounded(descriptor, static_cast<std::size_t>(status.st_size), notes_size_limit);
+    }
+    ::close(descriptor);
+    std::optional<NotesFile> file = text ? parse_notes_file(*text) : std::optional<NotesFile>();
+    text.reset();
+    // A file of another folder's (a copy, or the one hash in billions that two paths share).
+    if (!file || file->folder != folder_) return set_aside();
+    notes = std::move(file->notes);
+    return ReadOutcome::read;
+  }
   bool open_state_folder() {
     if (stateDescriptor_ >= 0) return true;
     if (!stateFolder_) return false;
@@ -223,6 +271,10 @@ class PosixFolderNotes final : public FolderNotes {
   const std::string fileName_;
   std::optional<std::string> stateFolder_;
   int stateDescriptor_ = -1;
+  std::thread reading_;
+  bool readDone_ = false;
+  FolderNotesData readNotes_;
+  ReadOutcome readOutcome_ = ReadOutcome::none;
 };
 
 }  // namespace

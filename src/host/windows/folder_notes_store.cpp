@@ -147,14 +147,14 @@ class WindowsFolderNotes final : public FolderNotes {
         information.nFileSizeHigh == 0 && information.nFileSizeLow <= notes_size_limit) {
       text = read_bounded(file.get(), notes_size_limit);
     }
-    const std::optional<NotesFile> parsed =
-        text ? parse_notes_file(*text) : std::optional<NotesFile>();
+    std::optional<NotesFile> parsed = text ? parse_notes_file(*text) : std::optional<NotesFile>();
+    text.reset();
     if (!parsed || parsed->folder != folder_) {
       // The file must be closed to be moved.
       file.reset();
       return set_aside();
     }
-    notes = parsed->notes;
+    notes = std::move(parsed->notes);
     return ReadOutcome::read;
   }
 
