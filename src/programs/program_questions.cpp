@@ -16,8 +16,7 @@ constexpr std::string_view no_state_option = "--no-state";
 
 // With the host's part it fits a screen of 25 rows, the usage line still on it.
 constexpr std::string_view summary =
-    "Browses the *.map files of the folder and starts the game or the editor on one.\n"
-    "Run it in the game's folder. Its keys:\n"
+    "Browses the folder's *.map files, starts the game or the editor on one. Keys:\n"
     "  arrows              move the highlight, past a page's edge to the next page\n"
     "  Page Up, Page Down  the previous or the next page\n"
     "  Home, End           the first or the last page\n"
@@ -30,6 +29,7 @@ constexpr std::string_view summary =
     "  T                   read the map's text file; T, Esc or Enter close it\n"
     "  /                   find a map by part of its name; Down and Up the next and\n"
     "                      previous match, Backspace erases, Enter keeps, Esc undoes\n"
+    "  F, S, H, R          favourite on/off; next order; maps shown; a random map\n"
     "  F1                  the key summary; any key closes it\n"
     "  Esc                 the credits, then the end\n"
     "\n";

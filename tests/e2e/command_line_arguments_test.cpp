@@ -96,13 +96,14 @@ TEST(CommandLineArguments, HelpNamesEveryKey) {
   ASSERT_EQ(ask("--help", answerFile).status, 0);
   const std::string help = testing::read_file(answerFile);
   const char* const keyRows[] = {
-      "arrows", "Page Up, Page Down", "Home, End", "P", "M", "E", "F3, V", "T", "/", "F1", "Esc"};
+      "arrows", "Page Up, Page Down", "Home, End", "P",  "M", "E", "F3, V", "T",
+      "/",      "F, S, H, R",         "F1",        "Esc"};
   for (const char* key : keyRows) {
     EXPECT_NE(help.find(std::string("\n  ") + key + "  "), std::string::npos) << key << "\n"
                                                                               << help;
   }
-  const char* const keysInText[] = {"Ctrl-L", "Backspace", "Down and Up", "Enter",
-                                    "--no-state", "MAPBROWSER_NO_STATE=1"};
+  const char* const keysInText[] = {"Ctrl-L", "Backspace",  "Down and Up",
+                                    "Enter",  "--no-state", "MAPBROWSER_NO_STATE=1"};
   for (const char* key : keysInText) {
     EXPECT_NE(help.find(key), std::string::npos) << key << "\n" << help;
   }
