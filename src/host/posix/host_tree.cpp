@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -214,14 +216,19 @@ bool PosixHostTree::fill_in_details(const std::string& hostDirectory,
     for (FileDetails& detail : details) detail.size = -1;
     return false;
   }
-  const auto look_at = [&](std::size_t first, std::size_t end) {
+  // Nothing may leave a share: on a thread of its own that would end the program.
+  const auto look_at = [&](std::size_t first, std::size_t end) noexcept {
     for (std::size_t i = first; i < end; ++i) {
       const std::string& name = *names[i];
       // One look at the name itself; only a link is followed, beneath the root as ever.
       struct stat status {};
       bool regular = ::fstatat(dirFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
       if (regular && S_ISLNK(status.st_mode)) {
-        regular = kind_beneath(rootFd_, hostDirectory + name, &status) == EntryKind::regular;
+        try {
+          regular = kind_beneath(rootFd_, hostDirectory + name, &status) == EntryKind::regular;
+        } catch (const std::bad_alloc&) {
+          regular = false;
+        }
       } else {
         regular = regular && S_ISREG(status.st_mode);
       }
@@ -230,8 +237,9 @@ bool PosixHostTree::fill_in_details(const std::string& hostDirectory,
     }
   };
   // Each look is a path lookup in the kernel, a microsecond or so: the looks at thousands of
-  // names are shared among a few threads, which end before this returns. A thread that cannot
-  // be started leaves its share to this one.
+  // names are shared among a few threads, which end before this returns and take no signal
+  // (the handlers' work is the main thread's). A thread that cannot be started leaves its share
+  // to this one.
   constexpr std::size_t names_a_thread = 512;
   constexpr std::size_t most_threads = 4;
   const std::size_t helpers =
@@ -241,13 +249,19 @@ bool PosixHostTree::fill_in_details(const std::string& hostDirectory,
   const std::size_t share = (names.size() + shares - 1) / shares;
   std::vector<std::thread> threads;
   std::size_t first = 0;
+  sigset_t all;
+  sigset_t before;
+  ::sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &before);
   for (std::size_t n = 1; n < shares; ++n, first += share) {
     try {
+      threads.reserve(shares);
       threads.emplace_back(look_at, first, first + share);
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
       look_at(first, first + share);
     }
   }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   look_at(first, names.size());
   for (std::thread& thread : threads) thread.join();
   if (dirFd != rootFd_) ::close(dirFd);
