@@ -304,5 +304,58 @@ TEST_F(BrowserUnderWine, TheMapViewIsTheScreenOfTheLinuxBuild) {
   EXPECT_EQ(views_of(underWine, &expected), expected);
 }
 
+// The player's notes on the Windows path: a favourite marked in one run is kept under
+// %LOCALAPPDATA%\mapbrowser, which wine sets from its prefix (this build's own, never the
+// user's), and the next run shows it and starts on the map highlighted at the last end.
+TEST_F(BrowserUnderWine, TheNotesAreKeptFromRunToRun) {
+  if (!fs::exists(windows_build / "mapbrowser.exe")) GTEST_SKIP() << "no Windows build";
+  write("E1L1.MAP");
+  write("E1L2.MAP");
+  const PtyOptions run = options();
+  const auto second_slot_highlighted = [](const PtySession& s) {
+    return s.cell(2, 17).background == highlight_background;
+  };
+  {
+    PtySession first(run);
+    ASSERT_TRUE(first.wait_for_text("Maps found: 2", std::chrono::seconds(30)))
+        << first.screen_text();
+    first.send("\x1b[C");
+    ASSERT_TRUE(first.wait_until(second_slot_highlighted)) << first.screen_text();
+    first.send("f");
+    ASSERT_TRUE(first.wait_until([](const PtySession& s) { return s.cell(2, 29).text != " "; }))
+        << first.screen_text();
+    first.send("\x1b");
+    EXPECT_EQ(first.wait_exit(std::chrono::seconds(20)), 0) << first.screen_text();
+  }
+  // The one notes file of this folder in the prefix's state folder.
+  std::vector<fs::path> kept;
+  for (const auto& entry :
+       fs::recursive_directory_iterator(windows_build / "wine-prefix" / "drive_c" / "users")) {
+    if (entry.path().extension() != ".notes") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (text.str().find(top.filename().string()) != std::string::npos) kept.push_back(entry.path());
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].parent_path().filename(), "mapbrowser");
+  std::ifstream in(kept[0], std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\nhighlighted E1L2.MAP\n"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find(" favourite E1L2.MAP\n"), std::string::npos) << text.str();
+  {
+    PtySession second(run);
+    ASSERT_TRUE(second.wait_for_text("Maps found: 2", std::chrono::seconds(30)))
+        << second.screen_text();
+    EXPECT_TRUE(second.wait_until([](const PtySession& s) {
+      return s.cell(2, 17).background == highlight_background && s.cell(2, 29).text != " ";
+    })) << second.screen_text();
+    second.send("\x1b");
+    EXPECT_EQ(second.wait_exit(std::chrono::seconds(20)), 0) << second.screen_text();
+  }
+  fs::remove(kept[0]);
+}
+
 }  // namespace
 }  // namespace mapbrowser
