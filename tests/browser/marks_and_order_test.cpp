@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/browser_session.h"
+#include "support/map_file.h"
 #include "support/memory_notes.h"
 
 namespace mapbrowser {
@@ -170,6 +171,28 @@ TEST_F(MarksAndOrderTest, WithNothingKeptAGameLeavesTodaysScreenAndTheKeysActFor
   EXPECT_EQ(unkept.screens[1], unkept.screens[0]);
   EXPECT_EQ(mark_of(unkept.screens[2], 0), favourite_mark);
   EXPECT_EQ(screen_row_text(unkept.screens[3], 1).substr(1, 19), "Order: newest first");
+}
+
+TEST_F(MarksAndOrderTest, BesideATitleThePlaysComeFirstAndTheCountsGiveWay) {
+  session.write_file("castle_of_doom_final.map", testing::map_file({7, 214, 1380, 402}));
+  session.write_file("castle_of_doom_final.txt", "Title: Doom Keep\r\nBy: Jo\r\n");
+  session.write_file("e1l1.map", testing::map_file({7, 3, 12, 1}));
+  notes.outcome = Outcome::read;
+  // 2027-01-04 at noon, UTC.
+  notes.kept.maps = {played("castle_of_doom_final.map", 1'799'064'000),
+                     played("e1l1.map", 1'799'064'000)};
+  notes.kept.maps[0].plays = 3;
+  session.keys({keys::right, keys::esc});
+  ASSERT_EQ(session.run(), 0);
+  ASSERT_EQ(session.screens.size(), 2u);
+  const std::string titled = screen_row_text(session.screens[0], 24).substr(21);
+  EXPECT_TRUE(titled.starts_with("  Doom Keep by Jo")) << titled;
+  EXPECT_NE(titled.find("3 plays, last 2027-01-04"), std::string::npos) << titled;
+  EXPECT_LT(titled.find("3 plays"), titled.find("214 sectors")) << titled;
+  EXPECT_EQ(titled.find("402 sprites"), std::string::npos) << titled;
+  // Without a title, the real name stays and the counts give way whole.
+  EXPECT_EQ(screen_row_text(session.screens[1], 24).substr(21),
+            "  e1l1.map" + std::string(25, ' ') + "1 play, last 2027-01-04 ");
 }
 
 TEST_F(MarksAndOrderTest, AnAliasIsNotedUnderItsRealNameAndEditingNotesTheTime) {
