@@ -104,6 +104,27 @@ TEST_F(MarksAndOrderTest, AFirstRunShowsTodaysScreensAndKeepsOnlyWhereItEnded) {
   EXPECT_EQ(notes.kept, ended_on("m0107.map"));
 }
 
+TEST_F(MarksAndOrderTest, ARunWithoutAFileThatEndsAsItStartedWritesNothing) {
+  const std::vector<std::string> backToTheStart[] = {
+      {keys::esc},
+      {keys::right, keys::left, keys::esc},
+      {"s", "s", "s", "s", "s", "h", "h", "h", keys::esc},
+  };
+  for (const Outcome outcome : {Outcome::none, Outcome::set_aside}) {
+    for (const std::vector<std::string>& script : backToTheStart) {
+      SCOPED_TRACE(script.size());
+      BrowserSession one;
+      MemoryNotes kept;
+      kept.outcome = outcome;
+      one.notes = &kept;
+      add_maps(one, 3);
+      one.keys(script);
+      ASSERT_EQ(one.run(), 0);
+      EXPECT_EQ(kept.writes, 0);
+    }
+  }
+}
+
 TEST_F(MarksAndOrderTest, AGameThatCameBackMarksTheMapWhoseNameStaysAsRead) {
   add_maps(session, 3);
   notes.outcome = Outcome::read;
