@@ -422,10 +422,12 @@ void MarksAndOrder::keep(Run& run) {
 
 void MarksAndOrder::keep_at_end(Run& run, const PageFace& page) {
   if (run.notes == nullptr || outcome_ == FolderNotes::ReadOutcome::unavailable) return;
-  // Without a file, a run that ends as every first run starts has nothing to keep.
+  // Without a file, a run that ends as every first run starts, with no other order or filter
+  // written on the way, has nothing to keep.
   const bool asStarted = outcome_ != FolderNotes::ReadOutcome::read && !changed_ &&
-                         page.highlighted_map() == 0 && notes_.order == MapOrder::as_listed &&
-                         notes_.filter == MapFilter::all;
+                         keptHighlighted_.empty() && page.highlighted_map() == 0 &&
+                         notes_.order == MapOrder::as_listed && keptOrder_ == MapOrder::as_listed &&
+                         notes_.filter == MapFilter::all && keptFilter_ == MapFilter::all;
   if (asStarted) return;
   if (listingTaken_ && page.on_a_name() && page.highlighted_map() < shown_.size()) {
     notes_.lastHighlighted = real_name(shown_[page.highlighted_map()]);

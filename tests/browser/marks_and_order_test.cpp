@@ -123,6 +123,15 @@ TEST_F(MarksAndOrderTest, ARunWithoutAFileThatEndsAsItStartedWritesNothing) {
       EXPECT_EQ(kept.writes, 0);
     }
   }
+  // An order written on the way is no start's: the end that goes back to it is kept.
+  add_maps(session, 3);
+  notes.onWrite = [this] {
+    if (notes.writes == 1) session.keys({"s", "s", "s", "s", keys::esc});
+  };
+  session.keys({"s", "f"});
+  ASSERT_EQ(session.run(), 0);
+  EXPECT_EQ(notes.writes, 2);
+  EXPECT_EQ(notes.kept.order, MapOrder::as_listed);
 }
 
 TEST_F(MarksAndOrderTest, AGameThatCameBackMarksTheMapWhoseNameStaysAsRead) {
