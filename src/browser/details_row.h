@@ -28,7 +28,8 @@ class DetailsRow {
   // Straight into screen memory from `firstColumn` to the row's end: the details, or blanks on
   // an empty slot.
   void draw(TextScreen& screen, bool onAName, int firstColumn = details_first_column) const;
-  // How often and when last the map was played, shown with its details; empty for never.
+  // How often and when last the map was played ("3 plays, last 2027-01-04"; the part before
+  // the comma stands alone where the whole does not fit), shown with its details; empty for never.
   void set_played(std::string played) { played_ = std::move(played); }
   void clear(TextScreen& screen) const;
 

@@ -56,8 +56,14 @@ std::string details_line(std::string_view name, const std::optional<MapCounts>& 
   if (!played.empty()) {
     std::string both = std::string(played) + std::string(gap, ' ') + contents;
     const std::size_t nameCells = name.empty() ? 0 : showable_name(name).size() + gap;
-    contents =
-        2 * margin + nameCells + both.size() <= width ? std::move(both) : std::string(played);
+    const auto fits = [&](std::size_t cells) { return 2 * margin + nameCells + cells <= width; };
+    // The counts give way first, then the date of the last play, before the real name is cut.
+    const std::string_view count = played.substr(0, played.find(','));
+    if (fits(both.size())) {
+      contents = std::move(both);
+    } else {
+      contents = fits(played.size()) ? played : count;
+    }
   }
   std::string line(width, ' ');
   const std::size_t contentsStart = width - margin - contents.size();

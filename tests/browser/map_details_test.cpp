@@ -104,8 +104,10 @@ TEST(MapDetails, TheFieldRightOfTheHelpHint) {
        std::string(3, ' ') + played + "  not a map of version 7 or 8 ", played},
       {"played, the real name stays", "castle_of_doom_final.map", level,
        " castle_of_doom_final.map" + std::string(7, ' ') + played + " ", played},
-      {"played, a long name cut", std::string(40, 'n'), level,
-       " " + std::string(26, 'n') + "...  " + played + " ", played},
+      {"played, the date gives way to the real name", std::string(40, 'n'), level,
+       " " + std::string(40, 'n') + std::string(8, ' ') + "12 plays ", played},
+      {"played, a long name cut", std::string(60, 'n'), level,
+       " " + std::string(43, 'n') + "...  12 plays ", played},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
