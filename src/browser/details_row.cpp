@@ -3,19 +3,11 @@
 #include <cstdint>
 
 #include "browser/map_details.h"
+#include "browser/status_cells.h"
 #include "console/pc_colors.h"
 #include "console/screen_memory.h"
 
 namespace mapbrowser {
-namespace {
-
-// Black on blue, as the page's header paints; light grey on blue, as the size field.
-constexpr auto status_blank =
-    static_cast<std::uint8_t>(pc_color::attribute(pc_color::black, pc_color::blue));
-constexpr auto details_attribute =
-    static_cast<std::uint8_t>(pc_color::attribute(pc_color::light_grey, pc_color::blue));
-
-}  // namespace
 
 void DetailsRow::read(std::string_view slotText, std::string_view folderName, std::uint32_t length,
                       const ReadBytesAt& readAt) {
@@ -45,7 +37,7 @@ void DetailsRow::draw(TextScreen& screen, bool onAName, int firstColumn) const {
         static_cast<std::uint16_t>(cell_offset(24, firstColumn + static_cast<int>(i)));
     screen.write_screen_byte(offset, static_cast<std::uint8_t>(line[i]));
     screen.write_screen_byte(offset + 1,
-                             i >= first && i <= last ? details_attribute : status_blank);
+                             i >= first && i <= last ? status_cells::text : status_cells::blank);
   }
 }
 
@@ -53,7 +45,7 @@ void DetailsRow::clear(TextScreen& screen) const {
   for (int column = details_first_column; column <= screen_columns; ++column) {
     const auto offset = static_cast<std::uint16_t>(cell_offset(24, column));
     screen.write_screen_byte(offset, ' ');
-    screen.write_screen_byte(offset + 1, status_blank);
+    screen.write_screen_byte(offset + 1, status_cells::blank);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "browser/browser_texts.h"
 #include "browser/map_details.h"
 #include "browser/map_text.h"
+#include "browser/status_cells.h"
 #include "console/cp437.h"
 #include "console/pc_colors.h"
 #include "console/screen_memory.h"
@@ -25,12 +26,6 @@ constexpr int note_column = screen_columns - static_cast<int>(texts::no_map_matc
 constexpr int text_end = screen_columns - 1;
 constexpr int text_end_with_note = note_column - 3;
 
-constexpr auto status_blank =
-    static_cast<std::uint8_t>(pc_color::attribute(pc_color::black, pc_color::blue));
-constexpr auto label_attribute =
-    static_cast<std::uint8_t>(pc_color::attribute(pc_color::light_red, pc_color::blue));
-constexpr auto text_attribute =
-    static_cast<std::uint8_t>(pc_color::attribute(pc_color::light_grey, pc_color::blue));
 // The name of the map found, apart from what was typed.
 constexpr auto found_name_attribute =
     static_cast<std::uint8_t>(pc_color::attribute(pc_color::light_cyan, pc_color::blue));
@@ -55,7 +50,7 @@ void draw_status_hint(TextScreen& screen) {
     const auto i = static_cast<std::size_t>(column - 1);
     const bool inHint = i < texts::help_hint.size();
     screen.write_screen_byte(offset, inHint ? static_cast<std::uint8_t>(texts::help_hint[i]) : ' ');
-    screen.write_screen_byte(offset + 1, inHint ? label_attribute : status_blank);
+    screen.write_screen_byte(offset + 1, inHint ? status_cells::keys : status_cells::blank);
   }
   screen.move_cursor(find_row, 1);
 }
@@ -150,12 +145,13 @@ void FindLine::draw(TextScreen& screen, const PageFace& page) const {
     screen.write_screen_byte(offset, character);
     screen.write_screen_byte(offset + 1, attribute);
   };
-  for (int column = 1; column <= screen_columns; ++column) put(column, ' ', status_blank);
+  for (int column = 1; column <= screen_columns; ++column) put(column, ' ', status_cells::blank);
   for (std::size_t i = 0; i < texts::find_label.size(); ++i) {
-    put(1 + static_cast<int>(i), static_cast<std::uint8_t>(texts::find_label[i]), label_attribute);
+    put(1 + static_cast<int>(i), static_cast<std::uint8_t>(texts::find_label[i]),
+        status_cells::keys);
   }
   for (std::size_t i = 0; i < shown.size(); ++i) {
-    put(text_column + static_cast<int>(i), shown_byte(shown[i]), text_attribute);
+    put(text_column + static_cast<int>(i), shown_byte(shown[i]), status_cells::text);
   }
   const int nameColumn = text_column + static_cast<int>(shown.size()) + found_name_gap;
   const int nameRoom = found_name_end - nameColumn + 1;
@@ -171,7 +167,7 @@ void FindLine::draw(TextScreen& screen, const PageFace& page) const {
   if (!found) {
     for (std::size_t i = 0; i < texts::no_map_matches.size(); ++i) {
       put(note_column + static_cast<int>(i), static_cast<std::uint8_t>(texts::no_map_matches[i]),
-          label_attribute);
+          status_cells::keys);
     }
   }
   screen.move_cursor(find_row, text_column + static_cast<int>(shown.size()));

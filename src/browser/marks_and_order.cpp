@@ -9,6 +9,7 @@
 
 #include "browser/map_details.h"
 #include "browser/page_grid.h"
+#include "browser/status_cells.h"
 #include "console/ascii_case.h"
 #include "console/pc_colors.h"
 #include "console/screen_memory.h"
@@ -35,17 +36,6 @@ constexpr auto header_attribute =
     static_cast<std::uint8_t>(pc_color::attribute(pc_color::white, pc_color::green));
 constexpr auto count_attribute =
     static_cast<std::uint8_t>(pc_color::attribute(pc_color::light_cyan, pc_color::blue));
-constexpr auto note_attribute =
-    static_cast<std::uint8_t>(pc_color::attribute(pc_color::light_grey, pc_color::blue));
-
-void write_text(TextScreen& screen, int row, int column, std::string_view text,
-                std::uint8_t attribute) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto offset = static_cast<std::uint16_t>(cell_offset(row, column + static_cast<int>(i)));
-    screen.write_screen_byte(offset, static_cast<std::uint8_t>(text[i]));
-    screen.write_screen_byte(offset + 1, attribute);
-  }
-}
 
 std::int64_t now_seconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(
@@ -378,15 +368,16 @@ void MarksAndOrder::draw_status(TextScreen& screen, int foundDigits) const {
   if (notes_.order != MapOrder::as_listed) {
     const std::string text =
         std::string(order_label) + std::string(order_names[static_cast<int>(notes_.order)]);
-    write_text(screen, 1, order_column, text, header_attribute);
+    status_cells::put(screen, 1, order_column, text, header_attribute);
   }
   if (notes_.filter != MapFilter::all) {
     const std::string text =
         std::string(filter_label) + std::string(filter_names[static_cast<int>(notes_.filter)]);
-    write_text(screen, 1, screen_columns - static_cast<int>(text.size()), text, header_attribute);
+    status_cells::put(screen, 1, screen_columns - static_cast<int>(text.size()), text,
+                      header_attribute);
     // After "Maps found: N " on row 23.
     const std::string count = "(" + std::to_string(shown_.size()) + " shown)";
-    write_text(screen, 23, 32 + 11 + foundDigits + 2, count, count_attribute);
+    status_cells::put(screen, 23, 32 + 11 + foundDigits + 2, count, count_attribute);
   }
 }
 
@@ -397,7 +388,7 @@ void MarksAndOrder::draw_row_24(TextScreen& screen, int firstColumn) {
   if (note.empty()) return;
   std::string line(static_cast<std::size_t>(screen_columns - firstColumn + 1), ' ');
   line.replace(1, std::min(note.size(), line.size() - 1), note.substr(0, line.size() - 1));
-  write_text(screen, 24, firstColumn, line, note_attribute);
+  status_cells::put(screen, 24, firstColumn, line, status_cells::text);
 }
 
 void MarksAndOrder::keep(Run& run) {

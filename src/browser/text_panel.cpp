@@ -5,6 +5,7 @@
 #include <string>
 
 #include "browser/map_details.h"
+#include "browser/status_cells.h"
 #include "console/pc_colors.h"
 #include "console/screen_memory.h"
 
@@ -15,27 +16,11 @@ namespace {
 // help hint's light red, the field right of them as the details row paints its own.
 constexpr auto panel_attribute =
     static_cast<std::uint8_t>(pc_color::attribute(pc_color::blue, pc_color::light_grey));
-constexpr auto keys_attribute =
-    static_cast<std::uint8_t>(pc_color::attribute(pc_color::light_red, pc_color::blue));
-constexpr auto status_blank =
-    static_cast<std::uint8_t>(pc_color::attribute(pc_color::black, pc_color::blue));
-constexpr auto field_attribute =
-    static_cast<std::uint8_t>(pc_color::attribute(pc_color::light_grey, pc_color::blue));
 
 // In the help hint's place, as long as it.
 constexpr std::string_view keys_hint = "  [T/ESC/ENTER] close";
 static_assert(keys_hint.size() == 21);
 constexpr std::string_view no_text_note = "No text file for this map";
-
-// Straight into screen memory: the cells from `column` on, in one attribute.
-void put_cells(TextScreen& screen, int row, int column, std::string_view cells,
-               std::uint8_t attribute) {
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    const auto offset = static_cast<std::uint16_t>(cell_offset(row, column + static_cast<int>(i)));
-    screen.write_screen_byte(offset, static_cast<std::uint8_t>(cells[i]));
-    screen.write_screen_byte(offset + 1, attribute);
-  }
-}
 
 // Row 24's field right of the keys: its text in the field's colour from the first character to
 // the last, the blanks around it as the page's header left them.
@@ -44,11 +29,12 @@ void put_field(TextScreen& screen, std::string_view line) {
   field.resize(details_width, ' ');
   const std::size_t first = field.find_first_not_of(' ');
   const std::size_t last = field.find_last_not_of(' ');
-  put_cells(screen, 24, details_first_column - 1, " ", status_blank);
+  status_cells::put(screen, 24, details_first_column - 1, " ", status_cells::blank);
   for (std::size_t i = 0; i < field.size(); ++i) {
     const bool inText = first != std::string::npos && i >= first && i <= last;
-    put_cells(screen, 24, details_first_column + static_cast<int>(i),
-              std::string_view(field).substr(i, 1), inText ? field_attribute : status_blank);
+    status_cells::put(screen, 24, details_first_column + static_cast<int>(i),
+                      std::string_view(field).substr(i, 1),
+                      inText ? status_cells::text : status_cells::blank);
   }
 }
 
@@ -91,11 +77,11 @@ void TextPanel::draw(TextScreen& screen) const {
   for (int row = 0; row < rows; ++row) {
     const std::size_t index = top_ + static_cast<std::size_t>(row);
     const std::string_view cells = index < text_.size() ? text_.row(index) : std::string_view();
-    put_cells(screen, first_row + row, 1, cells, panel_attribute);
-    put_cells(screen, first_row + row, 1 + static_cast<int>(cells.size()),
-              std::string_view(blanks).substr(cells.size()), panel_attribute);
+    status_cells::put(screen, first_row + row, 1, cells, panel_attribute);
+    status_cells::put(screen, first_row + row, 1 + static_cast<int>(cells.size()),
+                      std::string_view(blanks).substr(cells.size()), panel_attribute);
   }
-  put_cells(screen, 24, 1, keys_hint, keys_attribute);
+  status_cells::put(screen, 24, 1, keys_hint, status_cells::keys);
   constexpr std::size_t margin = 1;
   constexpr std::size_t gap = 2;
   const std::string where = rows_shown(top_, text_.size());
