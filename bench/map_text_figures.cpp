@@ -36,19 +36,6 @@ std::string author_text(const std::string& title, std::size_t size) {
   return text;
 }
 
-double median_of(std::vector<KeySample> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end(),
-            [](const KeySample& a, const KeySample& b) { return a.milliseconds < b.milliseconds; });
-  return samples[samples.size() / 2].milliseconds;
-}
-
-double slowest_of(const std::vector<KeySample>& samples) {
-  double slowest = 0;
-  for (const KeySample& sample : samples) slowest = std::max(slowest, sample.milliseconds);
-  return slowest;
-}
-
 bool ready(PtySession& session, int maps) {
   if (!session.wait_for_text("Maps found: " + std::to_string(maps), Milliseconds(20000))) {
     return false;

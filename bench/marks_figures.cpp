@@ -11,20 +11,6 @@
 #include "map_folder.h"
 
 namespace mapbrowser::bench {
-namespace {
-
-double median_of(const std::vector<KeySample>& samples, bool bytes) {
-  std::vector<double> values;
-  for (const KeySample& sample : samples) {
-    values.push_back(bytes ? static_cast<double>(sample.bytes) : sample.milliseconds);
-  }
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-}  // namespace
-
 MapFolder make_marks_folder(const std::string& base, int maps) {
   MapFolder folder{base + "/marks", make_map_folder(base + "/marks", maps, MapNames::long_names)};
   folder.entries = folder.names.size();
@@ -69,13 +55,7 @@ void print_marks(std::ostream& out, const MarksFigures& figures, int maps) {
   out << "\nmarks and order, a key (" << maps << " long names; median of every press):\n";
   if (!figures.problem.empty()) out << "  " << figures.problem << "\n";
   for (const MarksKey& key : figures.keys) {
-    if (key.samples.empty()) continue;
-    double slowest = 0;
-    for (const KeySample& sample : key.samples) slowest = std::max(slowest, sample.milliseconds);
-    out << "  " << std::left << std::setw(24) << key.label << std::right << std::fixed
-        << std::setprecision(2) << std::setw(8) << median_of(key.samples, false) << " ms  "
-        << std::setprecision(0) << std::setw(7) << median_of(key.samples, true) << " bytes  (max "
-        << std::setprecision(2) << slowest << " ms)   goal: <= 2 ms\n";
+    print_key_line(out, key.label, key.samples, "<= 2 ms");
   }
 }
 

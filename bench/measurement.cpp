@@ -5,7 +5,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <exception>
+#include <iomanip>
+#include <ostream>
 
 namespace mapbrowser::bench {
 namespace {
@@ -121,6 +124,31 @@ void warm_caches(const std::string& folder) {
 }
 
 }  // namespace
+
+double median_of(const std::vector<KeySample>& samples, bool bytes) {
+  std::vector<double> values;
+  for (const KeySample& sample : samples) {
+    values.push_back(bytes ? static_cast<double>(sample.bytes) : sample.milliseconds);
+  }
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double slowest_of(const std::vector<KeySample>& samples) {
+  double slowest = 0;
+  for (const KeySample& sample : samples) slowest = std::max(slowest, sample.milliseconds);
+  return slowest;
+}
+
+void print_key_line(std::ostream& out, std::string_view label,
+                    const std::vector<KeySample>& samples, std::string_view goal) {
+  if (samples.empty()) return;
+  out << "  " << std::left << std::setw(24) << label << std::right << std::fixed
+      << std::setprecision(2) << std::setw(8) << median_of(samples) << " ms  "
+      << std::setprecision(0) << std::setw(7) << median_of(samples, true) << " bytes  (max "
+      << std::setprecision(2) << slowest_of(samples) << " ms)   goal: " << goal << "\n";
+}
 
 KeySample answer_of(PtySession& session, const std::function<void()>& key) {
   constexpr Milliseconds settle{100};

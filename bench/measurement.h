@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "process_figures.h"
@@ -63,6 +65,14 @@ struct RunPlan {
 // output has been quiet for 100 ms. A key whose screen does not change may send nothing: after
 // 500 ms without a byte its time is 0.
 KeySample answer_of(PtySession& session, const std::function<void()>& key);
+
+// The median of the presses' times, or of their bytes; 0 for none.
+double median_of(const std::vector<KeySample>& samples, bool bytes = false);
+double slowest_of(const std::vector<KeySample>& samples);
+// One key's line of figures: its label, the median time and bytes, the slowest press and the
+// goal; nothing for a key never pressed.
+void print_key_line(std::ostream& out, std::string_view label,
+                    const std::vector<KeySample>& samples, std::string_view goal);
 
 RunFigures measure_run(const ProgramProfile& profile, const MapFolder& folder,
                        const std::string& home, const RunPlan& plan);

@@ -44,16 +44,6 @@ bool panel_open(const PtySession& session) {
   return session.row_text(24).starts_with("  [T/ESC/ENTER] close");
 }
 
-double median_of(const std::vector<KeySample>& samples, bool bytes) {
-  std::vector<double> values;
-  for (const KeySample& sample : samples) {
-    values.push_back(bytes ? static_cast<double>(sample.bytes) : sample.milliseconds);
-  }
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 void make_text_panel_folder(const std::string& base) {
@@ -103,13 +93,7 @@ void print_text_panel(std::ostream& out, const TextPanelFigures& figures) {
   out << "\ntext panel, a key (a text of 64 KB beside the map; median of every press):\n";
   if (!figures.problem.empty()) out << "  " << figures.problem << "\n";
   for (const TextPanelKey& key : figures.keys) {
-    if (key.samples.empty()) continue;
-    double slowest = 0;
-    for (const KeySample& sample : key.samples) slowest = std::max(slowest, sample.milliseconds);
-    out << "  " << std::left << std::setw(24) << key.label << std::right << std::fixed
-        << std::setprecision(2) << std::setw(8) << median_of(key.samples, false) << " ms  "
-        << std::setprecision(0) << std::setw(7) << median_of(key.samples, true) << " bytes  (max "
-        << std::setprecision(2) << slowest << " ms)   goal: <= 10 ms\n";
+    print_key_line(out, key.label, key.samples, "<= 10 ms");
   }
 }
 
