@@ -138,8 +138,10 @@ TEST_F(MarksTerminal, TheKeysAcrossPagesAndBackAtTheNextStart) {
     })) << session.screen_text();
     // R: a map never played, the favourite one among them; it starts nothing.
     session.send("r");
-    ASSERT_TRUE(session.wait_until([](const PtySession& s) { return highlighted_slot(s) != 44; }))
-        << session.screen_text();
+    // Another map: another slot, or the same slot of the other page.
+    ASSERT_TRUE(session.wait_until([](const PtySession& s) {
+      return highlighted_slot(s) != 44 || !s.row_text(23).starts_with("  Page: 1 / 2 ");
+    })) << session.screen_text();
     // Back to the favourite, the highlight at the end.
     session.send("/");
     session.send("m0105");
