@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include <thread>
 
 #include "host/common/notes_file_name.h"
+#include "host/posix/early_looks.h"
 #include "system/folder_notes_format.h"
 
 namespace mapbrowser {
@@ -110,6 +112,7 @@ class PosixFolderNotes final : public FolderNotes {
       reading_ = std::thread([this] {
         try {
           readOutcome_ = read_file(readNotes_);
+          if (readOutcome_ == ReadOutcome::read) look_at_noted_maps(readNotes_);
         } catch (const std::bad_alloc&) {
           readNotes_ = {};
           readOutcome_ = give_up();
@@ -199,6 +202,24 @@ class PosixFolderNotes final : public FolderNotes {
     notes = std::move(file->notes);
     return ReadOutcome::read;
   }
+
+  // The orders by size and time need a look at each map, which no listing of the folder holds
+  // on Linux: the noted maps are looked at here, while the main thread lists the folder, and
+  // the folder's host tree takes the looks for the names it lists. Bounded as the listing's own
+  // looks are: one fstatat a noted name, with no link followed and nothing read.
+  void look_at_noted_maps(const FolderNotesData& notes) const {
+    if (notes.order != MapOrder::newest_first && notes.order != MapOrder::largest_first) return;
+    const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    try {
+      EarlyLooks looks = look_early(folder, notes.maps);
+      offer_early_looks(folder_, std::move(looks), std::chrono::steady_clock::now());
+    } catch (const std::bad_alloc&) {
+      // The listing looks at every map itself.
+    }
+    ::close(folder);
+  }
+
   bool open_state_folder() {
     if (stateDescriptor_ >= 0) return true;
     if (!stateFolder_) return false;

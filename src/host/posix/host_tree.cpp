@@ -5,7 +5,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,11 +14,14 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <numeric>
+#include <optional>
 #include <system_error>
-#include <thread>
 
 #include "console/error_codes.h"
 #include "host/posix/beneath_root.h"
+#include "host/posix/early_looks.h"
+#include "host/posix/shared_looks.h"
 
 namespace mapbrowser {
 namespace {
@@ -210,6 +212,24 @@ bool PosixHostTree::read_directory(const std::string& hostDirectory, bool withDe
 bool PosixHostTree::fill_in_details(const std::string& hostDirectory,
                                     std::span<const std::string* const> names,
                                     std::span<FileDetails> details) {
+  // The root's first request takes what the notes' thread looked at a moment ago for the
+  // names it listed, and looks at the rest itself.
+  std::vector<std::size_t> unlooked;
+  if (std::optional<EarlyLooks> early =
+          hostDirectory.empty() ? take_early_looks(rootPath_) : std::nullopt) {
+    unlooked.reserve(names.size() - std::min(names.size(), early->size()));
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (const EarlyLook* look = early->find(*names[i], next)) {
+        details[i] = {look->size, look->modified};
+      } else {
+        unlooked.push_back(i);
+      }
+    }
+  } else {
+    unlooked.resize(names.size());
+    std::iota(unlooked.begin(), unlooked.end(), std::size_t{0});
+  }
   const int dirFd =
       hostDirectory.empty() ? rootFd_ : open_host(hostDirectory, O_RDONLY | O_DIRECTORY);
   if (dirFd < 0) {
@@ -218,7 +238,8 @@ bool PosixHostTree::fill_in_details(const std::string& hostDirectory,
   }
   // Nothing may leave a share: on a thread of its own that would end the program.
   const auto look_at = [&](std::size_t first, std::size_t end) noexcept {
-    for (std::size_t i = first; i < end; ++i) {
+    for (std::size_t k = first; k < end; ++k) {
+      const std::size_t i = unlooked[k];
       const std::string& name = *names[i];
       // One look at the name itself; only a link is followed, beneath the root as ever.
       struct stat status {};
@@ -236,34 +257,7 @@ bool PosixHostTree::fill_in_details(const std::string& hostDirectory,
       details[i].modified = regular ? static_cast<std::int64_t>(status.st_mtime) : 0;
     }
   };
-  // Each look is a path lookup in the kernel, a microsecond or so: the looks at thousands of
-  // names are shared among a few threads, which end before this returns and take no signal
-  // (the handlers' work is the main thread's). A thread that cannot be started leaves its share
-  // to this one.
-  constexpr std::size_t names_a_thread = 512;
-  constexpr std::size_t most_threads = 4;
-  const std::size_t helpers =
-      std::min(most_threads, std::max<std::size_t>(std::thread::hardware_concurrency(), 1)) - 1;
-  const std::size_t shares =
-      std::min(helpers + 1, std::max<std::size_t>(names.size() / names_a_thread, 1));
-  const std::size_t share = (names.size() + shares - 1) / shares;
-  std::vector<std::thread> threads;
-  std::size_t first = 0;
-  sigset_t all;
-  sigset_t before;
-  ::sigfillset(&all);
-  ::pthread_sigmask(SIG_SETMASK, &all, &before);
-  for (std::size_t n = 1; n < shares; ++n, first += share) {
-    try {
-      threads.reserve(shares);
-      threads.emplace_back(look_at, first, first + share);
-    } catch (const std::exception&) {
-      look_at(first, first + share);
-    }
-  }
-  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  look_at(first, names.size());
-  for (std::thread& thread : threads) thread.join();
+  share_looks(unlooked.size(), look_at);
   if (dirFd != rootFd_) ::close(dirFd);
   return true;
 }

@@ -15,11 +15,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/common/notes_file_name.h"
+#include "host/posix/early_looks.h"
 #include "support/entries_environment.h"
 #include "support/temp_folder.h"
 #include "system/folder_notes_format.h"
@@ -299,6 +301,37 @@ TEST_F(FolderNotesStore, OnlyThisFilesNewFilesADayOldAreTakenAway) {
   EXPECT_EQ(entries(),
             (std::vector<std::string>{name, name + ".damaged-20260101-000000", name + ".new-3-1",
                                       "other-0123456789abcdef.notes.new-1-1"}));
+}
+
+// The orders by size and time need each map looked at: the store's thread looks at the noted
+// maps of the folder as it reads the notes, for the folder's host tree to take.
+TEST_F(FolderNotesStore, TheOrdersBySizeAndTimeHaveTheNotedMapsLookedAt) {
+  testing::write_file(maps / "map 0.map", "0123");
+  struct Case {
+    MapOrder order;
+    bool looked;
+  };
+  const Case cases[] = {{MapOrder::largest_first, true},
+                        {MapOrder::newest_first, true},
+                        {MapOrder::as_listed, false},
+                        {MapOrder::last_played_first, false},
+                        {MapOrder::name, false}};
+  for (const Case& c : cases) {
+    FolderNotesData notes = some_notes();
+    notes.order = c.order;
+    ASSERT_TRUE(store()->write(notes));
+    take_early_looks(maps.string());  // those of the writing store, which read the last notes
+    ASSERT_EQ(read_into(notes), Outcome::read);
+    std::optional<EarlyLooks> looks = take_early_looks(maps.string());
+    ASSERT_EQ(looks.has_value(), c.looked) << static_cast<int>(c.order);
+    if (!looks) continue;
+    // "map 1.map" is noted but not in the folder.
+    std::size_t next = 0;
+    EXPECT_EQ(looks->size(), 1u);
+    const EarlyLook* look = looks->find("map 0.map", next);
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->size, 4);
+  }
 }
 
 }  // namespace
