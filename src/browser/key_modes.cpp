@@ -1,6 +1,11 @@
 // The modes over the page that the key loop hands keys to: which is on top, and the browser's
 // side of each, the work on the page that its part leaves to the browser.
+#include <cstdint>
+#include <string>
+
 #include "browser/browser.h"
+#include "browser/map_details.h"
+#include "console/screen_memory.h"
 
 namespace mapbrowser {
 
@@ -14,9 +19,17 @@ const Browser::KeyMode Browser::view_mode{MapView::keys, true, &Browser::draw_ma
                                           &Browser::view_after_key};
 
 void Browser::draw_map_view() {
-  // The title the map's text names, else the map's name.
+  // The title the map's text names, else the map's name; then the map's mark, which the view
+  // covers on the page, so that F shows what it did.
   const std::string& title = mapText.author().title;
-  mapView.draw(screen_, on_a_name(), title.empty() ? showable_name(highlighted_name()) : title);
+  std::string shown = title.empty() ? showable_name(highlighted_name()) : title;
+  const std::uint8_t mark = on_a_name() ? marks.mark_at(highlighted_map()) : ' ';
+  if (mark != ' ') {
+    shown = fitted_cells(std::move(shown), screen_columns - 4);
+    shown += ' ';
+    shown += static_cast<char>(mark);
+  }
+  mapView.draw(screen_, on_a_name(), shown);
 }
 
 std::optional<Next> Browser::view_after_key(const KeyEffect* key) {

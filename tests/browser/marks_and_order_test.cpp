@@ -535,5 +535,18 @@ TEST_F(MarksAndOrderTest, WrittenOnlyWhenChangedOnceTheScreenIsShownAndAtTheEnd)
   EXPECT_EQ(notes.kept.order, MapOrder::newest_first);
 }
 
+// The page's marks are under the view: its title row shows the mark of the map it draws.
+TEST_F(MarksAndOrderTest, InTheMapViewTheTitleRowShowsTheMarkThatFToggles) {
+  testing::MapDrawing room;
+  testing::add_loop(room.walls, {{0, 0}, {4096, 0}, {4096, 4096}, {0, 4096}});
+  session.write_file("room.map", testing::drawn_map_file(room));
+  session.keys({"v", "f", "f", keys::esc});
+  ASSERT_EQ(session.run(), 0);
+  ASSERT_EQ(session.screens.size(), 4u);
+  EXPECT_EQ(screen_row_text(session.screens[2], 2).substr(0, 12),
+            std::string(" room.map ") + favourite_mark + " ");
+  EXPECT_EQ(session.screens[3], session.screens[1]);
+}
+
 }  // namespace
 }  // namespace mapbrowser
