@@ -30,19 +30,22 @@ Slot& slot() {
 
 }  // namespace
 
-void EarlyLooks::add(std::string_view name, EarlyLook look) {
-  names_ += name;
-  nameEnds_.push_back(static_cast<std::uint32_t>(names_.size()));
-  looks_.push_back(look);
-}
-
 std::string_view EarlyLooks::name_at(std::size_t place) const {
   const std::uint32_t start = place == 0 ? 0 : nameEnds_[place - 1];
   return std::string_view(names_).substr(start, nameEnds_[place] - start);
 }
 
+const EarlyLook* EarlyLooks::look_at(std::size_t place) const {
+  return looks_[place].size < 0 ? nullptr : &looks_[place];
+}
+
+std::size_t EarlyLooks::size() const {
+  return static_cast<std::size_t>(std::count_if(
+      looks_.begin(), looks_.end(), [](const EarlyLook& look) { return look.size >= 0; }));
+}
+
 const EarlyLook* EarlyLooks::find(std::string_view name, std::size_t& next) {
-  if (next < looks_.size() && name_at(next) == name) return &looks_[next++];
+  if (next < looks_.size() && name_at(next) == name) return look_at(next++);
   if (byName_.empty()) {
     byName_.resize(looks_.size());
     std::iota(byName_.begin(), byName_.end(), 0u);
@@ -54,15 +57,20 @@ const EarlyLook* EarlyLooks::find(std::string_view name, std::size_t& next) {
       [this](std::uint32_t place, std::string_view wanted) { return name_at(place) < wanted; });
   if (found == byName_.end() || name_at(*found) != name) return nullptr;
   next = *found + 1;
-  return &looks_[*found];
+  return look_at(*found);
 }
 
 EarlyLooks look_early(int folderDescriptor, std::span<const MapNote> maps) {
-  struct Look {
-    EarlyLook look;
-    bool plain = false;
-  };
-  std::vector<Look> found(maps.size());
+  EarlyLooks looks;
+  std::size_t length = 0;
+  for (const MapNote& map : maps) length += map.realName.size();
+  looks.names_.reserve(length);
+  looks.nameEnds_.reserve(maps.size());
+  for (const MapNote& map : maps) {
+    looks.names_ += map.realName;
+    looks.nameEnds_.push_back(static_cast<std::uint32_t>(looks.names_.size()));
+  }
+  looks.looks_.assign(maps.size(), EarlyLook{-1, 0});
   share_looks(maps.size(), [&](std::size_t first, std::size_t end) {
     for (std::size_t i = first; i < end; ++i) {
       const std::string& name = maps[i].realName;
@@ -70,16 +78,11 @@ EarlyLooks look_early(int folderDescriptor, std::span<const MapNote> maps) {
       struct stat status {};
       if (::fstatat(folderDescriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
           S_ISREG(status.st_mode)) {
-        found[i] = {
-            {static_cast<std::int64_t>(status.st_size), static_cast<std::int64_t>(status.st_mtime)},
-            true};
+        looks.looks_[i] = {static_cast<std::int64_t>(status.st_size),
+                           static_cast<std::int64_t>(status.st_mtime)};
       }
     }
   });
-  EarlyLooks looks;
-  for (std::size_t i = 0; i < maps.size(); ++i) {
-    if (found[i].plain) looks.add(maps[i].realName, found[i].look);
-  }
   return looks;
 }
 

@@ -23,16 +23,19 @@ struct EarlyLook {
 };
 
 // The looks in the notes' order, which is the listing's as a rule: a name is compared with the
-// one after the last found first, and an index by name made only when that fails.
+// one after the last found first, and an index by name made only when that fails. Each noted
+// name keeps a place, a size of -1 where it was not looked at, so that nothing is copied twice.
 class EarlyLooks {
  public:
-  void add(std::string_view name, EarlyLook look);
   // The look at this name, or null; `next` is where the next search begins.
   const EarlyLook* find(std::string_view name, std::size_t& next);
-  std::size_t size() const { return looks_.size(); }
+  // How many names were looked at.
+  std::size_t size() const;
 
  private:
+  friend EarlyLooks look_early(int folderDescriptor, std::span<const MapNote> maps);
   std::string_view name_at(std::size_t place) const;
+  const EarlyLook* look_at(std::size_t place) const;
 
   std::string names_;
   std::vector<std::uint32_t> nameEnds_;

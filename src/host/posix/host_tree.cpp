@@ -217,7 +217,6 @@ bool PosixHostTree::fill_in_details(const std::string& hostDirectory,
   std::vector<std::size_t> unlooked;
   if (std::optional<EarlyLooks> early =
           hostDirectory.empty() ? take_early_looks(rootPath_) : std::nullopt) {
-    unlooked.reserve(names.size() - std::min(names.size(), early->size()));
     std::size_t next = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (const EarlyLook* look = early->find(*names[i], next)) {
