@@ -16,10 +16,14 @@ static_assert(MapView::details_first_column ==
               static_cast<int>(texts::view_keys_hint.size() + texts::view_zoom_keys.size()) + 1);
 static_assert(screen_columns - MapView::details_first_column + 1 >= largest_counts.size() + 2);
 
-void MapView::read(std::uint64_t length, const std::optional<MapCounts>& counts,
-                   const ReadBytesAt& readAt) {
+void MapView::read(std::string_view realName, std::uint64_t length,
+                   const std::optional<MapCounts>& counts, const ReadBytesAt& readAt) {
   picture_ = {};
-  frame_.fit();
+  const bool sameMap =
+      open_ && !framedMap_.empty() && realName == framedMap_ && length == framedLength_;
+  if (!sameMap) frame_.fit();
+  framedMap_ = open_ ? std::string(realName) : std::string();
+  framedLength_ = length;
   if (open_ && counts) picture_ = read_map_picture(length, *counts, readAt);
   bounds_ = picture_bounds(picture_);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "browser/key_table.h"
@@ -52,11 +53,18 @@ class MapView {
   static constexpr int details_first_column = 33;
 
   bool is_open() const { return open_; }
-  void set_open(bool open) { open_ = open; }
+  void set_open(bool open) {
+    open_ = open;
+    framedMap_.clear();
+  }
   // The drawing of the highlighted map, read through the same open as its counts; only while
-  // the view is open, as the page's cursor reads the counts alone.
-  void read(std::uint64_t length, const std::optional<MapCounts>& counts,
+  // the view is open, as the page's cursor reads the counts alone. The same map read again
+  // while the view stays open (the page drawn again after F, S, H or the help) keeps its zoom
+  // and place; another map, or the same one changed in length, is shown whole.
+  void read(std::string_view realName, std::uint64_t length, const std::optional<MapCounts>& counts,
             const ReadBytesAt& readAt);
+  // The highlight on an empty slot: the map after it is shown whole.
+  void leave_map() { framedMap_.clear(); }
   // True while the view is open over a map that has something to draw.
   bool shows_drawing(bool onAName) const { return open_ && onAName && bounds_.has_value(); }
   // The drawing with `title` (screen cells) over its first row, and row 24's keys; where there
@@ -76,6 +84,9 @@ class MapView {
   std::optional<PictureBounds> bounds_;
   // Each map read is shown whole first.
   PictureFrame frame_;
+  // The map and length that the frame was set for, while the view is open.
+  std::string framedMap_;
+  std::uint64_t framedLength_ = 0;
 };
 
 }  // namespace mapbrowser

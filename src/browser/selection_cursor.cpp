@@ -90,6 +90,7 @@ void Browser::read_selected_name() {
     close_channel(run_, map_channel);
   } else {
     mapText.clear();
+    mapView.leave_map();
   }
   assign_text(selectedName, slotName.view());
   assign_text(slotName, "");
@@ -103,7 +104,7 @@ void Browser::read_map_details(int channel, std::uint32_t length) {
   detailsRow.read(slotName.view(), realName, length, read_at);
   mapText.read(*run_.folder, realName);
   detailsRow.show_author(mapText.author());
-  mapView.read(length, detailsRow.counts(), read_at);
+  mapView.read(realName, length, detailsRow.counts(), read_at);
 }
 
 void Browser::show_size() {

@@ -100,6 +100,44 @@ TEST(MapViewKeys, ZoomPanAndFitOverTheDrawing) {
   EXPECT_TRUE(screen_row_text(s[1], 24).ends_with(" 1 sector  8 walls  0 sprites "));
 }
 
+// The keys that draw the page again under the view keep the map shown, and with it the zoom and
+// the place: F, S, H and the help and back. A map left for an empty slot and the view closed
+// and opened again are shown whole.
+TEST(MapViewKeys, TheSameMapDrawnAgainKeepsItsZoom) {
+  BrowserSession session;
+  session.write_file("room.map", room_map());
+  const std::string f1 = scan::extended_key(scan::f1);
+  const std::vector<std::string> presses = {
+      f3,  "+", "l", "f", "s", "h", f1,          " ",        "s",       "s",
+      "s", "h", "h", f3,  f3,  "+", keys::right, keys::left, keys::esc, keys::esc};
+  session.keys(presses);
+  EXPECT_EQ(session.run(), 0);
+  const std::vector<std::string>& s = session.screens;
+  ASSERT_EQ(s.size(), presses.size());
+  const std::string fitted = drawing_of(s[1]);
+  const std::string moved = drawing_of(s[3]);
+  ASSERT_NE(moved, fitted);
+  struct Case {
+    const char* what;
+    std::size_t after;  // the screen after this key
+    bool zoomed;
+  };
+  const Case cases[] = {
+      {"F", 3, true},
+      {"S", 4, true},
+      {"H", 5, true},
+      {"F1 and a key", 7, true},
+      {"S round the orders", 10, true},
+      {"H back to all", 12, true},
+      {"F3 and F3 again", 14, false},
+      {"an empty slot and back", 17, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(drawing_of(s[c.after + 1]), c.zoomed ? moved : fitted);
+  }
+}
+
 // Over an empty slot there is nothing to zoom: the keys change nothing, and row 24 keeps its
 // blanks right of the view's first keys.
 TEST(MapViewKeys, AnEmptySlotHasNoDrawingToMove) {
