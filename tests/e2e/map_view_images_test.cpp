@@ -370,6 +370,51 @@ TEST_F(MapViewImages, TheImageSizeComesFromTheTextAreaWithinBounds) {
   }
 }
 
+// xterm shows no sixel image larger than its largest (1000 x 1000 by default), and throws
+// away all the bytes of one: where the image at the cells' size would be larger, none is sent
+// and the cells show alone, also after a change of font; one that fits again is sent again.
+TEST_F(MapViewImages, NoSixelImageLargerThanTheTerminalShows) {
+  folder.write("room.map", testing::drawn_map_file(room_drawing()));
+  const std::string largest = "\x1b[?2;0;1000;1000S";
+  const auto cell = [](int width, int height) {
+    return "\x1b[6;" + std::to_string(height) + ";" + std::to_string(width) + "t";
+  };
+  PtySession session(options_in_window(80 * 13, 25 * 26));
+  start(session, largest + cell(13, 26) + sixel_attributes);
+  struct Font {
+    int cellWidth;
+    int cellHeight;
+    bool image;
+  };
+  // 80 columns of 13 pixels are 1040; of 12, 960.
+  const Font fonts[] = {{13, 26, false}, {12, 24, true}, {13, 26, false}};
+  for (std::size_t i = 0; i < std::size(fonts); ++i) {
+    const Font& font = fonts[i];
+    SCOPED_TRACE(font.cellWidth);
+    const std::size_t mark = session.output().size();
+    if (i == 0) {
+      session.send(f3);
+    } else {
+      session.set_answer("\x1b[16t", cell(font.cellWidth, font.cellHeight));
+      session.resize(25, 80, 80 * font.cellWidth, 25 * font.cellHeight);
+    }
+    if (font.image) {
+      ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
+        return image_after(s, mark).width > 0;
+      })) << session.screen_text();
+      EXPECT_EQ(image_after(session, mark).width, 80 * font.cellWidth);
+    }
+    ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
+    EXPECT_TRUE(view_shown(session)) << session.screen_text();
+    if (!font.image) {
+      EXPECT_EQ(session.output().find("\x1bP", mark), std::string::npos);
+    }
+  }
+  session.send(esc);
+  session.send(esc);
+  EXPECT_NE(session.wait_exit(), -1);
+}
+
 // Zoomed and moved, the image shows the part of the map that the cells show: the frame is the
 // cells' one, its moves in quarters of the cells' view. The title's row above it is text alone.
 TEST_F(MapViewImages, TheImageFollowsTheZoomAndThePan) {

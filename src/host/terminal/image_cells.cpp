@@ -43,4 +43,9 @@ CanvasSize image_canvas(const ImageCells& cells, int columns, int rows, bool sca
   return {max_scaled_image_width, std::max(1, height)};
 }
 
+bool within_sixel_maximum(const CanvasSize& image, const CanvasSize& maximum) {
+  if (maximum.width <= 0 || maximum.height <= 0) return true;
+  return image.width <= maximum.width && image.height <= maximum.height;
+}
+
 }  // namespace mapbrowser

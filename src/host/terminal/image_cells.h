@@ -44,4 +44,9 @@ struct CanvasSize {
 // the proportions kept.
 CanvasSize image_canvas(const ImageCells& cells, int columns, int rows, bool scaledByTerminal);
 
+// Whether a sixel image of `image` pixels is no larger than the largest the terminal told it
+// shows (`maximum`; a side of 0: not told, so no limit is known). xterm throws a larger one
+// away whole, after all its bytes have come.
+bool within_sixel_maximum(const CanvasSize& image, const CanvasSize& maximum);
+
 }  // namespace mapbrowser

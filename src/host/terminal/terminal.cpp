@@ -228,8 +228,8 @@ std::optional<CursorPosition> Terminal::wait_for_cursor_answers(KeyClock::time_p
 
 ImageAnswers Terminal::ask_image_support() {
   // A one-pixel query image that a terminal with the kitty protocol answers with OK (and does
-  // not keep), then the sizes.
-  return ask_image_query("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" +
+  // not keep), the largest sixel image (xterm refuses a larger one whole), then the sizes.
+  return ask_image_query("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?2;4;0S" +
                          std::string(pixel_sizes_query));
 }
 

@@ -76,12 +76,13 @@ class Terminal {
   // Asks where the cursor is and waits up to answer_timeout for the answer. Keys that arrive
   // meanwhile stay in the decoder, in order.
   std::optional<CursorPosition> ask_cursor();
-  // Asks which image protocols the terminal takes (the kitty graphics protocol, sixel) and the
-  // size of a cell and of the text area in pixels, and waits up to answer_timeout for the
-  // device attributes that end the answers. A terminal that answers nothing costs that wait;
-  // answers that come later are still taken as answers, never as keys.
+  // Asks which image protocols the terminal takes (the kitty graphics protocol, sixel), its
+  // largest sixel image and the size of a cell and of the text area in pixels, and waits up to
+  // answer_timeout for the device attributes that end the answers. A terminal that answers nothing
+  // costs that wait; answers that come later are still taken as answers, never as keys.
   ImageAnswers ask_image_support();
-  // Asks the two sizes alone, as after a change of font: the same wait, the same answers.
+  // Asks the two sizes alone, as after a change of font (which leaves the largest sixel image
+  // as it was): the same wait, the same answers.
   ImageAnswers ask_pixel_sizes();
 
   // Asks once more and throws away all input up to the answer, so that no late answer or

@@ -215,6 +215,7 @@ void TerminalDisplay::find_image_support() {
     imageKind_ = ImageKind::sixel;
   }
   imageCells_ = image_cells(answers, terminal_.size());
+  sixelMaximum_ = {answers.sixelMaxWidth, answers.sixelMaxHeight};
 }
 
 void TerminalDisplay::make_image() {
@@ -234,10 +235,16 @@ void TerminalDisplay::make_image() {
   const CanvasSize size = image_canvas(*imageCells_, screen_columns, rows, kitty);
   // Drawn over all the rows, as the cells are, and the text rows' pixels cut off the top: the
   // image shows what the cells under it show.
+  const int textPixels =
+      static_cast<int>((static_cast<long long>(size.height) * textRows + rows / 2) / rows);
+  // A sixel image smaller than the cells would cover part of the view and leave the rest to
+  // the cells' coarser drawing: where the whole one is too large, the cells show alone.
+  if (!kitty && !within_sixel_maximum({size.width, size.height - textPixels}, sixelMaximum_)) {
+    return;
+  }
   PixelCanvas canvas(size.width, size.height);
   rasterise(*picture_, canvas, pictureFrame_);
-  canvas.drop_top_rows(
-      static_cast<int>((static_cast<long long>(size.height) * textRows + rows / 2) / rows));
+  canvas.drop_top_rows(textPixels);
   pendingImage_ =
       kitty ? kitty_image(canvas, image_id, screen_columns, rows - textRows) : sixel_image(canvas);
 }

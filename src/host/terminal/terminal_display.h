@@ -50,7 +50,8 @@ class TerminalDisplay : public Display {
   // The terminal's image protocol and cell size, asked the first time a picture is shown.
   void find_image_support();
   // The pending image made from the picture, at the terminal's pixel size (asked again first
-  // when the terminal may have changed it); none when there is no size to make it at.
+  // when the terminal may have changed it); none when there is no size to make it at, or when
+  // a sixel image at that size is larger than the terminal shows.
   void make_image();
   // Appends what takes the image off the terminal, when one is shown.
   void remove_image(std::string& out);
@@ -83,6 +84,8 @@ class TerminalDisplay : public Display {
   // (after a change of the window, which a change of font is too).
   std::optional<ImageCells> imageCells_;
   bool cellsStale_ = false;
+  // The largest sixel image the terminal shows, where it told it: a larger one is not sent.
+  CanvasSize sixelMaximum_;
   // The pending image may reach below the view's rows, into the status rows.
   bool imageMayOverflow_ = false;
   std::optional<MapPicture> picture_;

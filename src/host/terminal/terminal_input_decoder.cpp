@@ -284,6 +284,10 @@ void ImageAnswers::take_in(const ImageAnswers& later) {
     areaWidth = later.areaWidth;
     areaHeight = later.areaHeight;
   }
+  if (later.sixelMaxWidth > 0 && later.sixelMaxHeight > 0) {
+    sixelMaxWidth = later.sixelMaxWidth;
+    sixelMaxHeight = later.sixelMaxHeight;
+  }
 }
 
 void TerminalInputDecoder::feed(std::string_view bytes, KeyClock::time_point now) {
@@ -500,6 +504,17 @@ TerminalInputDecoder::Parsed TerminalInputDecoder::parse_csi(std::string_view by
   if (final == 't' && !isPrivate) {
     result.image = size_report(parameters);
     if (result.image) return result;
+  }
+  // The largest sixel image, in pixels: ESC [ ? 2 ; 0 ; width ; height S. Any other status
+  // (the terminal does not know the item, or failed to read it) tells nothing.
+  if (final == 'S' && isPrivate && parameterText[0] == '?') {
+    if (parameters.size() == 4 && parameters[0] == 2 && parameters[1] == 0) {
+      ImageAnswers image;
+      image.sixelMaxWidth = parameters[2];
+      image.sixelMaxHeight = parameters[3];
+      result.image = image;
+    }
+    return result;
   }
   if (final == 'R' && questions_ > 0 && parameters.size() >= 2 &&
       (isPrivate ? parameterText[0] == '?' && parameters.size() <= 3 : parameters.size() == 2)) {

@@ -18,8 +18,8 @@ using KeyClock = std::chrono::steady_clock;
 
 // What a terminal has said about images, in answer to the questions of an image query: the
 // kitty graphics protocol's reply, its primary device attributes (which end every such query,
-// and name sixel graphics among them), the size of a cell and of the text area in pixels (0
-// where not told).
+// and name sixel graphics among them), the size of a cell and of the text area in pixels, and
+// the largest sixel image it shows, in pixels (0 where not told).
 struct ImageAnswers {
   bool kitty = false;
   bool deviceAttributes = false;
@@ -28,6 +28,8 @@ struct ImageAnswers {
   int cellHeight = 0;
   int areaWidth = 0;
   int areaHeight = 0;
+  int sixelMaxWidth = 0;
+  int sixelMaxHeight = 0;
 
   // Takes in answers that came after these: a later size replaces an earlier one, and the first
   // device attributes stay, since they end the answers to one query.

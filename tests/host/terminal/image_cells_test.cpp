@@ -1,6 +1,6 @@
 // The cell size the map view's image is made at: which of the terminal's answers and its
-// window's pixel size is taken, the bounds that keep the canvas small, and the cap on an image
-// the terminal scales.
+// window's pixel size is taken, the bounds that keep the canvas small, the cap on an image
+// the terminal scales, and the largest sixel image a terminal shows.
 #include "host/terminal/image_cells.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +74,31 @@ TEST(ImageCells, TheCanvasIsCappedOnlyWhereTheTerminalScalesIt) {
     const CanvasSize canvas = image_canvas(c.cells, 80, 21, c.scaled);
     EXPECT_EQ(canvas.width, c.width);
     EXPECT_EQ(canvas.height, c.height);
+  }
+}
+
+// A sixel image is sent only when neither side is larger than the terminal's largest; a
+// terminal that told none is taken to show any. xterm's default maximum is 1000 x 1000: 80
+// columns of 13 pixels are 1040.
+TEST(ImageCells, ASixelImageFitsTheTerminalsLargest) {
+  struct Case {
+    const char* name;
+    CanvasSize image;
+    CanvasSize maximum;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"none told", {5120, 1344}, {0, 0}, true},
+      {"one side told as 0", {5120, 1344}, {1000, 0}, true},
+      {"within", {640, 320}, {1000, 1000}, true},
+      {"exactly the largest", {1000, 1000}, {1000, 1000}, true},
+      {"too wide by a pixel", {1001, 320}, {1000, 1000}, false},
+      {"13-pixel cells in xterm", {1040, 540}, {1000, 1000}, false},
+      {"too high", {640, 1001}, {1000, 1000}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(within_sixel_maximum(c.image, c.maximum), c.fits);
   }
 }
 

@@ -334,6 +334,46 @@ TEST(TerminalInputDecoder, ImageQueryAnswers) {
   }
 }
 
+// The terminal's largest sixel image comes in the same answers: only a read that succeeded
+// (status 0) of the sixel item tells it, and no answer of the kind is ever a key.
+TEST(TerminalInputDecoder, LargestSixelImageAnswer) {
+  struct MaximumCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> keys;
+    int width;
+    int height;
+  };
+  const MaximumCase cases[] = {
+      {"xterm's answers in full",
+       "\x1b[?2;0;1000;1000S\x1b[6;16;8t\x1b[4;400;640t\x1b[?63;1;2;4c",
+       {},
+       1000,
+       1000},
+      {"between keys", "a\x1b[?2;0;4096;2048Sb", {"a", "b"}, 4096, 2048},
+      {"a failed read tells nothing", "\x1b[?2;1;0Sq", {"q"}, 0, 0},
+      {"the colour registers are another item", "\x1b[?1;0;256S", {}, 0, 0},
+      {"a side of 0 tells nothing", "\x1b[?2;0;0;1000S", {}, 0, 0},
+      {"a size beyond an int is dropped", "\x1b[?2;0;99999999999;1000S", {}, 0, 0},
+      {"a later maximum replaces an earlier",
+       "\x1b[?2;0;800;600S\x1b[?2;0;1000;900S",
+       {},
+       1000,
+       900},
+  };
+  for (const MaximumCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalInputDecoder decoder;
+    decoder.feed(c.bytes, t0);
+    std::vector<std::string> keys;
+    while (auto key = decoder.next_key(t0 + 1s)) keys.push_back(*key);
+    EXPECT_EQ(keys, c.keys);
+    const ImageAnswers answers = decoder.take_image_answers();
+    EXPECT_EQ(answers.sixelMaxWidth, c.width);
+    EXPECT_EQ(answers.sixelMaxHeight, c.height);
+  }
+}
+
 // A sequence that does not end within the limit is cut there and dropped as its bytes go on
 // coming, up to its end: nothing of it becomes keys, whether it comes in one read or in many,
 // and the key after it is the next key.
