@@ -17,13 +17,18 @@ std::string ext(int code) {
   return std::string(1, '\0') + static_cast<char>(code);
 }
 
-// Everything the bytes give once no more arrive.
-std::vector<std::string> decode(std::string_view bytes) {
-  TerminalInputDecoder decoder;
+// The keys the bytes give once no more arrive, the decoder kept for what else it took.
+std::vector<std::string> decode_with(TerminalInputDecoder& decoder, std::string_view bytes) {
   decoder.feed(bytes, t0);
   std::vector<std::string> keys;
   while (auto key = decoder.next_key(t0 + 1s)) keys.push_back(*key);
   return keys;
+}
+
+// Everything the bytes give once no more arrive.
+std::vector<std::string> decode(std::string_view bytes) {
+  TerminalInputDecoder decoder;
+  return decode_with(decoder, bytes);
 }
 
 struct Case {
@@ -314,10 +319,7 @@ TEST(TerminalInputDecoder, ImageQueryAnswers) {
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
     TerminalInputDecoder decoder;
-    decoder.feed(c.bytes, t0);
-    std::vector<std::string> keys;
-    while (auto key = decoder.next_key(t0 + 1s)) keys.push_back(*key);
-    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(decode_with(decoder, c.bytes), c.keys);
     const ImageAnswers answers = decoder.take_image_answers();
     EXPECT_EQ(answers.kitty, c.kitty);
     EXPECT_EQ(answers.deviceAttributes, c.attributes);
@@ -364,10 +366,7 @@ TEST(TerminalInputDecoder, LargestSixelImageAnswer) {
   for (const MaximumCase& c : cases) {
     SCOPED_TRACE(c.name);
     TerminalInputDecoder decoder;
-    decoder.feed(c.bytes, t0);
-    std::vector<std::string> keys;
-    while (auto key = decoder.next_key(t0 + 1s)) keys.push_back(*key);
-    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(decode_with(decoder, c.bytes), c.keys);
     const ImageAnswers answers = decoder.take_image_answers();
     EXPECT_EQ(answers.sixelMaxWidth, c.width);
     EXPECT_EQ(answers.sixelMaxHeight, c.height);
