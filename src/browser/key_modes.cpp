@@ -40,8 +40,11 @@ std::optional<Next> Browser::view_after_key(const KeyEffect* key) {
     return Next::show_page;
   }
   // Row 24's details and the view's keys come back after the note of a key before.
+  // So does the note that no map is shown, which the details' blanks cover.
   draw_details();
   mapView.draw_keys(screen_, on_a_name());
+  marks.draw_row_24(screen_, mapView.shows_drawing(on_a_name()) ? MapView::details_first_column
+                                                                : details_first_column);
   note_no_text(key);
   return std::nullopt;
 }

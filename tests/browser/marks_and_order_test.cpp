@@ -333,18 +333,21 @@ TEST_F(Orders, HShowsTheNeverPlayedThenTheFavouritesThenAll) {
 
 TEST_F(MarksAndOrderTest, AChoiceThatShowsNoMapSaysSoAndHGoesOn) {
   add_maps(session, 2);
-  session.keys({"h", "h", "p", "f", "r", "h", keys::esc});
+  // On the page, then in the map view opened over no map, whose row 24 is drawn after each key.
+  session.keys({"h", "h", "p", "f", "r", "v", "p", "x", "f", "v", "h", keys::esc});
   ASSERT_EQ(session.run(), 0);
   const std::vector<std::string>& screens = session.screens;
-  ASSERT_EQ(screens.size(), 7u);
-  for (std::size_t i = 2; i <= 5; ++i) {
+  ASSERT_EQ(screens.size(), 12u);
+  for (std::size_t i = 2; i <= 10; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(screen_row_text(screens[i], 2), std::string(80, ' '));
+    if (i < 6 || i == 10) {
+      EXPECT_EQ(screen_row_text(screens[i], 2), std::string(80, ' '));
+    }
     EXPECT_EQ(screen_row_text(screens[i], 23).substr(31, 25), "Maps found: 2 (0 shown)  ");
     EXPECT_EQ(screen_row_text(screens[i], 24).substr(22, 40),
               " No map is shown: [H] shows the others  ");
   }
-  EXPECT_EQ(screen_row_text(screens[6], 2).substr(0, 25), "M0000.MAP       M0001.MAP");
+  EXPECT_EQ(screen_row_text(screens[11], 2).substr(0, 25), "M0000.MAP       M0001.MAP");
   EXPECT_TRUE(notes.kept.maps.empty()) << "a key on no map noted one";
 }
 
