@@ -1,6 +1,8 @@
 #include "browser/details_row.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "browser/map_details.h"
 #include "browser/status_cells.h"
@@ -21,12 +23,23 @@ void DetailsRow::draw(TextScreen& screen, bool onAName, int firstColumn) const {
     return;
   }
   const auto width = static_cast<std::size_t>(screen_columns - firstColumn + 1);
-  // The plays come first among the contents, so that the counts give way first.
-  const std::string contents =
-      played_.empty() ? contents_text(counts_) : played_ + "  " + contents_text(counts_);
-  const std::string line =
-      author_.title.empty() ? details_line(realName_, counts_, width, played_)
-                            : titled_details_line(author_.title, author_.author, contents, width);
+  // The plays come first among the contents, so that the counts give way first, and then the
+  // date of the last play, as beside a real name.
+  const auto titled = [&](std::string_view played) {
+    const std::string contents = played.empty()
+                                     ? contents_text(counts_)
+                                     : std::string(played) + "  " + contents_text(counts_);
+    return titled_details_line(author_.title, author_.author, contents, width);
+  };
+  std::string line;
+  if (author_.title.empty()) {
+    line = details_line(realName_, counts_, width, played_);
+  } else {
+    line = titled(played_);
+    if (!played_.empty() && line.find(played_) == std::string::npos) {
+      line = titled(std::string_view(played_).substr(0, played_.find(',')));
+    }
+  }
   // From the first character to the last, blanks between included, the text has one colour,
   // so that a move redraws only the characters that changed; the blanks around it stay as the
   // page's header left them.

@@ -225,6 +225,25 @@ TEST_F(MarksAndOrderTest, BesideATitleThePlaysComeFirstAndTheCountsGiveWay) {
             "  e1l1.map" + std::string(25, ' ') + "1 play, last 2027-01-04 ");
 }
 
+// The map view's keys leave row 24 fewer cells: beside the title and author the date of the
+// last play gives way, and the number of plays stays.
+TEST_F(MarksAndOrderTest, InTheMapViewBesideATitleTheDateGivesWayBeforeThePlays) {
+  testing::MapDrawing room;
+  testing::add_loop(room.walls, {{0, 0}, {4096, 0}, {4096, 4096}, {0, 4096}});
+  session.write_file("castle_of_doom_final.map", testing::drawn_map_file(room));
+  session.write_file("castle_of_doom_final.txt", "Title: The Castle of Doom\r\nBy: Jo Smith\r\n");
+  notes.outcome = Outcome::read;
+  notes.kept.maps = {played("castle_of_doom_final.map", 1'799'064'000)};
+  notes.kept.maps[0].plays = 2;
+  session.keys({"v", keys::esc, keys::esc});
+  ASSERT_EQ(session.run(), 0);
+  ASSERT_EQ(session.screens.size(), 3u);
+  EXPECT_EQ(screen_row_text(session.screens[0], 24).substr(21),
+            "  The Castle of Doom by Jo Smith  2 plays, last 2027-01-04 ");
+  EXPECT_EQ(screen_row_text(session.screens[1], 24).substr(32),
+            " The Castle of Doom by Jo Smith         2 plays ");
+}
+
 TEST_F(MarksAndOrderTest, AnAliasIsNotedUnderItsRealNameAndEditingNotesTheTime) {
   session.write_file("castle_of_doom_final.map");
   session.add_stand_in("BUILD");
