@@ -393,7 +393,9 @@ TEST_F(MapViewImages, NoSixelImageLargerThanTheTerminalShows) {
     SCOPED_TRACE(font.cellWidth);
     const std::size_t mark = session.output().size();
     if (i == 0) {
+      // The browser may not have woken to the key yet when it is seen waiting for one.
       session.send(f3);
+      ASSERT_TRUE(session.wait_until(view_shown)) << session.screen_text();
     } else {
       session.set_answer("\x1b[16t", cell(font.cellWidth, font.cellHeight));
       session.resize(25, 80, 80 * font.cellWidth, 25 * font.cellHeight);
