@@ -73,7 +73,10 @@ void Browser::open_text_panel() {
 
 void Browser::note_no_text(const KeyEffect* key) {
   if (key != nullptr && key->effect == KeyAction::open_text && !textPanel.is_open()) {
-    TextPanel::draw_no_text_note(screen_);
+    // Right of the view's zoom keys while it draws a map, with a blank between as on the page.
+    TextPanel::draw_no_text_note(screen_, mapView.shows_drawing(on_a_name())
+                                              ? MapView::details_first_column + 1
+                                              : details_first_column);
   }
 }
 

@@ -24,15 +24,16 @@ constexpr std::string_view no_text_note = "No text file for this map";
 
 // Row 24's field right of the keys: its text in the field's colour from the first character to
 // the last, the blanks around it as the page's header left them.
-void put_field(TextScreen& screen, std::string_view line) {
-  std::string field(line.substr(0, details_width));
-  field.resize(details_width, ' ');
+void put_field(TextScreen& screen, std::string_view line, int firstColumn = details_first_column) {
+  const auto width = static_cast<std::size_t>(screen_columns - firstColumn + 1);
+  std::string field(line.substr(0, width));
+  field.resize(width, ' ');
   const std::size_t first = field.find_first_not_of(' ');
   const std::size_t last = field.find_last_not_of(' ');
-  status_cells::put(screen, 24, details_first_column - 1, " ", status_cells::blank);
+  status_cells::put(screen, 24, firstColumn - 1, " ", status_cells::blank);
   for (std::size_t i = 0; i < field.size(); ++i) {
     const bool inText = first != std::string::npos && i >= first && i <= last;
-    status_cells::put(screen, 24, details_first_column + static_cast<int>(i),
+    status_cells::put(screen, 24, firstColumn + static_cast<int>(i),
                       std::string_view(field).substr(i, 1),
                       inText ? status_cells::text : status_cells::blank);
   }
@@ -93,8 +94,8 @@ void TextPanel::draw(TextScreen& screen) const {
   put_field(screen, line);
 }
 
-void TextPanel::draw_no_text_note(TextScreen& screen) {
-  put_field(screen, " " + std::string(no_text_note));
+void TextPanel::draw_no_text_note(TextScreen& screen, int firstColumn) {
+  put_field(screen, " " + std::string(no_text_note), firstColumn);
 }
 
 }  // namespace mapbrowser

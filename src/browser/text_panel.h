@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "browser/key_table.h"
+#include "browser/map_details.h"
 #include "browser/text_layout.h"
 #include "console/key_codes.h"
 #include "console/text_screen.h"
@@ -45,7 +46,7 @@ class TextPanel {
   void scroll(int step);
   void draw(TextScreen& screen) const;
   // T on a map without a text file: row 24 says so, until the next key draws it again.
-  static void draw_no_text_note(TextScreen& screen);
+  static void draw_no_text_note(TextScreen& screen, int firstColumn = details_first_column);
 
   // The first row of the text on the panel, from 0.
   std::size_t top() const { return top_; }

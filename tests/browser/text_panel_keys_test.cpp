@@ -92,21 +92,27 @@ TEST_F(TextPanelKeys, OverTheMapViewAndBackToIt) {
 // key, on the page and in the view.
 TEST(TextPanelNote, AMapWithoutATextFile) {
   BrowserSession session;
-  session.write_file("plain.map", map_file({7, 2, 8, 1}));
+  // A map with something to draw: in the view the note stands right of the zoom keys.
+  testing::MapDrawing room;
+  testing::add_loop(room.walls, {{0, 0}, {4096, 0}, {4096, 4096}, {0, 4096}});
+  session.write_file("plain.map", testing::drawn_map_file(room));
   session.keys({"t", "x", f3, "t", "x", keys::esc, keys::esc});
   EXPECT_EQ(session.run(), 0);
   ASSERT_EQ(session.screens.size(), 7u);
-  const std::string note = "  No text file for this map";
-  for (const std::size_t noted : {1u, 4u}) {
-    SCOPED_TRACE(noted);
-    const std::string& before = session.screens[noted - 1];
-    const std::string& screen = session.screens[noted];
+  struct Noted {
+    std::size_t screen;
+    std::string keys;  // row 24's keys that the note leaves, and two blanks after them
+  };
+  for (const Noted& noted :
+       {Noted{1, "  Press [F1] for Help  "}, Noted{4, "  [F3] back [F1] Help [+-0 IJKL]  "}}) {
+    SCOPED_TRACE(noted.screen);
+    const std::string& before = session.screens[noted.screen - 1];
+    const std::string& screen = session.screens[noted.screen];
     for (int row = 1; row <= 23; ++row) {
       EXPECT_EQ(screen_row_text(screen, row), screen_row_text(before, row)) << row;
     }
-    EXPECT_EQ(screen_row_text(screen, 24),
-              padded(screen_row_text(before, 24).substr(0, 21) + note));
-    EXPECT_EQ(session.screens[noted + 1], before);
+    EXPECT_EQ(screen_row_text(screen, 24), padded(noted.keys + "No text file for this map"));
+    EXPECT_EQ(session.screens[noted.screen + 1], before);
   }
 }
 
