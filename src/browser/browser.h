@@ -93,6 +93,8 @@ class Browser : private PageFace {
   void show_help();
   // The find line over row 24: what it makes of a key that no row matches, and its drawing.
   void type_find_character();
+  // Also when the loop starts under it: the page drawn again after it opened over the view.
+  void draw_find_line();
   std::optional<Next> find_after_key(const KeyEffect* key);
   // The text panel over the page or the map view: opened on the highlighted map's text, its
   // picture taken away first; drawn after each key. T on a map without a text file leaves a

@@ -128,6 +128,11 @@ std::optional<Next> Browser::apply_key(const KeyEffect& key) {
       return std::nullopt;
     case KeyAction::open_find:
       findLine.open(run_, *this);
+      // Over the map view: the page comes back with the line on its row 24.
+      if (mapView.is_open()) {
+        mapView.set_open(false);
+        return Next::show_page;
+      }
       return std::nullopt;
     case KeyAction::keep_found:
     case KeyAction::restore_start:

@@ -49,15 +49,19 @@ std::optional<Next> Browser::view_after_key(const KeyEffect* key) {
   return std::nullopt;
 }
 
-const Browser::KeyMode Browser::find_mode{FindLine::keys, false, nullptr,
+const Browser::KeyMode Browser::find_mode{FindLine::keys, false, &Browser::draw_find_line,
                                           &Browser::type_find_character, &Browser::find_after_key};
+
+void Browser::draw_find_line() {
+  findLine.draw(screen_, *this);
+}
 
 void Browser::type_find_character() {
   findLine.type(*this, keyString.view());
 }
 
 std::optional<Next> Browser::find_after_key(const KeyEffect* /*key*/) {
-  findLine.draw(screen_, *this);
+  draw_find_line();
   return std::nullopt;
 }
 

@@ -33,6 +33,8 @@ class MapView {
       {KeyKind::letter_on_a_name, 'm', KeyAction::next, 0, Next::play_without_monsters},
       {KeyKind::letter_on_a_name, 'e', KeyAction::next, 0, Next::edit_map},
       {KeyKind::letter_on_a_name, 't', KeyAction::open_text},
+      // The find line opens on the page: a name typed over the view would start its letters.
+      {KeyKind::byte_key, '/', KeyAction::open_find},
       // The arrows flip maps, and Shift with an arrow is the arrow itself on the PC keyboard:
       // the drawing moves by letters, I J K L laid out as the arrows are.
       {KeyKind::byte_key, '+', KeyAction::zoom_view, +1},

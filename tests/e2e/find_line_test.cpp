@@ -233,5 +233,29 @@ TEST(FindLine, FindsByTheTitleAndAuthorOfTheMapsText) {
   EXPECT_EQ(session.wait_exit(), 0);
 }
 
+// Over the map view `/` opens the find line on the page: what is typed is a name, never the
+// view's keys (the m of "doom" would start the game without monsters).
+TEST(FindLine, OpensOnThePageFromTheMapView) {
+  testing::TempFolder folder{"mapbrowser-find-from-view"};
+  for (const char* name : {"alpha.map", "doom.map"}) folder.write(name, map_file({7, 1, 4, 0}));
+  folder.program("sw", "echo \"$(basename \"$0\") $*\" >> calls.log\n");
+  PtyOptions options = testing::browser_in(folder.path());
+  options.unset = {"COMSPEC"};
+  PtySession session(options);
+  ASSERT_TRUE(session.wait_for_text("Maps found: 2")) << session.screen_text();
+  session.send("v");
+  ASSERT_TRUE(session.wait_for_text("[F3] back")) << session.screen_text();
+  session.send("/doom");
+  ASSERT_TRUE(session.wait_until([](const PtySession& s) {
+    return trimmed(s.row_text(24)) == find_line("doom", "doom.map") &&
+           s.row_text(2).starts_with("ALPHA.MAP       DOOM.MAP");
+  })) << session.screen_text();
+  session.send(enter);
+  ASSERT_TRUE(session.wait_for_text("Press [F1] for Help  doom.map")) << session.screen_text();
+  EXPECT_FALSE(fs::exists(folder.path() / "calls.log"));
+  session.send(esc);
+  EXPECT_EQ(session.wait_exit(), 0);
+}
+
 }  // namespace
 }  // namespace mapbrowser
