@@ -241,6 +241,19 @@ void make_frame_folders(Contender& contender, const std::string& base, int answe
 
 // One part's key cost alone, of the browser: its folders made once, a warm-up round whose
 // presses are not kept, then the measured rounds, and its table.
+// The figures of the measured rounds: each round measures into a copy of what the rounds before
+// left (`start` at first), and the warm-up's round is not kept.
+template <typename Figures, typename Measure>
+Figures measured_rounds(int rounds, Measure measure, Figures start = {}) {
+  Figures figures = std::move(start);
+  for (int round = 0; round <= rounds; ++round) {
+    Figures measured = figures;
+    measure(measured);
+    if (round > 0) figures = std::move(measured);
+  }
+  return figures;
+}
+
 template <typename Figures>
 void measure_alone(const Arguments& arguments, const std::string& browser,
                    const std::string& folder, const std::string& home,
@@ -251,13 +264,9 @@ void measure_alone(const Arguments& arguments, const std::string& browser,
   make(folder);
   std::filesystem::create_directories(home);
   print_machine(std::cout);
-  Figures figures;
-  for (int round = 0; round <= arguments.rounds; ++round) {
-    Figures measured = figures;
-    measure(browser_profile(browser), folder, home, arguments.presses, measured);
-    if (round > 0) figures = std::move(measured);
-  }
-  print(std::cout, figures);
+  print(std::cout, measured_rounds<Figures>(arguments.rounds, [&](Figures& measured) {
+          measure(browser_profile(browser), folder, home, arguments.presses, measured);
+        }));
 }
 
 int main(int argc, char** argv) {
@@ -280,12 +289,13 @@ int main(int argc, char** argv) {
     std::vector<MapViewSeries> mapView = make_map_view_folders(root + "/view");
     fs::create_directories(root + "/home");
     print_machine(std::cout);
-    for (int round = 0; round <= arguments.rounds; ++round) {
-      std::vector<MapViewSeries> measured = mapView;
-      measure_map_view(browser_profile(browser), root + "/view", root + "/home", arguments.presses,
-                       measured);
-      if (round > 0) mapView = std::move(measured);  // the warm-up's presses are not kept
-    }
+    mapView = measured_rounds(
+        arguments.rounds,
+        [&](std::vector<MapViewSeries>& measured) {
+          measure_map_view(browser_profile(browser), root + "/view", root + "/home",
+                           arguments.presses, measured);
+        },
+        std::move(mapView));
     print_map_view(std::cout, mapView);
     if (!arguments.keep) fs::remove_all(root);
     return 0;
@@ -305,13 +315,10 @@ int main(int argc, char** argv) {
     const NotesFolder notesFolder = make_notes_folder(root, find_maps);
     fs::create_directories(root + "/home");
     print_machine(std::cout);
-    NotesFigures notes;
-    for (int round = 0; round <= arguments.rounds; ++round) {
-      NotesFigures measured = notes;
+    const NotesFigures notes = measured_rounds<NotesFigures>(arguments.rounds, [&](auto& measured) {
       measure_notes(browser_profile(browser), notesFolder, root + "/home", arguments.frames,
                     measured);
-      if (round > 0) notes = std::move(measured);  // the warm-up's frames are not kept
-    }
+    });
     print_notes(std::cout, notes, "3,548 long names");
     if (!arguments.keep) fs::remove_all(root);
     return 0;
@@ -320,13 +327,10 @@ int main(int argc, char** argv) {
     const MapFolder marksFolder = make_marks_folder(root, find_maps);
     fs::create_directories(root + "/home");
     print_machine(std::cout);
-    MarksFigures marks;
-    for (int round = 0; round <= arguments.rounds; ++round) {
-      MarksFigures measured = marks;
+    const MarksFigures marks = measured_rounds<MarksFigures>(arguments.rounds, [&](auto& measured) {
       measure_marks(browser_profile(browser), marksFolder, root + "/home", arguments.presses,
                     measured);
-      if (round > 0) marks = std::move(measured);  // the warm-up's presses are not kept
-    }
+    });
     print_marks(std::cout, marks, find_maps);
     if (!arguments.keep) fs::remove_all(root);
     return 0;
