@@ -138,11 +138,11 @@ void check_normalisation(std::string_view name, int directoryChoice, NameCut cut
   // Components between backslashes; only the last may be empty (a name ending in "\").
   std::string_view rest = std::string_view(path).substr(3);
   while (!rest.empty()) {
-    const std::size_t cut = rest.find('\\');
-    const std::string_view component = rest.substr(0, cut);
+    const std::size_t slash = rest.find('\\');
+    const std::string_view component = rest.substr(0, slash);
     if (!valid_path_component(component)) fail("component not 8.3 or illegal", name, path);
-    if (cut == std::string_view::npos) break;
-    rest.remove_prefix(cut + 1);
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
   }
   bool askedAgain = false;
   const NormalisedName again = normalise(path, directoryChoice, askedAgain, cut);

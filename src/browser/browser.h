@@ -27,7 +27,7 @@
 
 namespace mapbrowser {
 
-class Browser : private PageFace {
+class Browser final : private PageFace {
  public:
   // The run's screen and keyboard must be set.
   explicit Browser(Run& run);
