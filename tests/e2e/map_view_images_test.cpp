@@ -66,6 +66,11 @@ testing::DecodedImage image_after(const PtySession& session, std::size_t mark) {
   return testing::decode_sixel(output);
 }
 
+// Whether an image of either kind comes complete in the output from `mark` on.
+bool image_shown_after(PtySession& session, std::size_t mark) {
+  return session.wait_until([mark](const PtySession& s) { return image_after(s, mark).width > 0; });
+}
+
 const std::string cell_size_answer = "\x1b[6;16;8t";
 const std::string kitty_reply = "\x1b_Gi=31;OK\x1b\\";
 const std::string kitty_attributes = "\x1b[?62;22c";
@@ -106,9 +111,7 @@ TEST_F(MapViewImages, KittyImageOfTheDrawingTakenAwayOnClose) {
   start(session, kitty_answers);
   std::size_t mark = session.output().size();
   session.send(f3);
-  ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
-    return testing::decode_kitty(std::string_view(s.output()).substr(mark)).width > 0;
-  })) << session.screen_text();
+  ASSERT_TRUE(image_shown_after(session, mark)) << session.screen_text();
   const testing::DecodedImage image =
       testing::decode_kitty(std::string_view(session.output()).substr(mark));
   ASSERT_EQ(image.width, 640);
@@ -129,9 +132,7 @@ TEST_F(MapViewImages, KittyImageOfTheDrawingTakenAwayOnClose) {
   // Asked once a run: the view opened again shows the image with no second question.
   mark = session.output().size();
   session.send("v");
-  ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
-    return testing::decode_kitty(std::string_view(s.output()).substr(mark)).width > 0;
-  }));
+  ASSERT_TRUE(image_shown_after(session, mark));
   EXPECT_EQ(session.output().find("a=q", mark), std::string::npos);
   // The help panel takes the image away too.
   mark = session.output().size();
@@ -142,9 +143,7 @@ TEST_F(MapViewImages, KittyImageOfTheDrawingTakenAwayOnClose) {
   // text, so its screen is no guide here.)
   mark = session.output().size();
   session.send("x");
-  ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
-    return testing::decode_kitty(std::string_view(s.output()).substr(mark)).width > 0;
-  }));
+  ASSERT_TRUE(image_shown_after(session, mark));
   session.send(esc);
   session.send(esc);
   EXPECT_NE(session.wait_exit(), -1);
@@ -158,9 +157,7 @@ TEST_F(MapViewImages, TheTextPanelTakesTheImageAwayAndTheViewBringsItBack) {
   start(session, kitty_answers);
   std::size_t mark = session.output().size();
   session.send(f3);
-  ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
-    return testing::decode_kitty(std::string_view(s.output()).substr(mark)).width > 0;
-  })) << session.screen_text();
+  ASSERT_TRUE(image_shown_after(session, mark)) << session.screen_text();
   mark = session.output().size();
   session.send("t");
   ASSERT_TRUE(session.wait_until(
@@ -169,9 +166,7 @@ TEST_F(MapViewImages, TheTextPanelTakesTheImageAwayAndTheViewBringsItBack) {
   EXPECT_NE(session.output().find(kitty_delete(2401), mark), std::string::npos);
   mark = session.output().size();
   session.send(esc);
-  ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
-    return testing::decode_kitty(std::string_view(s.output()).substr(mark)).width > 0;
-  }));
+  ASSERT_TRUE(image_shown_after(session, mark));
   session.send(esc);
   session.send(esc);
   EXPECT_NE(session.wait_exit(), -1);
@@ -200,9 +195,7 @@ TEST_F(MapViewImages, KittyImageHoldsTheRoomsFloor) {
   start(session, kitty_answers);
   const std::size_t mark = session.output().size();
   session.send(f3);
-  ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
-    return testing::decode_kitty(std::string_view(s.output()).substr(mark)).width > 0;
-  })) << session.screen_text();
+  ASSERT_TRUE(image_shown_after(session, mark)) << session.screen_text();
   const testing::DecodedImage image = image_after(session, mark);
   ASSERT_EQ(image.width, canvas.width());
   EXPECT_EQ(image.pixels, expected);
@@ -268,9 +261,7 @@ TEST_F(MapViewImages, AChangeOfCellSizeMakesTheNextImageAtTheNewSize) {
     start(session, kitty ? kitty_answers : sixel_answers);
     std::size_t mark = session.output().size();
     session.send(f3);
-    ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
-      return image_after(s, mark).width > 0;
-    })) << session.screen_text();
+    ASSERT_TRUE(image_shown_after(session, mark)) << session.screen_text();
     EXPECT_EQ(image_after(session, mark).width, 640);
 
     struct Font {
@@ -284,9 +275,7 @@ TEST_F(MapViewImages, AChangeOfCellSizeMakesTheNextImageAtTheNewSize) {
                                          std::to_string(font.cellWidth) + "t");
       mark = session.output().size();
       session.resize(25, 80, 80 * font.cellWidth, 25 * font.cellHeight);
-      ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
-        return image_after(s, mark).width > 0;
-      })) << session.screen_text();
+      ASSERT_TRUE(image_shown_after(session, mark)) << session.screen_text();
       const testing::DecodedImage image = image_after(session, mark);
       ASSERT_EQ(image.width, 80 * font.cellWidth);
       ASSERT_EQ(image.height, 20 * font.cellHeight);
@@ -343,9 +332,7 @@ TEST_F(MapViewImages, TheImageSizeComesFromTheTextAreaWithinBounds) {
     session.send(f3);
     ASSERT_TRUE(session.wait_until(view_shown)) << session.screen_text();
     if (c.imageWidth > 0) {
-      ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
-        return image_after(s, mark).width > 0;
-      })) << session.screen_text();
+      ASSERT_TRUE(image_shown_after(session, mark)) << session.screen_text();
       const testing::DecodedImage image = image_after(session, mark);
       EXPECT_EQ(image.width, c.imageWidth);
       EXPECT_EQ(image.height, c.imageHeight - (c.imageHeight + 10) / 21);
@@ -401,9 +388,7 @@ TEST_F(MapViewImages, NoSixelImageLargerThanTheTerminalShows) {
       session.resize(25, 80, 80 * font.cellWidth, 25 * font.cellHeight);
     }
     if (font.image) {
-      ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
-        return image_after(s, mark).width > 0;
-      })) << session.screen_text();
+      ASSERT_TRUE(image_shown_after(session, mark)) << session.screen_text();
       EXPECT_EQ(image_after(session, mark).width, 80 * font.cellWidth);
     }
     ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
@@ -448,9 +433,7 @@ TEST_F(MapViewImages, TheImageFollowsTheZoomAndThePan) {
       step.apply(frame, bounds);
       const std::size_t mark = session.output().size();
       session.send(step.key);
-      ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
-        return image_after(s, mark).width > 0;
-      })) << session.screen_text();
+      ASSERT_TRUE(image_shown_after(session, mark)) << session.screen_text();
       ASSERT_TRUE(session.wait_for_input_wait()) << session.screen_text();
       const testing::DecodedImage image = image_after(session, mark);
       ASSERT_EQ(image.height, 320);
