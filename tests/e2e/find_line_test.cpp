@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "pty_driver/pty_session.h"
@@ -44,6 +45,25 @@ std::string find_line(const std::string& typed, const std::string& found) {
 std::string find_line_without_match(const std::string& typed) {
   const std::string line = "  Find: " + typed;
   return line + std::string(65 - cells(line), ' ') + "no map matches";
+}
+
+// Keys sent and row 24 as they leave it: the find line whole, or the start of another row.
+struct RowStep {
+  const char* what;
+  std::string keys;
+  std::string row24;
+};
+
+void send_steps(PtySession& session, std::span<const RowStep> steps) {
+  for (const RowStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    session.send(step.keys);
+    ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
+      const std::string row24 = trimmed(s.row_text(24));
+      return step.row24.starts_with("  Find") ? row24 == trimmed(step.row24)
+                                              : row24.starts_with(step.row24);
+    })) << session.screen_text();
+  }
 }
 
 TEST(FindLine, FindsAcrossPagesByEitherNameAndPutsTheHighlightBack) {
@@ -154,12 +174,7 @@ TEST(FindLine, TakesEveryLetterAndShowsTheNameFound) {
 
   const std::string shownTown = "??????_?????.map";
   const std::string capitalTown = "\xd0\x93\xd0\x9e\xd0\xa0\xd0\x9e\xd0\x94";  // ГОРОД
-  struct Step {
-    const char* what;
-    std::string keys;
-    std::string row24;
-  };
-  const Step steps[] = {
+  const RowStep steps[] = {
       {"Cyrillic capitals find the name in small letters", "/" + capitalTown,
        find_line("?????", shownTown)},
       {"Enter keeps the map found", enter, "  Press [F1] for Help  " + shownTown},
@@ -171,15 +186,7 @@ TEST(FindLine, TakesEveryLetterAndShowsTheNameFound) {
       {"a long name cut to the row", backspace + backspace + backspace + "fit",
        find_line("fit", longName.substr(0, 63) + "...")},
   };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
-    session.send(step.keys);
-    ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
-      const std::string row24 = trimmed(s.row_text(24));
-      return step.row24.starts_with("  Find") ? row24 == trimmed(step.row24)
-                                              : row24.starts_with(step.row24);
-    })) << session.screen_text();
-  }
+  ASSERT_NO_FATAL_FAILURE(send_steps(session, steps));
   // The name in its own colour, the cursor after what was typed.
   EXPECT_EQ(session.cell(24, 14).foreground, 11);
   EXPECT_EQ(session.cell(24, 9).foreground, 7);
@@ -204,12 +211,7 @@ TEST(FindLine, FindsByTheTitleAndAuthorOfTheMapsText) {
   options.environment = {{"LC_ALL", "C.UTF-8"}};
   PtySession session(options);
   ASSERT_TRUE(session.wait_for_text("Maps found: 3")) << session.screen_text();
-  struct Step {
-    const char* what;
-    std::string keys;
-    std::string row24;
-  };
-  const Step steps[] = {
+  const RowStep steps[] = {
       {"by the author", "/smith", find_line("smith", "The Dark Keep by Jo Smith")},
       {"not across the title's end",
        backspace + backspace + backspace + backspace + backspace + "keepjo",
@@ -220,15 +222,7 @@ TEST(FindLine, FindsByTheTitleAndAuthorOfTheMapsText) {
       {"Enter: row 24 shows the title", up + enter,
        "  Press [F1] for Help  The Dark Keep by Jo Smith"},
   };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
-    session.send(step.keys);
-    ASSERT_TRUE(session.wait_until([&](const PtySession& s) {
-      const std::string row24 = trimmed(s.row_text(24));
-      return step.row24.starts_with("  Find") ? row24 == trimmed(step.row24)
-                                              : row24.starts_with(step.row24);
-    })) << session.screen_text();
-  }
+  ASSERT_NO_FATAL_FAILURE(send_steps(session, steps));
   session.send(esc);
   EXPECT_EQ(session.wait_exit(), 0);
 }
